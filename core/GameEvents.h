@@ -1,0 +1,16 @@
+#pragma once
+// Every event record of the game, for code that handles many of them.
+#include "core/events/ChestGainedEvent.h"
+#include "core/events/ChestOpenedEvent.h"
+#include "core/events/CreatureKilledEvent.h"
+#include "core/events/GoldGainedEvent.h"
+#include "core/events/GoldSpentEvent.h"
+#include "core/events/MagicMissileSkinChangedEvent.h"
+#include "core/events/ManaChangedEvent.h"
+#include "core/events/MaxHpUpgradedEvent.h"
+#include "core/events/PlayerDamagedEvent.h"
+#include "core/events/PlayerDefeatedEvent.h"
+#include "core/events/PlayerHealedEvent.h"
+#include "core/events/SkillUnlockedEvent.h"
+#include "core/events/StageDefeatedEvent.h"
+#include "core/events/WaveCommencedEvent.h"

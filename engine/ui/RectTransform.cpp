@@ -1,0 +1,119 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+namespace {
+
+glm::mat3 Translate2(glm::vec2 t) {
+    glm::mat3 m(1.f);
+    m[2] = glm::vec3(t, 1.f);
+    return m;
+}
+glm::mat3 Scale2(glm::vec2 s) {
+    glm::mat3 m(1.f);
+    m[0][0] = s.x;
+    m[1][1] = s.y;
+    return m;
+}
+glm::mat3 Rotate2(float degrees) {
+    float r = degrees * 3.14159265358979f / 180.f;
+    glm::mat3 m(1.f);
+    m[0][0] = std::cos(r);
+    m[0][1] = std::sin(r);
+    m[1][0] = -std::sin(r);
+    m[1][1] = std::cos(r);
+    return m;
+}
+
+// The rectangle children are laid out in, in this element's local space.
+Rect ParentLocalRect(const GameObject& object) {
+    Transform* parent = object.GetTransform().Parent();
+    if (!parent) return {};
+    GameObject& p = parent->GetGameObject();
+    if (auto* rect = p.GetComponent<RectTransform>()) return rect->LocalRect();
+    if (auto* canvas = p.GetComponent<Canvas>()) return Rect{{0.f, 0.f}, canvas->Size()};
+    return {};
+}
+
+}  // namespace
+
+void RectTransform::Place(glm::vec2 anchor, glm::vec2 anchoredPosition, glm::vec2 size, glm::vec2 pivot) {
+    AnchorMin = AnchorMax = anchor;
+    Pivot = pivot;
+    SizeDelta = size;
+    SetAnchoredPosition(anchoredPosition);
+}
+
+void RectTransform::Stretch() {
+    AnchorMin = {0.f, 0.f};
+    AnchorMax = {1.f, 1.f};
+    SizeDelta = {0.f, 0.f};
+    SetAnchoredPosition({0.f, 0.f});
+}
+
+glm::vec2 RectTransform::AnchoredPosition() const { return glm::vec2(GetTransform().LocalPosition()); }
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    glm::vec3 p = GetTransform().LocalPosition();
+    GetTransform().SetLocalPosition({position.x, position.y, p.z});
+}
+
+Rect RectTransform::LocalRect() const {
+    Rect parent = ParentLocalRect(GetGameObject());
+    glm::vec2 size = (AnchorMax - AnchorMin) * parent.Size() + SizeDelta;
+    return Rect{-Pivot * size, (glm::vec2(1.f) - Pivot) * size};
+}
+
+glm::mat3 RectTransform::LocalToCanvas() const {
+    const GameObject& object = GetGameObject();
+    Transform* parentTransform = object.GetTransform().Parent();
+    glm::mat3 parentToCanvas(1.f);
+    Rect parentRect{};
+    if (parentTransform) {
+        GameObject& p = parentTransform->GetGameObject();
+        if (auto* rect = p.GetComponent<RectTransform>()) {
+            parentToCanvas = rect->LocalToCanvas();
+            parentRect = rect->LocalRect();
+        } else if (auto* canvas = p.GetComponent<Canvas>()) {
+            parentRect = Rect{{0.f, 0.f}, canvas->Size()};
+        }
+    }
+    glm::vec2 anchorMin = parentRect.min + AnchorMin * parentRect.Size();
+    glm::vec2 anchorMax = parentRect.min + AnchorMax * parentRect.Size();
+    glm::vec2 anchorPoint = anchorMin + (anchorMax - anchorMin) * Pivot;
+    const Transform& t = GetTransform();
+    glm::vec3 scale = t.LocalScale();
+    float angle = t.LocalEulerAngles().z;
+    return parentToCanvas * Translate2(anchorPoint + AnchoredPosition()) * Rotate2(angle) *
+           Scale2({scale.x, scale.y});
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect local = LocalRect();
+    glm::mat3 m = LocalToCanvas();
+    float scale = 1.f;
+    if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
+    glm::vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};
+    Rect out{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (auto c : corners) {
+        glm::vec2 p = glm::vec2(m * glm::vec3(c, 1.f)) * scale;
+        out.min = glm::min(out.min, p);
+        out.max = glm::max(out.max, p);
+    }
+    return out;
+}
+
+glm::vec2 RectTransform::ScreenPosition() const {
+    float scale = 1.f;
+    if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
+    return glm::vec2(LocalToCanvas() * glm::vec3(0.f, 0.f, 1.f)) * scale;
+}
+
+Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+GameObject* FindHandler(GameObject* object, Handler*& out) {
+    for (GameObject* g = object; g;) {
+        for (auto& c : g->Components())
+            if (auto* h = dynamic_cast<Handler*>(c.get()); h && c->IsActiveAndEnabled()) {
+                out = h;
+                return g;
+            }
+        Transform* p = g->GetTransform().Parent();
+        g = p ? &p->GetGameObject() : nullptr;
+    }
+    out = nullptr;
+    return nullptr;
+}
+
+void CollectFrom(GameObject& g, std::vector<Graphic*>& out) {
+    if (!g.ActiveInHierarchy()) return;
+    for (auto& c : g.Components())
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled()) out.push_back(graphic);
+    for (int i = 0; i < g.GetTransform().ChildCount(); ++i) CollectFrom(g.GetTransform().GetChild(i)->GetGameObject(), out);
+}
+
+}  // namespace
+
+std::vector<Graphic*> UISystem::CollectGraphics() {
+    std::vector<Canvas*> canvases;
+    for (auto& scene : world.GetScenes().LoadedScenes())
+        for (GameObject* root : scene->GetRootGameObjects())
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
+                // Nested canvases draw with their outermost canvas.
+                Transform* p = c->GetTransform().Parent();
+                if (!p || !p->GetGameObject().GetComponentInParent<Canvas>()) canvases.push_back(c);
+            }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : canvases) CollectFrom(c->GetGameObject(), out);
+    for (size_t i = 0; i < out.size(); ++i) out[i]->drawIndex = static_cast<int>(i);
+    return out;
+}
+
+GameObject* UISystem::Raycast(glm::vec2 screenPosition) {
+    auto graphics = CollectGraphics();
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->RaycastTarget) continue;
+        RectTransform* rect = g->GetRect();
+        if (rect && rect->ScreenRect().Contains(screenPosition)) return &g->GetGameObject();
+    }
+    return nullptr;
+}
+
+void UISystem::Route(const std::vector<PointerEvent>& events) {
+    for (const PointerEvent& e : events) {
+        PointerEventData data;
+        data.pointerId = e.pointerId;
+        data.position = e.position;
+        switch (e.kind) {
+            case PointerEvent::Kind::Down: {
+                GameObject* hit = Raycast(e.position);
+                data.pressPosition = e.position;
+                IPointerDownHandler* down = nullptr;
+                GameObject* pressed = FindHandler(hit, down);
+                IPointerClickHandler* click = nullptr;
+                GameObject* clickTarget = FindHandler(hit, click);
+                if (!pressed) pressed = clickTarget;
+                data.pressed = pressed;
+                std::erase_if(presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
+                presses.push_back({e.pointerId, Handle<GameObject>(pressed), Handle<GameObject>(clickTarget), e.position});
+                if (down) down->OnPointerDown(data);
+                break;
+            }
+            case PointerEvent::Kind::Move: {
+                for (auto& p : presses)
+                    if (p.pointerId == e.pointerId)
+                        if (GameObject* g = p.pressed.Get()) {
+                            IDragHandler* drag = nullptr;
+                            if (FindHandler(g, drag) == g && drag) {
+                                data.pressPosition = p.pressPosition;
+                                data.pressed = g;
+                                drag->OnDrag(data);
+                            }
+                        }
+                break;
+            }
+            case PointerEvent::Kind::Up: {
+                auto it = std::find_if(presses.begin(), presses.end(),
+                                       [&](const Press& p) { return p.pointerId == e.pointerId; });
+                if (it == presses.end()) break;
+                Press press = *it;
+                presses.erase(it);
+                GameObject* pressed = press.pressed.Get();
+                data.pressPosition = press.pressPosition;
+                data.pressed = pressed;
+                if (pressed) {
+                    IPointerUpHandler* up = nullptr;
+                    if (FindHandler(pressed, up) == pressed && up) up->OnPointerUp(data);
+                }
+                // A click needs the release over the object that took the press.
+                IPointerClickHandler* click = nullptr;
+                GameObject* releasedOn = FindHandler(Raycast(e.position), click);
+                if (pressed && releasedOn == pressed && click) click->OnPointerClick(data);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace engine
