@@ -2,14 +2,43 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
-#include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/scene/World.h"
+#include "app/GameApp.h"
+#include "enemies/StageTable.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/SqliteStore.h"
 #include "engine/util/Log.h"
 
 namespace velmora {
+
+namespace {
+
+// One whole positive number that fills `text` exactly and fits an int.
+std::optional<int> ParseStage(std::string_view text) {
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::pair<int, int>> ParseStageRange(std::string_view text) {
+    size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    auto from = ParseStage(text.substr(0, dash));
+    auto to = ParseStage(text.substr(dash + 1));
+    if (!from || !to || *to < *from) return std::nullopt;
+    return std::make_pair(*from, *to);
+}
 
 int RunProgram(int argc, char** argv) {
     CLI::App cli{"Velmora: defend the hub crystal against waves of enemies."};
@@ -18,20 +47,36 @@ int RunProgram(int argc, char** argv) {
     long frames = -1;
     std::string dataDir;
     uint64_t seed = 1;
+    std::string stageTable;
     cli.add_flag("--headless", headless, "Run without a window, a GPU or a sound device");
     cli.add_option("--frames", frames, "Run this many frames, then exit 0")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir, "Where the save file lives (default: $XDG_DATA_HOME/velmora)");
     cli.add_option("--seed", seed, "Seed of the game's random numbers");
     cli.add_flag("--log", log, "Print the engine's log lines to standard output");
+    cli.add_option("--stage-table", stageTable,
+                   "Print the balance sheet of stages FROM to TO (for example 1-30), then exit");
     CLI11_PARSE(cli, argc, argv);
+
+    if (!stageTable.empty()) {
+        auto range = ParseStageRange(stageTable);
+        if (!range) {
+            std::cerr << "velmora: --stage-table wants FROM-TO, two whole numbers with 1 <= FROM <= TO "
+                         "(for example 1-30); got '"
+                      << stageTable << "'\n";
+            return 2;
+        }
+        std::cout << FormatStageTable(range->first, range->second);
+        return 0;
+    }
 
     if (log) engine::Log::AttachStdout();
     if (!headless) std::cout << "velmora: the window is not built yet; running headless.\n";
     if (frames < 0 && !headless) frames = 600;
 
-    engine::World world(engine::WorldSettings{seed, 1280, 720});
-    engine::HeadlessBackend backend;
-    long run = engine::RunFrames(world, backend, frames);
+    std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
+    GameApp app(GameAppSettings{.Seed = seed}, std::make_unique<engine::SqliteStore>(directory));
+    if (!app.Boot()) return 1;
+    long run = app.RunFrames(frames);
     std::cout << "velmora: ran " << run << " frames headless.\n";
     return 0;
 }

@@ -38,7 +38,7 @@ class GameEventBus {
         virtual ~ListBase() = default;
     };
 
-public:
+  public:
     template <class T>
     class ParametrizedEvent;
 
@@ -58,11 +58,12 @@ public:
     // A plain callable, identified by its owner for Off<T>(owner). An owner that is
     // an engine::Object is tracked like a receiver.
     template <GameEvent T, class K, class F>
-        requires std::invocable<F&, T&>
+    requires std::invocable<F&, T&>
     void On(const K* owner, F&& callback) {
         using Listener = typename ParametrizedEvent<T>::template CallableListener<std::decay_t<F>>;
         auto listener = std::make_shared<Listener>(owner, std::forward<F>(callback));
-        if constexpr (std::is_base_of_v<engine::Object, K>) listener->Track(owner ? owner->Id() : engine::ObjectId{});
+        if constexpr (std::is_base_of_v<engine::Object, K>)
+            listener->Track(owner ? owner->Id() : engine::ObjectId{});
         Obtain<T>().Add(std::move(listener));
     }
 
@@ -100,7 +101,7 @@ public:
     // Number of event types that have a list.
     size_t ListCount() const { return events.size(); }
 
-private:
+  private:
     template <class T>
     ParametrizedEvent<T>& Obtain() {
         auto& slot = events[typeid(T)];
@@ -109,7 +110,8 @@ private:
     }
 
     template <class T, class R, class C, class M>
-    static std::shared_ptr<typename ParametrizedEvent<T>::Listener> MakeMethodListener(C* receiver, M method) {
+    static std::shared_ptr<typename ParametrizedEvent<T>::Listener> MakeMethodListener(C* receiver,
+                                                                                       M method) {
         using Listener = typename ParametrizedEvent<T>::template MethodListener<R, M>;
         auto listener = std::make_shared<Listener>(static_cast<R*>(receiver), method);
         if constexpr (std::is_base_of_v<engine::Object, C>)
@@ -120,7 +122,8 @@ private:
     template <class T, class R, class C, class M>
     void RemoveMethod(C* receiver, M method) {
         if (auto* list = Find<T>())
-            list->Remove(typename ParametrizedEvent<T>::template MethodListener<R, M>(static_cast<R*>(receiver), method));
+            list->Remove(typename ParametrizedEvent<T>::template MethodListener<R, M>(
+                static_cast<R*>(receiver), method));
     }
 
     // Grows only: a list, once made, stays for the bus's life even when empty.
@@ -130,9 +133,9 @@ private:
 // The ordered listeners of one event type.
 template <class T>
 class GameEventBus::ParametrizedEvent : public GameEventBus::ListBase {
-public:
+  public:
     class Listener {
-    public:
+      public:
         virtual ~Listener() = default;
         virtual void Invoke(T& record) const = 0;
         // Same receiver and method (or, for callables, the same owner).
@@ -144,14 +147,14 @@ public:
             tracked = true;
         }
 
-    private:
+      private:
         engine::ObjectId owner;
         bool tracked = false;
     };
 
     template <class R, class M>
     class MethodListener final : public Listener {
-    public:
+      public:
         MethodListener(R* receiver, M method) : receiver(receiver), method(method) {}
         void Invoke(T& record) const override { (receiver->*method)(record); }
         bool SameAs(const Listener& other) const override {
@@ -161,37 +164,38 @@ public:
             return same && same->receiver == receiver && same->method == method;
         }
 
-    private:
+      private:
         R* receiver;
         M method;
     };
 
     class CallableBase : public Listener {
-    public:
+      public:
         explicit CallableBase(const void* key) : key(key) {}
         bool SameAs(const Listener& other) const override {
             auto* same = dynamic_cast<const CallableBase*>(&other);
             return same && same->key == key;
         }
 
-    private:
+      private:
         const void* key;
     };
 
     template <class F>
     class CallableListener final : public CallableBase {
-    public:
+      public:
         template <class G>
-        CallableListener(const void* key, G&& callback) : CallableBase(key), callback(std::forward<G>(callback)) {}
+        CallableListener(const void* key, G&& callback)
+            : CallableBase(key), callback(std::forward<G>(callback)) {}
         void Invoke(T& record) const override { callback(record); }
 
-    private:
+      private:
         mutable F callback;
     };
 
     // Stands for "any callable of this owner" in Off.
     class CallableProbe final : public CallableBase {
-    public:
+      public:
         explicit CallableProbe(const void* key) : CallableBase(key) {}
         void Invoke(T&) const override {}
     };
@@ -214,7 +218,7 @@ public:
 
     size_t Count() const { return listeners.size(); }
 
-private:
+  private:
     std::vector<std::shared_ptr<const Listener>> listeners;
 };
 

@@ -29,6 +29,8 @@ inline int FloorToInt(float value) {
 }
 
 // level - 1 as the float the balance formulas raise to, without int overflow at INT_MIN.
-inline float LevelExponent(int level) { return static_cast<float>(static_cast<long long>(level) - 1); }
+inline float LevelExponent(int level) {
+    return static_cast<float>(static_cast<long long>(level) - 1);
+}
 
 }  // namespace velmora

@@ -62,12 +62,14 @@ void PlayerService::LoadData() {
 
     for (int number = 0; number < SKILL_COUNT; ++number) {
         auto skill = static_cast<SkillEnum>(number);
-        SpellDamageLevels[skill] = _store->GetInt(keys::SpellDamage(skill), skill == SkillEnum::MagicMissile ? 1 : 0);
+        SpellDamageLevels[skill] =
+            _store->GetInt(keys::SpellDamage(skill), skill == SkillEnum::MagicMissile ? 1 : 0);
         SpellCardFragments[skill] = _store->GetInt(keys::SpellCardFragments(skill), 0);
         SpellBonusUnlocks[skill] = _store->GetInt(keys::SpellBonusUnlock(skill), 0);
     }
 
-    MagicMissileSkinSelected = static_cast<MagicMissileSkinsEnum>(_store->GetInt(keys::MAGIC_MISSILE_SKIN, 0));
+    MagicMissileSkinSelected =
+        static_cast<MagicMissileSkinsEnum>(_store->GetInt(keys::MAGIC_MISSILE_SKIN, 0));
 
     // Rebuilt, not added to: only the catalogue's skins are read.
     MagicMissileSkinCards.clear();
@@ -87,7 +89,8 @@ int PlayerService::GetMaxHp(int level) {
 
 int PlayerService::GetHpUpgradeCost(int level) {
     // Each step rounds to float: 1.05f is a little below 1.05, so level 2 costs 119.
-    float growth = static_cast<float>(MAX_HP_BASE_COST) * std::pow(MAX_HP_COST_MULTIPLIER, LevelExponent(level));
+    float growth =
+        static_cast<float>(MAX_HP_BASE_COST) * std::pow(MAX_HP_COST_MULTIPLIER, LevelExponent(level));
     float linear = static_cast<float>(MAX_HP_COST_LINEAR_GROWTH * (static_cast<long long>(level) - 1));
     return FloorToInt(growth + linear);
 }
@@ -112,7 +115,9 @@ void PlayerService::TakeDamage(float damage) {
     _eventBus->Trigger(PlayerDamagedEvent(damage));
 }
 
-void PlayerService::RestoreHealth() { Hp = MaxHp = static_cast<float>(GetMaxHp(MaxHpLevel)); }
+void PlayerService::RestoreHealth() {
+    Hp = MaxHp = static_cast<float>(GetMaxHp(MaxHpLevel));
+}
 
 void PlayerService::ReceiveGold(int amount) {
     Gold = SaturatingAdd(Gold, amount);
@@ -125,9 +130,13 @@ void PlayerService::SpendGold(int amount) {
     SaveGold();
 }
 
-void PlayerService::SaveGold() { _store->SetInt(keys::GOLD, Gold); }
+void PlayerService::SaveGold() {
+    _store->SetInt(keys::GOLD, Gold);
+}
 
-void PlayerService::SaveMana() { _store->SetInt(keys::MANA, Mana); }
+void PlayerService::SaveMana() {
+    _store->SetInt(keys::MANA, Mana);
+}
 
 void PlayerService::SaveTopGold(int gold) {
     if (_store->GetInt(keys::TOP_GOLD, 0) < gold) _store->SetInt(keys::TOP_GOLD, gold);

@@ -35,7 +35,7 @@ class SkinStore;
 class UIChest;
 
 class PlayerService {
-public:
+  public:
     static constexpr int BASE_MAX_HP = 100;
     static constexpr float MAX_HP_MULTIPLIER = 1.1f;
     static constexpr int MAX_HP_BASE_COST = 100;
@@ -70,7 +70,7 @@ public:
     std::map<MagicMissileSkinsEnum, bool> MagicMissileSkinUnlocks;  // the catalogue's skins
     // As stored: may hold any number. Use GetMagicMissileTemplateSkin() to pick a template.
     MagicMissileSkinsEnum MagicMissileSkinSelected = MagicMissileSkinsEnum::ArcaneMega;
-    bool Indestructible = false;                       // while true, TakeDamage does nothing
+    bool Indestructible = false;                        // while true, TakeDamage does nothing
     std::vector<engine::Handle<UIChest>> ChestsGained;  // this stage's chests, in the order gained
 
     // --- profile, health and economy ---
@@ -145,7 +145,7 @@ public:
     // template), else ArcaneMega. The stored selection is left as it is.
     MagicMissileSkinsEnum GetMagicMissileTemplateSkin() const;
 
-private:
+  private:
     // The level the spell getters compute with: at least 1.
     int BalanceLevel(SkillEnum skill) const;
     void RequireCatalogued(MagicMissileSkinsEnum skin, const char* operation) const;

@@ -17,9 +17,13 @@ namespace velmora {
 
 namespace keys = profile_keys;
 
-int PlayerService::GetSpellFragments(SkillEnum skill) const { return keys::SpellEntry(SpellCardFragments, skill); }
+int PlayerService::GetSpellFragments(SkillEnum skill) const {
+    return keys::SpellEntry(SpellCardFragments, skill);
+}
 
-int PlayerService::GetSpellBonusUnlock(SkillEnum skill) const { return keys::SpellEntry(SpellBonusUnlocks, skill); }
+int PlayerService::GetSpellBonusUnlock(SkillEnum skill) const {
+    return keys::SpellEntry(SpellBonusUnlocks, skill);
+}
 
 void PlayerService::AddSpellCardFragments(SkillEnum skill, int amount) {
     int& fragments = keys::SpellEntry(SpellCardFragments, skill);
@@ -103,13 +107,15 @@ std::vector<MagicMissileSkinsEnum> PlayerService::GetGatherableMagicMissileSkins
     for (MagicMissileSkinsEnum skin : _skinStore->GetAllSkins()) {
         const MagicMissileSkin& record = _skinStore->GetSkin(skin);
         if (record.DropsAfterStage > Stage) continue;
-        if (!GetSkinCardUnlock(skin) && GetSkinCardFragments(skin) < record.CardsRequired) skins.push_back(skin);
+        if (!GetSkinCardUnlock(skin) && GetSkinCardFragments(skin) < record.CardsRequired)
+            skins.push_back(skin);
     }
     return skins;
 }
 
 MagicMissileSkinsEnum PlayerService::GetMagicMissileTemplateSkin() const {
-    return IsMagicMissileSkin(MagicMissileSkinSelected) ? MagicMissileSkinSelected : MagicMissileSkinsEnum::ArcaneMega;
+    return IsMagicMissileSkin(MagicMissileSkinSelected) ? MagicMissileSkinSelected
+                                                        : MagicMissileSkinsEnum::ArcaneMega;
 }
 
 }  // namespace velmora

@@ -16,7 +16,9 @@ namespace velmora {
 
 namespace keys = profile_keys;
 
-int PlayerService::GetSkillDamageLevel(SkillEnum skill) const { return keys::SpellEntry(SpellDamageLevels, skill); }
+int PlayerService::GetSkillDamageLevel(SkillEnum skill) const {
+    return keys::SpellEntry(SpellDamageLevels, skill);
+}
 
 int PlayerService::BalanceLevel(SkillEnum skill) const {
     // Casting asks only for unlocked spells; a stored level below 1 (a damaged save)
@@ -39,7 +41,9 @@ float PlayerService::GetSkillExplosionRadius(SkillEnum skill) const {
     return radius;
 }
 
-float PlayerService::GetSkillCooldown(SkillEnum skill) const { return _skillRepository->GetCooldown(skill); }
+float PlayerService::GetSkillCooldown(SkillEnum skill) const {
+    return _skillRepository->GetCooldown(skill);
+}
 
 bool PlayerService::UpgradeSkill(SkillEnum skill) {
     int next = SaturatingAdd(GetSkillDamageLevel(skill), 1);

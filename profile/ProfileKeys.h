@@ -19,7 +19,9 @@ inline constexpr const char* CRYSTAL_BONUS_UNLOCKS = "CrystalBonusUnlocks";
 inline constexpr const char* MAGIC_MISSILE_SKIN = "MagicMissileSkin";
 inline constexpr const char* TOP_GOLD = "TopGold";
 
-inline std::string SpellDamage(SkillEnum skill) { return "SpellDamage_" + std::to_string(static_cast<int>(skill)); }
+inline std::string SpellDamage(SkillEnum skill) {
+    return "SpellDamage_" + std::to_string(static_cast<int>(skill));
+}
 inline std::string SpellCardFragments(SkillEnum skill) {
     return "SpellCardFragments_" + std::to_string(static_cast<int>(skill));
 }
@@ -38,7 +40,8 @@ template <class Map>
 auto& SpellEntry(Map& map, SkillEnum skill) {
     auto it = map.find(skill);
     if (it == map.end())
-        throw std::invalid_argument("PlayerService: " + std::to_string(static_cast<int>(skill)) + " is not a spell");
+        throw std::invalid_argument("PlayerService: " + std::to_string(static_cast<int>(skill)) +
+                                    " is not a spell");
     return it->second;
 }
 

@@ -8,8 +8,9 @@
 
 namespace velmora {
 
-SkillData::SkillData(int baseDamage, int baseDamageUpgradeCost, float baseCooldown, float upgradeDamageMultiplier,
-                     float damageUpgradeCostMultiplier, float indirectDamageMultiplier, float explosionRadius)
+SkillData::SkillData(int baseDamage, int baseDamageUpgradeCost, float baseCooldown,
+                     float upgradeDamageMultiplier, float damageUpgradeCostMultiplier,
+                     float indirectDamageMultiplier, float explosionRadius)
     : BaseDamage(baseDamage),
       BaseDamageUpgradeCost(baseDamageUpgradeCost),
       BaseCooldown(baseCooldown),
@@ -36,7 +37,8 @@ int SkillData::GetDamage(int level) const {
         if (damageCache.size() >= static_cast<size_t>(MAX_CACHED_LEVELS)) {
             // Far levels run the recurrence on, without letting the cache grow unbounded.
             int damage = last;
-            for (size_t i = damageCache.size(); i <= index && damage != INT_MAX; ++i) damage = NextDamage(damage);
+            for (size_t i = damageCache.size(); i <= index && damage != INT_MAX; ++i)
+                damage = NextDamage(damage);
             return damage;
         }
         damageCache.push_back(NextDamage(last));

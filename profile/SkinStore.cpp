@@ -35,8 +35,8 @@ SkinStore::SkinStore() {
     Add(ShadowMega, "Mega Shadow", 20, 140, "Magic_Missile_Shadow");
 }
 
-void SkinStore::Add(MagicMissileSkinsEnum skin, const char* displayName, int cardsRequired, int dropsAfterStage,
-                    const char* iconImage) {
+void SkinStore::Add(MagicMissileSkinsEnum skin, const char* displayName, int cardsRequired,
+                    int dropsAfterStage, const char* iconImage) {
     MagicMissileSkin record(displayName);
     record.CardsRequired = cardsRequired;
     record.DropsAfterStage = dropsAfterStage;
@@ -59,7 +59,8 @@ const MagicMissileSkin& SkinStore::GetSkin(MagicMissileSkinsEnum skin) const {
 std::vector<MagicMissileSkinsEnum> SkinStore::GetAllSkins() const {
     std::vector<MagicMissileSkinsEnum> skins;
     skins.reserve(magicMissileSkins.size());
-    for (const auto& entry : magicMissileSkins) skins.push_back(entry.first);
+    for (const auto& entry : magicMissileSkins)
+        skins.push_back(entry.first);
     return skins;
 }
 

@@ -11,7 +11,7 @@
 namespace velmora {
 
 class SkinStore {
-public:
+  public:
     SkinStore();
 
     // The record of a catalogued skin; std::invalid_argument for any other value.
@@ -20,12 +20,12 @@ public:
     std::vector<MagicMissileSkinsEnum> GetAllSkins() const;
     bool Contains(MagicMissileSkinsEnum skin) const;
 
-private:
+  private:
     void Add(MagicMissileSkinsEnum skin, const char* displayName, int cardsRequired, int dropsAfterStage,
              const char* iconImage);
 
     std::vector<std::pair<MagicMissileSkinsEnum, MagicMissileSkin>> magicMissileSkins;  // catalogue order
-    std::array<int, MAGIC_MISSILE_SKIN_COUNT> positionOf;                                // -1: not catalogued
+    std::array<int, MAGIC_MISSILE_SKIN_COUNT> positionOf;                               // -1: not catalogued
 };
 
 }  // namespace velmora

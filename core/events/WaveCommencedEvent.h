@@ -7,7 +7,8 @@
 namespace velmora {
 
 struct WaveCommencedEvent : IGameEvent {
-    WaveCommencedEvent(int32_t wave, int32_t maxWaves, int32_t stage) : Wave(wave), MaxWaves(maxWaves), Stage(stage) {}
+    WaveCommencedEvent(int32_t wave, int32_t maxWaves, int32_t stage)
+        : Wave(wave), MaxWaves(maxWaves), Stage(stage) {}
     int32_t Wave;      // 1-based number of the wave starting
     int32_t MaxWaves;  // waves in the stage
     int32_t Stage;     // stage number

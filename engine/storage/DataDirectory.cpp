@@ -31,7 +31,8 @@ std::filesystem::path ResolveDataDirectory(const std::filesystem::path& chosen) 
     std::filesystem::path directory;
     if (!chosen.empty()) {
         directory = chosen;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME");
+               xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
         directory = std::filesystem::path(xdg) / "velmora";
     } else if (auto home = HomeDirectory(); !home.empty()) {
         directory = home / ".local" / "share" / "velmora";
@@ -41,7 +42,8 @@ std::filesystem::path ResolveDataDirectory(const std::filesystem::path& chosen) 
     }
     std::error_code error;
     std::filesystem::create_directories(directory, error);
-    if (error) Log::Error("Could not create the data directory " + directory.string() + ": " + error.message());
+    if (error)
+        Log::Error("Could not create the data directory " + directory.string() + ": " + error.message());
     return directory;
 }
 

@@ -14,7 +14,7 @@ namespace engine {
 using StoreValue = std::variant<int64_t, std::string>;
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
 
     // True when the key holds any value.
@@ -31,9 +31,11 @@ public:
     // Each write is durable when it returns.
     void SetInt(std::string_view key, int value) { Write(key, StoreValue(int64_t{value})); }
     void SetInt64(std::string_view key, int64_t value) { Write(key, StoreValue(value)); }
-    void SetString(std::string_view key, std::string_view value) { Write(key, StoreValue(std::string(value))); }
+    void SetString(std::string_view key, std::string_view value) {
+        Write(key, StoreValue(std::string(value)));
+    }
 
-protected:
+  protected:
     // The value under key, or nullopt when it is absent or of a kind we do not read.
     virtual std::optional<StoreValue> Read(std::string_view key) const = 0;
     virtual void Write(std::string_view key, const StoreValue& value) = 0;

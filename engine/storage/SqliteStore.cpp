@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -38,7 +39,9 @@ std::string UtcStamp() {
     return text;
 }
 
-fs::path WithSuffix(const fs::path& path, const std::string& suffix) { return fs::path(path.string() + suffix); }
+fs::path WithSuffix(const fs::path& path, const std::string& suffix) {
+    return fs::path(path.string() + suffix);
+}
 
 bool Exists(const fs::path& path) {
     std::error_code ignored;
@@ -83,11 +86,14 @@ struct SqliteStore::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
-        // Look before changing anything: a foreign file must reach the move-aside intact.
+        // Look before changing anything: a foreign or damaged file, and its journal,
+        // must reach the move-aside intact (no checkpoint into it on close).
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         if (auto failure = Check()) {
             Close();
             return failure;
         }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         // WAL survives a killed process and lets a second reader in; NORMAL syncs at checkpoints.
         if (!inMemory) Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=NORMAL");
@@ -107,12 +113,14 @@ struct SqliteStore::Impl {
             "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
         const char* sqlRemove = "DELETE FROM kv WHERE key = ?1";
         int rc = sqlite3_prepare_v3(db, sqlSelect, -1, SQLITE_PREPARE_PERSISTENT, &select, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, sqlUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, sqlRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db, sqlUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db, sqlRemove, -1, SQLITE_PREPARE_PERSISTENT, &remove, nullptr);
         return rc;
     }
 
-    // Reads the whole of a one-column query into text rows.
+    // Reads every row of a query, each column as text.
     int Rows(const char* sql, std::vector<std::vector<std::string>>& rows) {
         sqlite3_stmt* statement = nullptr;
         int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
@@ -139,15 +147,20 @@ struct SqliteStore::Impl {
         std::vector<std::vector<std::string>> check;
         rc = Rows("PRAGMA quick_check(1)", check);
         if (rc != SQLITE_OK) return OpenFailure{Message(), IsBadFileCode(rc)};
-        if (check.empty() || check[0].empty() || check[0][0] != "ok")
-            return OpenFailure{"damaged: " + (check.empty() || check[0].empty() ? "no result" : check[0][0]), true};
+        if (check.empty() || check[0].empty() || check[0][0] != "ok") {
+            std::string detail = check.empty() || check[0].empty() ? "no result" : check[0][0];
+            std::replace(detail.begin(), detail.end(), '\n', ' ');  // one log line
+            return OpenFailure{"damaged: " + detail, true};
+        }
 
         std::string kvType;
         int otherTables = 0;
         for (auto& object : objects) {
             if (object.size() < 2) continue;
-            if (object[1] == "kv") kvType = object[0];
-            else if (object[0] == "table" && object[1].rfind("sqlite_", 0) != 0) ++otherTables;
+            if (object[1] == "kv")
+                kvType = object[0];
+            else if (object[0] == "table" && object[1].rfind("sqlite_", 0) != 0)
+                ++otherTables;
         }
         if (kvType.empty()) {
             // Somebody else's database under our name: keep it intact rather than write into it.
@@ -162,7 +175,8 @@ struct SqliteStore::Impl {
         if (rc != SQLITE_OK) return OpenFailure{Message(), IsBadFileCode(rc)};
         if (!HasOurShape(columns)) {
             std::string names;
-            for (auto& column : columns) names += (names.empty() ? "" : ", ") + column[1] + " " + column[2];
+            for (auto& column : columns)
+                names += (names.empty() ? "" : ", ") + column[1] + " " + column[2];
             return OpenFailure{"kv table has another shape (" + names + ")", true};
         }
         return std::nullopt;
@@ -184,8 +198,8 @@ struct SqliteStore::Impl {
     bool MoveAside(std::string& error) {
         std::string base = path.string() + ".corrupt-" + UtcStamp();
         fs::path target = base;
-        for (int n = 1; Exists(target) || Exists(WithSuffix(target, "-wal")) || Exists(WithSuffix(target, "-shm"));
-             ++n)
+        for (int n = 1;
+             Exists(target) || Exists(WithSuffix(target, "-wal")) || Exists(WithSuffix(target, "-shm")); ++n)
             target = base + "-" + std::to_string(n);
         std::error_code code;
         fs::rename(path, target, code);
@@ -236,9 +250,15 @@ SqliteStore::SqliteStore(const fs::path& dataDirectory) : impl(std::make_unique<
 
 SqliteStore::~SqliteStore() = default;
 
-const fs::path& SqliteStore::FilePath() const { return impl->path; }
-bool SqliteStore::IsPersistent() const { return impl->persistent; }
-const fs::path& SqliteStore::MovedAsidePath() const { return impl->movedAside; }
+const fs::path& SqliteStore::FilePath() const {
+    return impl->path;
+}
+bool SqliteStore::IsPersistent() const {
+    return impl->persistent;
+}
+const fs::path& SqliteStore::MovedAsidePath() const {
+    return impl->movedAside;
+}
 
 namespace {
 
@@ -268,13 +288,17 @@ std::optional<StoreValue> SqliteStore::Read(std::string_view key) const {
     int rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_type(statement, 0)) {
-            case SQLITE_INTEGER: value = StoreValue(int64_t{sqlite3_column_int64(statement, 0)}); break;
+            case SQLITE_INTEGER:
+                value = StoreValue(int64_t{sqlite3_column_int64(statement, 0)});
+                break;
             case SQLITE_TEXT: {
                 auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-                value = StoreValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))));
+                value =
+                    StoreValue(std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))));
                 break;
             }
-            default: break;  // reals, blobs and nulls are not ours to read
+            default:
+                break;  // reals, blobs and nulls are not ours to read
         }
     } else if (rc != SQLITE_DONE) {
         Log::Error("Profile store: reading \"" + std::string(key) + "\" failed: " + impl->Message());

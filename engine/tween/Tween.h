@@ -11,6 +11,12 @@
 // Tween and Sequence are small handles (manager, slot, generation). A handle to
 // a tween that has finished and been forgotten, or was killed, reads as not
 // active; every call on such a handle is a harmless no-op.
+//
+// A tween inside a sequence is driven by it: Kill, Complete, Pause and Play on
+// its handle do nothing (control the sequence), and its settings are fixed.
+// A tween that loops for ever counts as one loop inside a sequence.
+// Punch and Shake apply their easing to each segment (Punch: OutQuad, Shake:
+// Linear); Jump applies its easing to the whole jump (Linear by default).
 #include <cstdint>
 #include <functional>
 
@@ -55,7 +61,11 @@ public:
     Tween& SetUpdate(bool ignoreTimeScale);                         // true = real time
     Tween& SetRelative(bool relative = true);                       // end = start + value
     Tween& SetSnapping(bool snapping = true);                       // round to whole units
-    Tween& SetTarget(const void* target);                           // for CompleteAll/KillAll
+    // Blendable ("move by"): each update adds only the change since the last one to
+    // whatever the value is now, so several blendable tweens on one value add up.
+    // With SetRelative the change is the given value; without, end minus start.
+    Tween& SetBlendable(bool blendable = true);
+    Tween& SetTarget(const void* target);  // for CompleteAll/KillAll
     // Kills the tween silently once this object is destroyed, so a setter never
     // writes into a destroyed object.
     Tween& SetLink(const Object* owner);

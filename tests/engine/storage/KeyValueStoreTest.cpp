@@ -34,7 +34,7 @@ struct SqliteFactory {
 
 template <class Factory>
 class KeyValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     Factory factory;
     std::unique_ptr<engine::KeyValueStore> store = factory.Make();
 };
@@ -94,21 +94,17 @@ TYPED_TEST(KeyValueStoreTest, WrongKindReadsAsDefaultAndWideIntegersSaturate) {
 TYPED_TEST(KeyValueStoreTest, KeysAndValuesAreTakenLiterally) {
     auto& s = *this->store;
     const std::string keys[] = {
-        "'; DROP TABLE kv; --",
-        "\" OR 1=1 --",
-        "key' OR '1'='1",
-        "%",
-        "_",
-        "",
-        std::string("with\0nul", 8),
-        "SpellDamage_0",
+        "'; DROP TABLE kv; --",      "\" OR 1=1 --",  "key' OR '1'='1", "%", "_", "",
+        std::string("with\0nul", 8), "SpellDamage_0",
     };
     int value = 1;
-    for (const auto& key : keys) s.SetInt(key, value++);
+    for (const auto& key : keys)
+        s.SetInt(key, value++);
     s.SetString("payload", "'); DELETE FROM kv; --");
 
     value = 1;
-    for (const auto& key : keys) EXPECT_EQ(s.GetInt(key, -1), value++) << "key " << key;
+    for (const auto& key : keys)
+        EXPECT_EQ(s.GetInt(key, -1), value++) << "key " << key;
     EXPECT_EQ(s.GetString("payload"), "'); DELETE FROM kv; --");
     // Wildcards match nothing but themselves; a NUL does not end the key.
     EXPECT_FALSE(s.HasKey("Gold"));

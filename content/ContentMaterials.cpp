@@ -1,0 +1,68 @@
+#include "content/ContentMaterials.h"
+
+#include <string>
+
+#include "content/meshes/Palette.h"
+#include "engine/render/Material.h"
+
+namespace velmora {
+
+namespace {
+
+// The shield's starting values; the barrier reads them at start.
+constexpr float SHIELD_EFFECT_TIME = 1.f;
+constexpr float SHIELD_HP = 1.f;
+constexpr int SHIELD_SLOTS = 10;
+
+std::shared_ptr<engine::Material> Make(const char* shader, const char* name) {
+    auto m = std::make_shared<engine::Material>(shader, name);
+    m->SetColor("_Color", palette::WHITE);
+    return m;
+}
+
+}  // namespace
+
+ContentMaterials::ContentMaterials()
+    : Lit(Make("Standard", "Lit")),
+      Glass(Make("Standard", "Glass")),
+      Glow(Make("Unlit", "Glow")),
+      Shield(Make("Shield", "Shield")),
+      HitFlash(Make("Unlit", "HitFlash")),
+      CreatureDissolve(Make("Dissolve", "CreatureDissolveMat")),
+      TowerNeutral(Make("Dissolve", "TowerNeutral")),
+      TowerCaptured(Make("Dissolve", "TowerCaptured")),
+      Particle(Make("Particle", "Particle")) {
+    Glass->RenderQueue = engine::Material::RENDER_QUEUE_TRANSPARENT;
+    Particle->RenderQueue = engine::Material::RENDER_QUEUE_TRANSPARENT;
+
+    Shield->RenderQueue = engine::Material::RENDER_QUEUE_TRANSPARENT;
+    Shield->SetColor("_ShieldColor", palette::SHIELD);
+    Shield->SetFloat("_EffectTime", SHIELD_EFFECT_TIME);
+    Shield->SetFloat("_ShieldHP", SHIELD_HP);
+    for (int i = 0; i < SHIELD_SLOTS; ++i) {
+        Shield->SetFloat("_RemainingTime" + std::to_string(i), 0.f);
+        Shield->SetVector("_Position" + std::to_string(i), glm::vec4(0.f));
+    }
+
+    HitFlash->SetColor("_Color", {1.f, 0.35f, 0.3f, 1.f});
+
+    // Fully shown at 6, gone at -6; the edge glows in "_DissolveEdgeColor".
+    CreatureDissolve->SetFloat("_DissolveMaskOffset", 6.f);
+    CreatureDissolve->SetColor("_DissolveEdgeColor", palette::WHITE);
+    CreatureDissolve->SetTexture("_MainTex", "");
+    CreatureDissolve->SetTexture("_DissolveNoise", "Noise");
+
+    // 0 shows the tower whole; 15 to 19 has it dissolved away.
+    for (auto* tower : {&TowerNeutral, &TowerCaptured}) {
+        (*tower)->SetFloat("_DissolveMaskOffset", 0.f);
+        (*tower)->SetColor("_DissolveEdgeColor", palette::ARCANE);
+    }
+}
+
+std::shared_ptr<engine::Material> ContentMaterials::GlowTinted(glm::vec4 tint) {
+    auto m = std::make_shared<engine::Material>("Unlit", "GlowTinted");
+    m->SetColor("_Color", tint);
+    return m;
+}
+
+}  // namespace velmora

@@ -1,0 +1,36 @@
+#include "content/GameContent.h"
+
+#include "content/scenes/EnvironmentSceneBuilder.h"
+#include "content/scenes/GameplaySceneBuilder.h"
+#include "content/templates/EffectTemplates.h"
+#include "core/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+namespace velmora {
+
+ContentAssets::ContentAssets()
+    : Materials(std::make_shared<ContentMaterials>()), Enemies(Materials), Projectiles(Materials) {}
+
+std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world, engine::KeyValueStore& store) {
+    auto assets = std::make_shared<const ContentAssets>();
+
+    Resources::AddMaterial(DISSOLVE_MATERIAL_PATH, assets->Materials->CreatureDissolve);
+    Resources::AddTemplate(DISAPPEAR_EFFECT_PATH, EffectTemplates::Particles(EffectTemplates::DisappearingSmoke(),
+                                                                             assets->Materials->Particle));
+
+    engine::SceneManager& scenes = world.GetScenes();
+    engine::KeyValueStore* savedStore = &store;
+    scenes.Register(GAMEPLAY_SCENE, GAMEPLAY_BUILD_INDEX, [assets, savedStore](engine::World& w, engine::Scene& s) {
+        GameplaySceneBuilder::Build(w, s, *savedStore, *assets);
+    });
+    scenes.Register(DAY_SCENE, DAY_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
+        EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Day(), *assets->Materials, assets->Enemies);
+    });
+    scenes.Register(NIGHT_SCENE, NIGHT_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
+        EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Night(), *assets->Materials, assets->Enemies);
+    });
+    return assets;
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+// Everything an editor would hold, registered with a world: the gameplay scene,
+// the day and night environments, the templates they use and the assets loaded
+// by path. Call once per world, before the first scene loads.
+#include <memory>
+
+#include "content/ContentMaterials.h"
+#include "content/templates/EnemyTemplates.h"
+#include "content/templates/ProjectileTemplates.h"
+
+namespace engine {
+class World;
+class KeyValueStore;
+}  // namespace engine
+
+namespace velmora {
+
+// The templates and materials of one world, made once and shared by its scenes.
+struct ContentAssets {
+    ContentAssets();
+    std::shared_ptr<ContentMaterials> Materials;
+    EnemyTemplates Enemies;
+    ProjectileTemplates Projectiles;
+};
+
+class GameContent {
+public:
+    static constexpr const char* GAMEPLAY_SCENE = "GameplayScene";
+    static constexpr const char* DAY_SCENE = "DayEnvironment";
+    static constexpr const char* NIGHT_SCENE = "NightEnvironment";
+    static constexpr int GAMEPLAY_BUILD_INDEX = 0;
+    static constexpr int DAY_BUILD_INDEX = 1;
+    static constexpr int NIGHT_BUILD_INDEX = 2;
+    static constexpr const char* DISSOLVE_MATERIAL_PATH = "Materials/CreatureDissolveMat";
+    static constexpr const char* DISAPPEAR_EFFECT_PATH = "Materials/DisappearingParticleSystem";
+
+    // Registers the three scenes with the world (the gameplay scene binds `store`
+    // for its services) and the assets loaded by path. Returns the assets, which
+    // the scene builders keep alive.
+    static std::shared_ptr<const ContentAssets> Register(engine::World& world, engine::KeyValueStore& store);
+};
+
+}  // namespace velmora

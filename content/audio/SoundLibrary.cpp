@@ -1,0 +1,107 @@
+#include "content/audio/SoundLibrary.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "content/audio/Dsp.h"
+#include "content/audio/MusicComposer.h"
+#include "content/audio/SoundEffects.h"
+#include "engine/audio/WavFile.h"
+#include "engine/util/Log.h"
+
+namespace velmora {
+
+SoundLibrary& SoundLibrary::Shared() {
+    static SoundLibrary library;
+    return library;
+}
+
+engine::AudioClipPtr SoundLibrary::UIClip(UIClipsEnum clip) {
+    auto i = static_cast<size_t>(clip);
+    if (i >= uiClips.size()) return nullptr;
+    if (!uiClips[i]) {
+        dsp::DenormalGuard guard;
+        uiClips[i] = SoundEffects::MakeUI(clip).ToClip(std::string(SoundEffects::UIName(clip)),
+                                                        SoundEffects::UIStereo(clip));
+    }
+    return uiClips[i];
+}
+
+std::vector<engine::AudioClipPtr> SoundLibrary::UIClips() {
+    std::vector<engine::AudioClipPtr> clips;
+    for (int i = 0; i < UI_CLIP_COUNT; ++i) clips.push_back(UIClip(static_cast<UIClipsEnum>(i)));
+    return clips;
+}
+
+engine::AudioClipPtr SoundLibrary::WorldSound(std::string_view name) {
+    const auto& infos = SoundEffects::WorldSounds();
+    if (worldClips.size() != infos.size()) worldClips.resize(infos.size());
+    for (size_t i = 0; i < infos.size(); ++i) {
+        if (infos[i].Name != name) continue;
+        if (!worldClips[i]) {
+            dsp::DenormalGuard guard;
+            worldClips[i] = SoundEffects::MakeWorld(name).ToClip(std::string(name), infos[i].Stereo);
+        }
+        return worldClips[i];
+    }
+    engine::Log::Warning("No world sound named " + std::string(name));
+    return nullptr;
+}
+
+std::vector<std::string_view> SoundLibrary::WorldSoundNames() {
+    std::vector<std::string_view> names;
+    for (auto& info : SoundEffects::WorldSounds()) names.push_back(info.Name);
+    return names;
+}
+
+bool SoundLibrary::IsLooping(std::string_view name) {
+    for (auto& info : SoundEffects::WorldSounds())
+        if (info.Name == name) return info.Loop;
+    return false;
+}
+
+engine::AudioClipPtr SoundLibrary::MenuMusic() {
+    if (!menuMusic) {
+        dsp::DenormalGuard guard;
+        menuMusic = MusicComposer::MenuTheme().ToClip("MenuMusic", true);
+    }
+    return menuMusic;
+}
+
+engine::AudioClipPtr SoundLibrary::InGameMusic() {
+    if (!inGameMusic) {
+        dsp::DenormalGuard guard;
+        inGameMusic = MusicComposer::InGameTheme().ToClip("InGameMusic", true);
+    }
+    return inGameMusic;
+}
+
+std::vector<engine::AudioClipPtr> SoundLibrary::AllClips() {
+    std::vector<engine::AudioClipPtr> clips = UIClips();
+    for (std::string_view name : WorldSoundNames()) clips.push_back(WorldSound(name));
+    clips.push_back(MenuMusic());
+    clips.push_back(InGameMusic());
+    return clips;
+}
+
+double SoundLibrary::PrepareAll() {
+    auto start = std::chrono::steady_clock::now();
+    AllClips();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool ExportSoundsToWav(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        engine::Log::Error("Could not create the sound folder " + dir + ": " + error.message());
+        return false;
+    }
+    bool ok = true;
+    for (const auto& clip : SoundLibrary::Shared().AllClips())
+        ok = engine::WriteWav(*clip, (std::filesystem::path(dir) / (clip->Name() + ".wav")).string()) && ok;
+    return ok;
+}
+
+}  // namespace velmora

@@ -1,0 +1,335 @@
+#include "content/scenes/GameplayUIBuilder.h"
+
+#include <string>
+
+#include "content/GameContent.h"
+#include "content/meshes/Palette.h"
+#include "content/scenes/UIBuilder.h"
+#include "core/ClickCatcher.h"
+#include "core/SkillEnum.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/GameController.h"
+#include "flow/Hider.h"
+#include "flow/LoadingScreenScript.h"
+#include "flow/UIHolder.h"
+#include "loot/UIChestSlot.h"
+
+namespace velmora {
+
+namespace {
+
+// Placements shared with the game flow's anchors (canvas units).
+constexpr glm::vec2 COIN_ICON_FROM_TOP_RIGHT{-622.f, -98.f};
+constexpr glm::vec2 MANA_ORB_FROM_BOTTOM_RIGHT{-116.f, 71.f};
+constexpr float CHEST_SLOT_X = 148.f;
+constexpr float CHEST_SLOT_FIRST_Y = -313.f;
+constexpr float CHEST_SLOT_STEP = -150.f;
+// How far panels slide out of sight.
+constexpr float PANEL_TRAVEL = 700.f;
+constexpr float MENU_TRAVEL = 1200.f;
+
+constexpr glm::vec4 PANEL{0.08f, 0.10f, 0.16f, 0.75f};
+constexpr glm::vec4 DARK{0.05f, 0.05f, 0.08f, 0.9f};
+constexpr glm::vec4 CLEAR{0.f, 0.f, 0.f, 0.f};
+constexpr glm::vec4 BUTTON{0.22f, 0.30f, 0.55f, 1.f};
+constexpr glm::vec4 START_BUTTON{0.95f, 0.65f, 0.15f, 1.f};
+
+const char* const SKILL_NAMES[SKILL_COUNT] = {"MagicMissile", "FireBall", "MagicSpear", "BoltFall"};
+const glm::vec4 SKILL_COLORS[SKILL_COUNT] = {palette::ARCANE, palette::FIRE, palette::ICE, palette::LIGHTNING};
+
+Hider* AddHider(engine::GameObject* panel, HideDirectionEnum direction, float travel) {
+    auto* hider = panel->AddComponent<Hider>();
+    hider->HideDirection = direction;
+    hider->MoveAmount = travel;
+    return hider;
+}
+
+// A digit of the menu's stage number: the digit's sprite, with its figure as text.
+engine::Template Digit(int digit) {
+    return engine::Template("Digit" + std::to_string(digit), [digit](engine::GameObject& root) {
+        root.SetLayer(engine::Layers::UI);
+        root.AddComponent<engine::RectTransform>()->Place(anchors::CENTER, {0.f, 0.f}, {64.f, 96.f});
+        UIBuilder::AddImage(&root, CLEAR, "UI/Digits/" + std::to_string(digit))->RaycastTarget = false;
+        engine::GameObject* figure = root.GetWorld().CreateGameObject("Figure", &root.GetTransform());
+        figure->SetLayer(engine::Layers::UI);
+        figure->AddComponent<engine::RectTransform>()->Stretch();
+        UIBuilder::AddText(figure, std::to_string(digit), 88.f, palette::GOLD)->Bold = true;
+    });
+}
+
+class HudBuilder {
+public:
+    HudBuilder(UIBuilder& ui, UIHolder& holder, GameController& controller)
+        : ui(ui), holder(holder), controller(controller) {}
+
+    engine::GameObject* Build(engine::GameObject* canvas) {
+        engine::GameObject* hud = ui.Stretched(canvas, "InGameUI");
+        holder.InGameUI = hud;
+
+        // The play area takes every touch the controls above it do not.
+        engine::GameObject* playArea = ui.Stretched(hud, "PlayArea");
+        UIBuilder::AddImage(playArea, CLEAR);
+        playArea->AddComponent<ClickCatcher>()->GameController = &controller;
+
+        engine::GameObject* joystick = ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
+        holder.Joystick = joystick;
+
+        TopBar(hud);
+        SpellBar(hud);
+        ManaGroup(hud);
+        ChestColumn(hud);
+
+        engine::GameObject* instruction = ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
+        holder.InstructionText = UIBuilder::AddText(instruction, "", 44.f);
+
+        engine::GameObject* victoryRestart = ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER,
+                                                               {0.f, -320.f}, {420.f, 120.f}, START_BUTTON);
+        victoryRestart->SetActive(false);
+        holder.VictoryRestartButton = victoryRestart;
+        return hud;
+    }
+
+private:
+    void TopBar(engine::GameObject* hud) {
+        engine::GameObject* top = ui.Stretched(hud, "TopBar");
+        AddHider(top, HideDirectionEnum::Up, PANEL_TRAVEL);
+
+        engine::GameObject* pause = ui.Element(top, "PauseButton", anchors::TOP_LEFT, {80.f, -80.f}, {110.f, 110.f});
+        UIBuilder::AddImage(pause, BUTTON, "UI/Pause");
+        holder.PauseButton = UIBuilder::AddButton(pause);
+        holder.DeactivateOnPause.emplace_back(pause);
+
+        engine::GameObject* health = ui.Element(top, "HealthHolder", anchors::TOP_LEFT, {460.f, -86.f}, {560.f, 64.f});
+        UIBuilder::AddImage(health, DARK, "UI/BarBack");
+        engine::GameObject* fill = ui.Element(health, "HealthBar", anchors::LEFT, {40.f, 0.f}, {500.f, 40.f}, {0.f, 0.5f});
+        holder.HealthBar = UIBuilder::AddFilledImage(fill, {0.f, 1.f, 0.f, 1.f}, false);
+        engine::GameObject* icon = ui.Element(health, "CrystalIcon", anchors::LEFT, {0.f, 0.f}, {96.f, 96.f});
+        UIBuilder::AddImage(icon, palette::CRYSTAL, "UI/CrystalIcon")->RaycastTarget = false;
+        holder.CrystalIcon = icon;
+
+        engine::GameObject* wave = ui.Element(top, "WaveText", anchors::TOP, {0.f, -86.f}, {300.f, 90.f});
+        holder.WaveText = UIBuilder::AddText(wave, "1/2", 72.f);
+        holder.WaveText->Bold = true;
+
+        // The gold counter: the coin icon's centre is where the coins fly to.
+        glm::vec2 iconOffset{-82.f, 0.f};
+        engine::GameObject* gold = ui.Element(top, "GoldHolder", anchors::TOP_RIGHT, COIN_ICON_FROM_TOP_RIGHT - iconOffset,
+                                              {300.f, 96.f});
+        holder.GoldHolder = gold;
+        engine::GameObject* coin = ui.Element(gold, "CoinIcon", anchors::CENTER, iconOffset, {84.f, 84.f});
+        UIBuilder::AddImage(coin, palette::GOLD, "UI/Coin")->RaycastTarget = false;
+        holder.CoinIcon = coin;
+        engine::GameObject* text = ui.Element(gold, "GoldText", anchors::CENTER, {60.f, 0.f}, {200.f, 80.f});
+        holder.GoldText = UIBuilder::AddText(text, "0", 64.f, palette::GOLD);
+        holder.GoldText->Align = engine::TextAlignEnum::Left;
+        holder.GoldText->Bold = true;
+    }
+
+    void SpellBar(engine::GameObject* hud) {
+        engine::GameObject* bar = ui.Stretched(hud, "SpellBar");
+        AddHider(bar, HideDirectionEnum::Down, PANEL_TRAVEL);
+        holder.ActivateOnGameStart.emplace_back(bar);
+        holder.DeactivateOnPause.emplace_back(bar);
+        for (int s = 0; s < SKILL_COUNT; ++s) {
+            auto i = static_cast<size_t>(s);
+            float x = -345.f + 230.f * static_cast<float>(s);
+            engine::GameObject* button = ui.Element(bar, std::string("Skill") + SKILL_NAMES[s], anchors::BOTTOM,
+                                                    {x, 120.f}, {190.f, 190.f});
+            UIBuilder::AddImage(button, SKILL_COLORS[s], std::string("UI/Skills/") + SKILL_NAMES[s]);
+            UIBuilder::AddButton(button);
+            engine::GameObject* select = ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
+            holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
+            holder.SkillSelects[i]->RaycastTarget = false;
+            select->SetActive(s == 0);
+            engine::GameObject* select2 = ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, {240.f, 240.f});
+            holder.SkillSelects2[i] = UIBuilder::AddImage(select2, palette::LIGHTNING, "UI/SkillSelectGlow");
+            holder.SkillSelects2[i]->RaycastTarget = false;
+            select2->SetActive(s == 0);
+            engine::GameObject* cooldown = ui.Stretched(button, "Cooldown");
+            holder.SkillCooldowns[i] = UIBuilder::AddFilledImage(cooldown, {0.f, 0.f, 0.f, 0.6f}, true);
+            holder.SkillCooldowns[i]->FillAmount = 0.f;
+            engine::GameObject* lock = ui.Stretched(button, "Lock");
+            holder.SkillLocks[i] = UIBuilder::AddImage(lock, {0.1f, 0.1f, 0.12f, 0.85f}, "UI/Lock");
+            holder.SkillLocks[i]->RaycastTarget = false;
+            lock->SetActive(s != 0);  // the missile starts bought
+        }
+    }
+
+    void ManaGroup(engine::GameObject* hud) {
+        engine::GameObject* group = ui.Stretched(hud, "ManaGroup");
+        AddHider(group, HideDirectionEnum::Right, PANEL_TRAVEL);
+        engine::GameObject* holderObject =
+            ui.Element(group, "ManaBarHolder", anchors::BOTTOM_RIGHT, {-470.f, 71.f}, {560.f, 48.f});
+        UIBuilder::AddImage(holderObject, DARK, "UI/BarBack")->RaycastTarget = false;
+        holder.ManaBarHolder = holderObject;
+        engine::GameObject* fill = ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {520.f, 32.f}, {0.f, 0.5f});
+        holder.ManaBar = UIBuilder::AddFilledImage(fill, palette::MANA, false);
+        engine::GameObject* orb = ui.Element(group, "ManaBall", anchors::BOTTOM_RIGHT, MANA_ORB_FROM_BOTTOM_RIGHT, {120.f, 120.f});
+        holder.ManaBall = UIBuilder::AddImage(orb, palette::MANA, "UI/ManaOrb");
+        holder.ManaBall->RaycastTarget = false;
+    }
+
+    void ChestColumn(engine::GameObject* hud) {
+        engine::GameObject* column = ui.Stretched(hud, "ChestColumn");
+        AddHider(column, HideDirectionEnum::Left, PANEL_TRAVEL);
+        for (int i = 0; i < 3; ++i) {
+            float y = CHEST_SLOT_FIRST_Y + CHEST_SLOT_STEP * static_cast<float>(i);
+            engine::GameObject* slotObject =
+                ui.Element(column, "ChestSlot" + std::to_string(i), anchors::TOP_LEFT, {CHEST_SLOT_X, y}, {130.f, 130.f});
+            UIBuilder::AddImage(slotObject, PANEL, "UI/ChestSlot")->RaycastTarget = false;
+            auto* slot = slotObject->AddComponent<UIChestSlot>();
+            engine::GameObject* icon = ui.Element(slotObject, "ChestIcon", anchors::CENTER, {0.f, 0.f}, {110.f, 110.f});
+            slot->ChestIcon = UIBuilder::AddImage(icon, palette::WHITE);
+            slot->ChestIcon->RaycastTarget = false;
+            icon->SetActive(false);
+            engine::GameObject* shine = ui.Element(slotObject, "Shine", anchors::CENTER, {0.f, 0.f}, {170.f, 170.f});
+            slot->Shine = UIBuilder::AddImage(shine, {1.f, 1.f, 0.8f, 0.f}, "UI/Shine");
+            slot->Shine->RaycastTarget = false;
+            holder.ChestSlots.emplace_back(slot);
+        }
+    }
+
+    UIBuilder& ui;
+    UIHolder& holder;
+    GameController& controller;
+};
+
+void BuildPause(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
+    engine::GameObject* overlay = ui.Stretched(canvas, "PauseOverlay");
+    holder.PauseOverlay = UIBuilder::AddImage(overlay, {0.f, 0.f, 0.f, 0.f});
+    overlay->SetActive(false);
+
+    engine::GameObject* menu = ui.Element(canvas, "PauseMenu", anchors::CENTER, {0.f, 0.f}, {700.f, 560.f});
+    UIBuilder::AddImage(menu, PANEL, "UI/Panel");
+    engine::GameObject* title = ui.Element(menu, "Title", anchors::TOP, {0.f, -80.f}, {600.f, 100.f});
+    UIBuilder::AddText(title, "Paused", 80.f)->Bold = true;
+    ui.LabelledButton(menu, "ResumeButton", "Resume", anchors::CENTER, {0.f, 20.f}, {420.f, 120.f}, START_BUTTON);
+    engine::GameObject* sound = ui.Element(menu, "SoundToggle", anchors::BOTTOM, {-110.f, 110.f}, {120.f, 120.f});
+    holder.SoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
+    UIBuilder::AddButton(sound);
+    engine::GameObject* music = ui.Element(menu, "MusicToggle", anchors::BOTTOM, {110.f, 110.f}, {120.f, 120.f});
+    holder.MusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
+    UIBuilder::AddButton(music);
+    menu->SetActive(false);
+    holder.ActivateOnPause.emplace_back(menu);
+}
+
+void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, engine::GameObject* canvas) {
+    engine::GameObject* menu = ui.Stretched(canvas, "MainMenu");
+    holder.MainMenu = menu;
+
+    engine::GameObject* vignette = ui.Stretched(menu, "MenuVignette");
+    UIBuilder::AddImage(vignette, {0.f, 0.f, 0.05f, 0.25f}, "UI/Vignette")->RaycastTarget = false;
+    holder.ActivateOnFirstMenuEnter.emplace_back(vignette);
+
+    // Top: the title and the stage reached.
+    engine::GameObject* top = ui.Stretched(menu, "TopPanel");
+    AddHider(top, HideDirectionEnum::Up, MENU_TRAVEL);
+    engine::GameObject* title = ui.Element(top, "Title", anchors::TOP, {0.f, -140.f}, {1100.f, 180.f});
+    UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
+    engine::GameObject* stage = ui.Element(top, "StageHolder", anchors::TOP, {0.f, -300.f}, {600.f, 110.f});
+    holder.StageHolder = stage;
+    engine::GameObject* label = ui.Element(stage, "StageLabel", anchors::LEFT, {120.f, 0.f}, {240.f, 100.f});
+    UIBuilder::AddText(label, "Stage", 64.f);
+    engine::GameObject* numbers = ui.Element(stage, "StageNumberHolder", anchors::LEFT, {380.f, 0.f}, {260.f, 100.f});
+    holder.StageNumberHolder = numbers;
+    for (int d = 0; d < 10; ++d) holder.StageNumbers[static_cast<size_t>(d)] = Digit(d);
+    stage->SetActive(false);
+
+    // Bottom: the start button.
+    engine::GameObject* bottom = ui.Stretched(menu, "BottomPanel");
+    AddHider(bottom, HideDirectionEnum::Down, MENU_TRAVEL);
+    engine::GameObject* start =
+        ui.LabelledButton(bottom, "StartButton", "", anchors::BOTTOM, {0.f, 190.f}, {520.f, 150.f}, START_BUTTON);
+    holder.NewGameText = start->Child(0)->GetComponent<engine::Text>();
+    holder.NewGameText->Value = "Begin";
+
+    // Left: the menus, the environment and quitting.
+    engine::GameObject* left = ui.Stretched(menu, "LeftPanel");
+    AddHider(left, HideDirectionEnum::Left, MENU_TRAVEL);
+    ui.LabelledButton(left, "UpgradeButton", "Upgrades", anchors::LEFT, {230.f, 200.f}, {380.f, 120.f}, BUTTON);
+    ui.LabelledButton(left, "SkinButton", "Skins", anchors::LEFT, {230.f, 50.f}, {380.f, 120.f}, BUTTON);
+    ui.LabelledButton(left, "OptionsButton", "Options", anchors::LEFT, {230.f, -100.f}, {380.f, 120.f}, BUTTON);
+    engine::GameObject* change = ui.Element(left, "ChangeSceneButton", anchors::LEFT, {230.f, -250.f}, {380.f, 120.f});
+    UIBuilder::AddImage(change, BUTTON, "UI/Button");
+    holder.ChangeSceneButtonGO = change;
+    engine::Handle<GameController> flow(&controller);
+    UIBuilder::AddButton(change)->OnClick.AddListener([flow] {
+        if (flow) flow->ChangeScene();
+    });
+    engine::GameObject* day = ui.Stretched(change, "DayState");
+    UIBuilder::AddText(day, "Day", 52.f, palette::GOLD);
+    engine::GameObject* night = ui.Stretched(change, "NightState");
+    UIBuilder::AddText(night, "Night", 52.f, palette::ICE);
+    night->SetActive(false);
+    engine::GameObject* quit =
+        ui.LabelledButton(left, "QuitButton", "Quit", anchors::BOTTOM_LEFT, {150.f, 80.f}, {220.f, 90.f}, DARK);
+    quit->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
+        if (flow) flow->QuitGame();
+    });
+
+    // Right: the sound, music and ad-consent switches.
+    engine::GameObject* right = ui.Stretched(menu, "RightPanel");
+    AddHider(right, HideDirectionEnum::Right, MENU_TRAVEL);
+    engine::GameObject* sound = ui.Element(right, "MainMenuSoundToggle", anchors::TOP_RIGHT, {-230.f, -90.f}, {110.f, 110.f});
+    holder.MainMenuSoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
+    UIBuilder::AddButton(sound);
+    engine::GameObject* music = ui.Element(right, "MainMenuMusicToggle", anchors::TOP_RIGHT, {-90.f, -90.f}, {110.f, 110.f});
+    holder.MainMenuMusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
+    UIBuilder::AddButton(music);
+    engine::GameObject* consent = ui.Element(right, "AdsConsentSwitch", anchors::TOP_RIGHT, {-160.f, -230.f}, {200.f, 90.f});
+    UIBuilder::AddImage(consent, DARK, "UI/SwitchBack");
+    UIBuilder::AddButton(consent);
+    engine::GameObject* knob = ui.Element(consent, "Knob", anchors::CENTER, {-50.f, 0.f}, {84.f, 84.f});
+    UIBuilder::AddImage(knob, palette::WHITE, "UI/SwitchKnob")->RaycastTarget = false;
+    holder.MainMenuAdsToggle = knob->GetComponent<engine::RectTransform>();
+}
+
+void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
+    engine::GameObject* screen = ui.Stretched(canvas, "LoadingScreen");
+    UIBuilder::AddImage(screen, {0.04f, 0.05f, 0.10f, 1.f}, "UI/LoadingBackground");
+    engine::GameObject* title = ui.Element(screen, "Title", anchors::CENTER, {0.f, 120.f}, {1100.f, 180.f});
+    UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
+    engine::GameObject* back = ui.Element(screen, "ProgressBack", anchors::CENTER, {0.f, -120.f}, {900.f, 44.f});
+    UIBuilder::AddImage(back, DARK, "UI/BarBack")->RaycastTarget = false;
+    engine::GameObject* bar = ui.Element(back, "ProgressBar", anchors::LEFT, {6.f, 0.f}, {888.f, 32.f}, {0.f, 0.5f});
+    auto* loading = screen->AddComponent<LoadingScreenScript>();
+    loading->ProgressBar = UIBuilder::AddFilledImage(bar, palette::CRYSTAL, false);
+    loading->ProgressBar->FillAmount = 0.f;
+    holder.LoadingScreen = loading;
+}
+
+}  // namespace
+
+UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& controller, const ContentAssets& assets) {
+    UIBuilder ui(world);
+    engine::GameObject* canvas = ui.Canvas("UI");
+    auto* holder = canvas->AddComponent<UIHolder>();
+
+    ui.Stretched(canvas, "HealthBars");
+    HudBuilder(ui, *holder, controller).Build(canvas);
+    BuildPause(ui, *holder, canvas);
+    BuildMainMenu(ui, *holder, controller, canvas);
+    BuildLoadingScreen(ui, *holder, canvas);
+    // The scene opens on the loading screen; the flow shows the rest when it is ready.
+    holder->MainMenu->SetActive(false);
+    holder->InGameUI->SetActive(false);
+
+    holder->SelectedSkill = SkillEnum::MagicMissile;
+    holder->MagicMissileTemplates = assets.Projectiles.MagicMissiles();
+    holder->FireballTemplate = assets.Projectiles.Fireball();
+    holder->MagicSpearTemplate = assets.Projectiles.MagicSpear();
+    holder->BoltFallTemplate = assets.Projectiles.Bolt();
+    holder->GroundTraceProjectileTemplate = assets.Projectiles.IceSpearhead();
+    holder->CoinTemplate = assets.Projectiles.Coin();
+    holder->ManaBallTemplate = assets.Projectiles.ManaBall();
+    return holder;
+}
+
+}  // namespace velmora

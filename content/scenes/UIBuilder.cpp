@@ -1,0 +1,73 @@
+#include "content/scenes/UIBuilder.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace velmora {
+
+engine::GameObject* UIBuilder::Canvas(const std::string& name, int sortingOrder) {
+    engine::GameObject* root = world.CreateGameObject(name);
+    root->SetLayer(engine::Layers::UI);
+    root->AddComponent<engine::Canvas>()->SortingOrder = sortingOrder;
+    return root;
+}
+
+engine::GameObject* UIBuilder::Element(engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
+                                       glm::vec2 position, glm::vec2 size, glm::vec2 pivot) {
+    engine::GameObject* element = world.CreateGameObject(name, &parent->GetTransform());
+    element->SetLayer(engine::Layers::UI);
+    element->AddComponent<engine::RectTransform>()->Place(anchor, position, size, pivot);
+    return element;
+}
+
+engine::GameObject* UIBuilder::Stretched(engine::GameObject* parent, const std::string& name) {
+    engine::GameObject* element = world.CreateGameObject(name, &parent->GetTransform());
+    element->SetLayer(engine::Layers::UI);
+    element->AddComponent<engine::RectTransform>()->Stretch();
+    return element;
+}
+
+engine::Image* UIBuilder::AddImage(engine::GameObject* element, glm::vec4 color, const std::string& sprite) {
+    auto* image = element->AddComponent<engine::Image>();
+    image->Color = color;
+    image->Sprite = sprite;
+    return image;
+}
+
+engine::Image* UIBuilder::AddFilledImage(engine::GameObject* element, glm::vec4 color, bool radial) {
+    engine::Image* image = AddImage(element, color);
+    image->Type = engine::ImageTypeEnum::Filled;
+    image->FillMethod = radial ? engine::FillMethodEnum::Radial360 : engine::FillMethodEnum::Horizontal;
+    image->FillOrigin = radial ? 2 : 0;
+    image->RaycastTarget = false;
+    return image;
+}
+
+engine::Text* UIBuilder::AddText(engine::GameObject* element, const std::string& value, float fontSize,
+                                 glm::vec4 color) {
+    auto* text = element->AddComponent<engine::Text>();
+    text->Value = value;
+    text->FontSize = fontSize;
+    text->Color = color;
+    return text;
+}
+
+engine::Button* UIBuilder::AddButton(engine::GameObject* element) { return element->AddComponent<engine::Button>(); }
+
+engine::GameObject* UIBuilder::LabelledButton(engine::GameObject* parent, const std::string& name,
+                                              const std::string& label, glm::vec2 anchor, glm::vec2 position,
+                                              glm::vec2 size, glm::vec4 color) {
+    engine::GameObject* button = Element(parent, name, anchor, position, size);
+    AddImage(button, color, "UI/Button");
+    AddButton(button);
+    engine::GameObject* text = Stretched(button, "Label");
+    AddText(text, label, size.y * 0.45f)->Bold = true;
+    return button;
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+// Small helpers that lay out interface elements the way an editor would:
+// an element is an object with a RectTransform placed by anchor, anchored
+// position, size and pivot (canvas units, 1920x1080 reference).
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+class World;
+class GameObject;
+class Transform;
+class Image;
+class Text;
+class Button;
+class Canvas;
+}  // namespace engine
+
+namespace velmora {
+
+namespace anchors {
+inline constexpr glm::vec2 CENTER{0.5f, 0.5f};
+inline constexpr glm::vec2 TOP_LEFT{0.f, 1.f};
+inline constexpr glm::vec2 TOP{0.5f, 1.f};
+inline constexpr glm::vec2 TOP_RIGHT{1.f, 1.f};
+inline constexpr glm::vec2 LEFT{0.f, 0.5f};
+inline constexpr glm::vec2 RIGHT{1.f, 0.5f};
+inline constexpr glm::vec2 BOTTOM_LEFT{0.f, 0.f};
+inline constexpr glm::vec2 BOTTOM{0.5f, 0.f};
+inline constexpr glm::vec2 BOTTOM_RIGHT{1.f, 0.f};
+}  // namespace anchors
+
+class UIBuilder {
+public:
+    explicit UIBuilder(engine::World& world) : world(world) {}
+
+    // A root canvas (1920x1080 reference) drawn in `sortingOrder`.
+    engine::GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+    // An element placed by anchor and anchored position, pivot at its centre by default.
+    engine::GameObject* Element(engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
+                                glm::vec2 position, glm::vec2 size, glm::vec2 pivot = anchors::CENTER);
+    // An element covering its whole parent.
+    engine::GameObject* Stretched(engine::GameObject* parent, const std::string& name);
+
+    static engine::Image* AddImage(engine::GameObject* element, glm::vec4 color, const std::string& sprite = {});
+    // An image that fills partly (health and mana bars, cooldown clocks, the loading bar).
+    static engine::Image* AddFilledImage(engine::GameObject* element, glm::vec4 color, bool radial);
+    static engine::Text* AddText(engine::GameObject* element, const std::string& value, float fontSize,
+                                 glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
+    static engine::Button* AddButton(engine::GameObject* element);
+
+    // An image element with a centred label: the usual menu button.
+    engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name, const std::string& label,
+                                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color);
+
+private:
+    engine::World& world;
+};
+
+}  // namespace velmora

@@ -1,0 +1,151 @@
+#pragma once
+// The settings of the spell projectile, coin and mana ball templates, and the
+// looks of the 25 magic-missile skins (in MagicMissileSkinsEnum order), in one
+// place for tuning.
+#include <array>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "content/meshes/Palette.h"
+#include "profile/MagicMissileSkinsEnum.h"
+
+namespace velmora {
+
+enum class MissileShapeEnum { Orb, Star, Shard, Ring };
+
+struct MissileSkinLook {
+    const char* Name;
+    glm::vec4 Core;
+    glm::vec4 Trail;
+    MissileShapeEnum Shape;
+};
+
+struct ProjectileSettings {
+    std::string Name;
+    glm::vec4 Color{1.f};
+    glm::vec4 TrailColor{1.f};
+    float Radius = 0.3f;        // of the collider (and about the look)
+    float Mass = 1.f;
+    bool UseGravity = false;
+    float MaxLifeTime = 10.f;
+    float CameraQuake = 0.f;
+    float RagdollForce = 50.f;
+    float SpeedLimit = 50.f;    // homing missiles
+    float LightIntensity = 5.f;
+    float LightRange = 7.5f;
+};
+
+namespace projectile_settings {
+
+inline constexpr std::array<MissileSkinLook, MAGIC_MISSILE_SKIN_COUNT> MISSILE_SKINS{{
+    {"ArcaneMega", palette::ARCANE, {0.85f, 0.6f, 1.f, 1.f}, MissileShapeEnum::Orb},
+    {"Dazzle", {1.f, 0.5f, 0.9f, 1.f}, {1.f, 0.85f, 0.3f, 1.f}, MissileShapeEnum::Star},
+    {"Fluff", {1.f, 0.95f, 0.95f, 1.f}, {1.f, 0.8f, 0.9f, 1.f}, MissileShapeEnum::Orb},
+    {"Ghost", {0.8f, 0.95f, 1.f, 1.f}, {0.6f, 0.8f, 0.9f, 1.f}, MissileShapeEnum::Orb},
+    {"GoldBall", palette::GOLD, {1.f, 0.9f, 0.5f, 1.f}, MissileShapeEnum::Orb},
+    {"GreenVortex", {0.3f, 1.f, 0.45f, 1.f}, {0.6f, 1.f, 0.3f, 1.f}, MissileShapeEnum::Ring},
+    {"LightningBlue", {0.4f, 0.75f, 1.f, 1.f}, {0.8f, 0.95f, 1.f, 1.f}, MissileShapeEnum::Shard},
+    {"LightningGold", palette::LIGHTNING, {1.f, 0.8f, 0.3f, 1.f}, MissileShapeEnum::Shard},
+    {"Mesmerize", {0.9f, 0.3f, 0.9f, 1.f}, {0.4f, 0.3f, 1.f, 1.f}, MissileShapeEnum::Ring},
+    {"Rift", {0.25f, 0.1f, 0.4f, 1.f}, {0.7f, 0.2f, 1.f, 1.f}, MissileShapeEnum::Shard},
+    {"Snowball", palette::ICE, palette::WHITE, MissileShapeEnum::Orb},
+    {"Soul", {0.5f, 1.f, 0.9f, 1.f}, {0.3f, 0.8f, 0.7f, 1.f}, MissileShapeEnum::Orb},
+    {"SpaceSparkle", {0.15f, 0.2f, 0.5f, 1.f}, {1.f, 1.f, 0.8f, 1.f}, MissileShapeEnum::Star},
+    {"Spaz", {1.f, 0.3f, 0.2f, 1.f}, {0.2f, 1.f, 0.3f, 1.f}, MissileShapeEnum::Star},
+    {"Spiky", {0.9f, 0.6f, 0.2f, 1.f}, {1.f, 0.4f, 0.1f, 1.f}, MissileShapeEnum::Star},
+    {"Void", {0.1f, 0.05f, 0.15f, 1.f}, {0.5f, 0.1f, 0.6f, 1.f}, MissileShapeEnum::Ring},
+    {"EarthMega", {0.55f, 0.4f, 0.2f, 1.f}, palette::GRASS, MissileShapeEnum::Shard},
+    {"FireMega", palette::FIRE, {1.f, 0.8f, 0.2f, 1.f}, MissileShapeEnum::Orb},
+    {"FrostMega", palette::ICE, {0.5f, 0.8f, 1.f, 1.f}, MissileShapeEnum::Shard},
+    {"LifeMega", {0.4f, 1.f, 0.4f, 1.f}, {1.f, 1.f, 0.6f, 1.f}, MissileShapeEnum::Orb},
+    {"LightMega", palette::WHITE, palette::LIGHTNING, MissileShapeEnum::Star},
+    {"LightningMega", palette::LIGHTNING, {0.6f, 0.8f, 1.f, 1.f}, MissileShapeEnum::Shard},
+    {"ShadowMega", {0.2f, 0.15f, 0.25f, 1.f}, {0.45f, 0.35f, 0.55f, 1.f}, MissileShapeEnum::Ring},
+    {"StormMega", {0.45f, 0.55f, 0.75f, 1.f}, {0.8f, 0.9f, 1.f, 1.f}, MissileShapeEnum::Ring},
+    {"WaterMega", {0.2f, 0.5f, 1.f, 1.f}, {0.5f, 0.85f, 1.f, 1.f}, MissileShapeEnum::Orb},
+}};
+
+inline ProjectileSettings MagicMissile(const MissileSkinLook& look) {
+    ProjectileSettings s;
+    s.Name = std::string("MagicMissile_") + look.Name;
+    s.Color = look.Core;
+    s.TrailColor = look.Trail;
+    s.Radius = 0.25f;
+    s.MaxLifeTime = 10.f;
+    s.RagdollForce = 40.f;
+    s.SpeedLimit = 50.f;
+    return s;
+}
+
+inline ProjectileSettings Fireball() {
+    ProjectileSettings s;
+    s.Name = "Fireball";
+    s.Color = palette::FIRE;
+    s.TrailColor = {1.f, 0.75f, 0.2f, 1.f};
+    s.Radius = 0.6f;
+    s.Mass = 2.f;
+    s.UseGravity = true;
+    s.CameraQuake = 0.5f;
+    s.RagdollForce = 150.f;
+    s.LightIntensity = 8.f;
+    s.LightRange = 10.f;
+    return s;
+}
+
+inline ProjectileSettings MagicSpear() {
+    ProjectileSettings s;
+    s.Name = "MagicSpear";
+    s.Color = palette::ICE;
+    s.TrailColor = palette::WHITE;
+    s.Radius = 0.35f;
+    s.RagdollForce = 120.f;
+    return s;
+}
+
+inline ProjectileSettings Bolt() {
+    ProjectileSettings s;
+    s.Name = "Bolt";
+    s.Color = palette::LIGHTNING;
+    s.TrailColor = palette::WHITE;
+    s.Radius = 0.35f;
+    s.UseGravity = true;
+    s.CameraQuake = 0.15f;
+    s.RagdollForce = 80.f;
+    s.LightIntensity = 10.f;
+    return s;
+}
+
+inline ProjectileSettings IceSpearhead() {
+    ProjectileSettings s;
+    s.Name = "IceSpearhead";
+    s.Color = palette::ICE;
+    s.TrailColor = palette::WHITE;
+    s.Radius = 0.8f;
+    return s;
+}
+
+inline ProjectileSettings Coin() {
+    ProjectileSettings s;
+    s.Name = "Coin";
+    s.Color = palette::GOLD;
+    s.Radius = 0.18f;
+    s.Mass = 0.2f;
+    s.UseGravity = true;
+    return s;
+}
+
+inline ProjectileSettings ManaBall() {
+    ProjectileSettings s;
+    s.Name = "ManaBall";
+    s.Color = palette::MANA;
+    s.TrailColor = {0.6f, 0.8f, 1.f, 1.f};
+    s.Radius = 0.3f;
+    s.Mass = 0.3f;
+    s.UseGravity = true;
+    return s;
+}
+
+}  // namespace projectile_settings
+
+}  // namespace velmora
