@@ -12,23 +12,27 @@ namespace velmora {
 ContentAssets::ContentAssets()
     : Materials(std::make_shared<ContentMaterials>()), Enemies(Materials), Projectiles(Materials) {}
 
-std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world, engine::KeyValueStore& store) {
+std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world,
+                                                           engine::KeyValueStore& store) {
     auto assets = std::make_shared<const ContentAssets>();
 
     Resources::AddMaterial(DISSOLVE_MATERIAL_PATH, assets->Materials->CreatureDissolve);
-    Resources::AddTemplate(DISAPPEAR_EFFECT_PATH, EffectTemplates::Particles(EffectTemplates::DisappearingSmoke(),
-                                                                             assets->Materials->Particle));
+    Resources::AddTemplate(
+        DISAPPEAR_EFFECT_PATH,
+        EffectTemplates::Particles(EffectTemplates::DisappearingSmoke(), assets->Materials->Particle));
 
     engine::SceneManager& scenes = world.GetScenes();
     engine::KeyValueStore* savedStore = &store;
-    scenes.Register(GAMEPLAY_SCENE, GAMEPLAY_BUILD_INDEX, [assets, savedStore](engine::World& w, engine::Scene& s) {
-        GameplaySceneBuilder::Build(w, s, *savedStore, *assets);
-    });
+    scenes.Register(GAMEPLAY_SCENE, GAMEPLAY_BUILD_INDEX,
+                    [assets, savedStore](engine::World& w, engine::Scene& s) {
+                        GameplaySceneBuilder::Build(w, s, *savedStore, *assets);
+                    });
     scenes.Register(DAY_SCENE, DAY_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
         EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Day(), *assets->Materials, assets->Enemies);
     });
     scenes.Register(NIGHT_SCENE, NIGHT_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
-        EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Night(), *assets->Materials, assets->Enemies);
+        EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Night(), *assets->Materials,
+                                       assets->Enemies);
     });
     return assets;
 }

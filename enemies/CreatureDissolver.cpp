@@ -16,11 +16,14 @@ constexpr const char* MASK = "_DissolveMaskOffset";
 constexpr const char* EDGE = "_DissolveEdgeColor";
 }  // namespace
 
-engine::ParticleSystem* CreatureDissolver::SmokePoof() const { return smokePoof.Get(); }
+engine::ParticleSystem* CreatureDissolver::SmokePoof() const {
+    return smokePoof.Get();
+}
 
 void CreatureDissolver::SwitchMaterials() {
     // The creature's own renderers, before the smoke joins them.
-    std::vector<engine::MeshRenderer*> renderers = GetGameObject().GetComponentsInChildren<engine::MeshRenderer>();
+    std::vector<engine::MeshRenderer*> renderers =
+        GetGameObject().GetComponentsInChildren<engine::MeshRenderer>();
 
     std::shared_ptr<engine::Material> dissolve = Resources::LoadMaterial(DISSOLVE_MATERIAL_PATH);
     if (engine::Template smoke = Resources::LoadTemplate(SMOKE_EFFECT_PATH)) {
@@ -38,10 +41,11 @@ void CreatureDissolver::SwitchMaterials() {
     }
     if (!dissolve) return;
 
-    glm::vec4 edge = EdgeNoiseColor.empty() ? glm::vec4(1.f)
-                                            : EdgeNoiseColor[static_cast<size_t>(std::clamp(
-                                                  SelectedColor, 0, static_cast<int>(EdgeNoiseColor.size()) - 1))]
-                                                  .ToColor();
+    glm::vec4 edge = EdgeNoiseColor.empty()
+                         ? glm::vec4(1.f)
+                         : EdgeNoiseColor[static_cast<size_t>(std::clamp(
+                                              SelectedColor, 0, static_cast<int>(EdgeNoiseColor.size()) - 1))]
+                               .ToColor();
     bool first = true;
     for (engine::MeshRenderer* renderer : renderers) {
         if (first && smokePoof) {
@@ -70,7 +74,8 @@ void CreatureDissolver::SwitchMaterials() {
 }
 
 void CreatureDissolver::SetMask(float value) {
-    for (auto& material : dissolveMat) material->SetFloat(MASK, value);
+    for (auto& material : dissolveMat)
+        material->SetFloat(MASK, value);
 }
 
 void CreatureDissolver::TweenMask(float from, float to, float duration) {
@@ -80,7 +85,8 @@ void CreatureDissolver::TweenMask(float from, float to, float duration) {
     maskTween = GetTweens()
                     .Float(from, to, duration,
                            [materials](float value) {
-                               for (auto& material : materials) material->SetFloat(MASK, value);
+                               for (auto& material : materials)
+                                   material->SetFloat(MASK, value);
                            })
                     .SetLink(&GetGameObject());
 }
@@ -95,10 +101,13 @@ void CreatureDissolver::InstantDissolve() {
     SetMask(INVISIBLE_OFFSET);
 }
 
-void CreatureDissolver::Undisolve(float duration) { TweenMask(INVISIBLE_OFFSET, VISIBLE_OFFSET, duration); }
+void CreatureDissolver::Undisolve(float duration) {
+    TweenMask(INVISIBLE_OFFSET, VISIBLE_OFFSET, duration);
+}
 
 void CreatureDissolver::SetColor(glm::vec4 color) {
-    for (auto& material : dissolveMat) material->SetColor(EDGE, color);
+    for (auto& material : dissolveMat)
+        material->SetColor(EDGE, color);
 }
 
 }  // namespace velmora

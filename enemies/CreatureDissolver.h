@@ -38,7 +38,7 @@ public:
     static constexpr float INVISIBLE_OFFSET = -6.f;
 
     // The dissolve edge colours to pick from.
-    std::vector<Color32> EdgeNoiseColor{{255, 255, 255, 255}, {224, 4, 0, 255},   {0, 209, 26, 255},
+    std::vector<Color32> EdgeNoiseColor{{255, 255, 255, 255}, {224, 4, 0, 255},     {0, 209, 26, 255},
                                         {127, 0, 233, 255},   {255, 255, 255, 255}, {148, 180, 0, 255},
                                         {114, 255, 6, 255},   {226, 215, 0, 255},   {0, 200, 255, 255},
                                         {150, 130, 255, 255}};

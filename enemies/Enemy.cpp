@@ -29,8 +29,8 @@
 namespace velmora {
 
 namespace {
-// The rotation whose forward (+z) looks along `direction`, or nullopt-like
-// `fallback` when the direction is zero or straight up or down.
+// The rotation whose forward (+z) looks along `direction`; `fallback` when the
+// direction is zero or straight up or down, where no such rotation is defined.
 glm::quat LookRotation(glm::vec3 direction, glm::quat fallback) {
     float length = glm::length(direction);
     if (length < 1e-6f) return fallback;
@@ -77,7 +77,8 @@ void Enemy::OnDestroy() {
     subscribed = false;
     // The bar lives on the health bar canvas, not under the creature: it goes with it.
     if (engine::Image* bar = healthBar.Get())
-        if (engine::Transform* barRoot = bar->GetTransform().Parent()) GetWorld().Destroy(&barRoot->GetGameObject());
+        if (engine::Transform* barRoot = bar->GetTransform().Parent())
+            GetWorld().Destroy(&barRoot->GetGameObject());
 }
 
 void Enemy::Update() {
@@ -92,7 +93,8 @@ void Enemy::Update() {
 // ---- set-up -------------------------------------------------------------------
 
 void Enemy::SetPath(engine::Transform& spawnPath) {
-    for (int i = 0; i < spawnPath.ChildCount(); ++i) path.emplace_back(&spawnPath.GetChild(i)->GetGameObject());
+    for (int i = 0; i < spawnPath.ChildCount(); ++i)
+        path.emplace_back(&spawnPath.GetChild(i)->GetGameObject());
     if (path.empty()) {
         engine::Log::Warning("Enemy: spawn path " + spawnPath.GetGameObject().Name() + " has no waypoints");
         return;
@@ -160,8 +162,8 @@ engine::Tween Enemy::StraightStep(glm::vec3 target) {
     engine::Handle<Enemy> self(this);
     engine::Transform* body = &GetTransform();
     return GetTweens()
-        .To<glm::vec3>([body] { return body->Position(); }, [body](glm::vec3 p) { body->SetPosition(p); }, target,
-                       StepDuration())
+        .To<glm::vec3>([body] { return body->Position(); }, [body](glm::vec3 p) { body->SetPosition(p); },
+                       target, StepDuration())
         .SetEase(engine::Ease::Linear)
         .SetLink(&GetGameObject())
         .OnComplete([self] {
@@ -192,9 +194,12 @@ void Enemy::Attack() {
                          .DelayedCall(AttackAnimationDelay,
                                       [self] {
                                           if (!self) return;
-                                          glm::vec3 hitPoint = self->ShieldHitPoint(self->GetTransform().Position(), 1.f);
-                                          if (self->CrystalBarrier) self->CrystalBarrier->HitBarrier(hitPoint, true);
-                                          if (self->_playerService) self->_playerService->TakeDamage(self->AttackDmg);
+                                          glm::vec3 hitPoint =
+                                              self->ShieldHitPoint(self->GetTransform().Position(), 1.f);
+                                          if (self->CrystalBarrier)
+                                              self->CrystalBarrier->HitBarrier(hitPoint, true);
+                                          if (self->_playerService)
+                                              self->_playerService->TakeDamage(self->AttackDmg);
                                       })
                          .SetLink(&GetGameObject());
     AttackTween = GetTweens()
@@ -207,8 +212,12 @@ void Enemy::Attack() {
 
 // ---- damage and the health bar ---------------------------------------------------
 
-engine::Image* Enemy::HealthBar() const { return healthBar.Get(); }
-engine::Animator* Enemy::GetAnimator() const { return AC.Get(); }
+engine::Image* Enemy::HealthBar() const {
+    return healthBar.Get();
+}
+engine::Animator* Enemy::GetAnimator() const {
+    return AC.Get();
+}
 
 void Enemy::SetHealthBar() {
     if (!healthBar) {
@@ -246,7 +255,8 @@ void Enemy::TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosi
 
     // The flash: a previous one is finished first, so its callback puts the
     // renderer's own material back before this one remembers it.
-    if (auto* renderer = GetGameObject().GetComponentInChildren<engine::MeshRenderer>(); renderer && HitMaterial) {
+    if (auto* renderer = GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
+        renderer && HitMaterial) {
         if (DamageSequence.IsActive()) DamageSequence.Complete(true);
         std::shared_ptr<engine::Material> own = renderer->SharedMaterial();
         std::shared_ptr<engine::Material> flash = HitMaterial;
@@ -288,7 +298,8 @@ void Enemy::Die(float ragdollForce, glm::vec3 hitSourcePosition) {
                                      })
                         .SetLink(&GetGameObject());
     if (engine::Image* bar = healthBar.Get())
-        if (engine::Transform* barRoot = bar->GetTransform().Parent()) GetWorld().Destroy(&barRoot->GetGameObject());
+        if (engine::Transform* barRoot = bar->GetTransform().Parent())
+            GetWorld().Destroy(&barRoot->GetGameObject());
 }
 
 void Enemy::SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition) {
@@ -298,7 +309,8 @@ void Enemy::SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition) {
     for (auto& body : ragdollRbs) {
         if (!body) continue;
         body->SetIsKinematic(false);
-        body->AddExplosionForce(force, hitSourcePosition, finalDamage * 0.1f, 0.25f, engine::ForceMode::Impulse);
+        body->AddExplosionForce(force, hitSourcePosition, finalDamage * 0.1f, 0.25f,
+                                engine::ForceMode::Impulse);
     }
     for (auto& collider : ragdollColls)
         if (collider) collider->SetEnabled(true);
@@ -306,7 +318,8 @@ void Enemy::SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition) {
 
 void Enemy::DissolveRagdoll() {
     if (engine::Image* bar = healthBar.Get())
-        if (engine::Transform* barRoot = bar->GetTransform().Parent()) GetWorld().Destroy(&barRoot->GetGameObject());
+        if (engine::Transform* barRoot = bar->GetTransform().Parent())
+            GetWorld().Destroy(&barRoot->GetGameObject());
     auto* dissolver = GetGameObject().AddComponent<CreatureDissolver>();
     dissolver->SwitchMaterials();
     dissolver->Dissolve(DISSOLVE_DURATION);

@@ -10,7 +10,8 @@
 namespace velmora {
 
 namespace {
-engine::Tween JumpTo(engine::TweenManager& tweens, engine::Transform& body, glm::vec3 target, float duration) {
+engine::Tween JumpTo(engine::TweenManager& tweens, engine::Transform& body, glm::vec3 target,
+                     float duration) {
     engine::Transform* t = &body;
     return tweens.Jump([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); }, target,
                        EnemyExploder::JUMP_HEIGHT, 1, duration);
@@ -29,7 +30,9 @@ void EnemyExploder::Move(glm::vec3 waypointPos) {
                     });
 }
 
-void EnemyExploder::StepCompleted() { ContinueWalk(WaypointCount() - 2); }
+void EnemyExploder::StepCompleted() {
+    ContinueWalk(WaypointCount() - 2);
+}
 
 void EnemyExploder::Attack() {
     // FinishPath's second has already passed: the leap comes at the attack interval.

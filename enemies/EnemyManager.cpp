@@ -49,7 +49,8 @@ void EnemyManager::Start() {
     if (spawnsParent) {
         for (auto* renderer : spawnsParent->GetComponentsInChildren<engine::MeshRenderer>(true))
             renderer->SetEnabled(false);
-        for (auto* line : spawnsParent->GetComponentsInChildren<engine::LineRenderer>(true)) line->SetEnabled(false);
+        for (auto* line : spawnsParent->GetComponentsInChildren<engine::LineRenderer>(true))
+            line->SetEnabled(false);
     }
 }
 
@@ -60,17 +61,33 @@ void EnemyManager::OnDestroy() {
 
 // ---- stage composition ------------------------------------------------------
 
-int EnemyManager::GetSpearmanCountForStage() const { return StageBalance::SpearmanCount(StageIndex); }
-int EnemyManager::GetSwordsmanCountForStage() const { return StageBalance::SwordsmanCount(StageIndex); }
-int EnemyManager::GetGruntCountForStage() const { return StageBalance::GruntCount(StageIndex); }
-int EnemyManager::GetArcherCountForStage() const { return StageBalance::ArcherCount(StageIndex); }
-int EnemyManager::GetMageCountForStage() const { return StageBalance::MageCount(StageIndex); }
-int EnemyManager::GetWavesPerStage() const { return StageBalance::WavesPerStage(StageIndex); }
+int EnemyManager::GetSpearmanCountForStage() const {
+    return StageBalance::SpearmanCount(StageIndex);
+}
+int EnemyManager::GetSwordsmanCountForStage() const {
+    return StageBalance::SwordsmanCount(StageIndex);
+}
+int EnemyManager::GetGruntCountForStage() const {
+    return StageBalance::GruntCount(StageIndex);
+}
+int EnemyManager::GetArcherCountForStage() const {
+    return StageBalance::ArcherCount(StageIndex);
+}
+int EnemyManager::GetMageCountForStage() const {
+    return StageBalance::MageCount(StageIndex);
+}
+int EnemyManager::GetWavesPerStage() const {
+    return StageBalance::WavesPerStage(StageIndex);
+}
 int EnemyManager::GetTotalForStage() const {
     return StageBalance::TotalForStage(StageIndex, selectedShooter, conquerorCountInStage);
 }
-int EnemyManager::GetCountPerWave(int total) const { return StageBalance::CountPerWave(StageIndex, total); }
-int EnemyManager::DivideRoundUp(int dividend, int divisor) { return StageBalance::DivideRoundUp(dividend, divisor); }
+int EnemyManager::GetCountPerWave(int total) const {
+    return StageBalance::CountPerWave(StageIndex, total);
+}
+int EnemyManager::DivideRoundUp(int dividend, int divisor) {
+    return StageBalance::DivideRoundUp(dividend, divisor);
+}
 
 engine::Template EnemyManager::RaceTemplate(const std::vector<Race>& races, int raceIndex, int variant,
                                             const char* group) const {
@@ -120,7 +137,8 @@ void EnemyManager::Begin() {
     engine::GameObject* barrierObject = crystal->Child(BARRIER_CHILD_INDEX);
     if (barrierObject) barrier = barrierObject->GetComponent<Barrier>();
     if (!barrier)
-        engine::Log::Warning("EnemyManager: the hub crystal has no Barrier at child 6; blows will not show on the shield");
+        engine::Log::Warning(
+            "EnemyManager: the hub crystal has no Barrier at child 6; blows will not show on the shield");
 
     int total = GetTotalForStage();
     GoldForStage = StageBalance::GoldForStage(StageIndex, baseGoldPerStage);
@@ -163,7 +181,8 @@ engine::Routine EnemyManager::StartStage() {
         }
         if (WaveIndex == waves) SpawnBosses();
 
-        while (CreatureCount > 0 || WaveSpawnsInProgress > 0) co_await engine::WaitForSeconds(WAVE_POLL_SECONDS);
+        while (CreatureCount > 0 || WaveSpawnsInProgress > 0)
+            co_await engine::WaitForSeconds(WAVE_POLL_SECONDS);
         float waited = 0.f;
         while (waited < NextWaveDelay) {
             co_await engine::WaitForSeconds(WAVE_POLL_SECONDS);
@@ -172,7 +191,8 @@ engine::Routine EnemyManager::StartStage() {
         ++WaveIndex;
     }
 
-    while (CreatureCount > 0 || WaveSpawnsInProgress > 0) co_await engine::WaitForSeconds(STAGE_END_POLL_SECONDS);
+    while (CreatureCount > 0 || WaveSpawnsInProgress > 0)
+        co_await engine::WaitForSeconds(STAGE_END_POLL_SECONDS);
     co_await engine::WaitForSeconds(STAGE_END_DELAY);
     _eventBus->Trigger(StageDefeatedEvent{});
 }
@@ -189,14 +209,14 @@ void EnemyManager::RestoreTower() {
 
 // ---- spawning ---------------------------------------------------------------
 
-void EnemyManager::AddEnemiesToSpawnForWave(int raceIndex, const std::vector<Race>& racesToSpawn, int spawnCount,
-                                            std::vector<engine::Template>& listToAddTo) {
+void EnemyManager::AddEnemiesToSpawnForWave(int raceIndex, const std::vector<Race>& racesToSpawn,
+                                            int spawnCount, std::vector<engine::Template>& listToAddTo) {
     if (spawnCount <= 0) return;
     bool bossList = &racesToSpawn == &bossRacesToSpawn;
     int variant = bossList && selectedBoss == 1 ? selectedBossVariant : 0;
-    const char* group = bossList                                ? "boss"
-                        : &racesToSpawn == &runnerRacesToSpawn  ? "runner"
-                        : &racesToSpawn == &shooterRacesToSpawn ? "shooter"
+    const char* group = bossList                                  ? "boss"
+                        : &racesToSpawn == &runnerRacesToSpawn    ? "runner"
+                        : &racesToSpawn == &shooterRacesToSpawn   ? "shooter"
                         : &racesToSpawn == &conquerorRacesToSpawn ? "conqueror"
                                                                   : "enemy";
     engine::Template source = RaceTemplate(racesToSpawn, raceIndex, variant, group);
@@ -207,25 +227,29 @@ void EnemyManager::AddEnemiesToSpawnForWave(int raceIndex, const std::vector<Rac
 void EnemyManager::ShuffleEnemyList(std::vector<engine::Template>& listToShuffle) {
     const int n = static_cast<int>(listToShuffle.size());
     engine::Random& random = GetRandom();
-    for (int i = 0; i < n; ++i) std::swap(listToShuffle[i], listToShuffle[random.Range(i, n)]);
+    for (int i = 0; i < n; ++i)
+        std::swap(listToShuffle[i], listToShuffle[random.Range(i, n)]);
 }
 
 void EnemyManager::SpawnRunners() {
     std::vector<engine::Template> list;
-    AddEnemiesToSpawnForWave(RUNNER_SPEARMAN, runnerRacesToSpawn, GetCountPerWave(GetSpearmanCountForStage()), list);
-    AddEnemiesToSpawnForWave(RUNNER_SWORDSMAN, runnerRacesToSpawn, GetCountPerWave(GetSwordsmanCountForStage()),
+    AddEnemiesToSpawnForWave(RUNNER_SPEARMAN, runnerRacesToSpawn, GetCountPerWave(GetSpearmanCountForStage()),
                              list);
-    AddEnemiesToSpawnForWave(RUNNER_GRUNT, runnerRacesToSpawn, GetCountPerWave(GetGruntCountForStage()), list);
+    AddEnemiesToSpawnForWave(RUNNER_SWORDSMAN, runnerRacesToSpawn,
+                             GetCountPerWave(GetSwordsmanCountForStage()), list);
+    AddEnemiesToSpawnForWave(RUNNER_GRUNT, runnerRacesToSpawn, GetCountPerWave(GetGruntCountForStage()),
+                             list);
     StartCoroutine(Spawn(std::move(list), runnersRoot, RunnerSpawnInterval, false, false));
 }
 
 void EnemyManager::SpawnShooters() {
     std::vector<engine::Template> list;
     if (StageBalance::UsesMages(StageIndex, selectedShooter))
-        AddEnemiesToSpawnForWave(SHOOTER_MAGE, shooterRacesToSpawn, GetCountPerWave(GetMageCountForStage()), list);
-    else
-        AddEnemiesToSpawnForWave(SHOOTER_ARCHER, shooterRacesToSpawn, GetCountPerWave(GetArcherCountForStage()),
+        AddEnemiesToSpawnForWave(SHOOTER_MAGE, shooterRacesToSpawn, GetCountPerWave(GetMageCountForStage()),
                                  list);
+    else
+        AddEnemiesToSpawnForWave(SHOOTER_ARCHER, shooterRacesToSpawn,
+                                 GetCountPerWave(GetArcherCountForStage()), list);
     StartCoroutine(Spawn(std::move(list), shootersRoot, ShooterSpawnInterval, false, false));
 }
 
@@ -251,8 +275,8 @@ engine::Routine EnemyManager::Spawn(std::vector<engine::Template> enemyList,
         if (spawnPath && !creatureRoot)
             engine::Log::Warning("EnemyManager: no root node for " + source.Name() + "; none spawned");
         if (spawnPath && creatureRoot) {
-            engine::GameObject* created = Create(source, &creatureRoot->GetTransform(), spawnPath->Position(),
-                                                 spawnPath->Rotation());
+            engine::GameObject* created =
+                Create(source, &creatureRoot->GetTransform(), spawnPath->Position(), spawnPath->Rotation());
             Enemy* enemy = created ? created->GetComponent<Enemy>() : nullptr;
             if (enemy) {
                 SetUpEnemy(*enemy, *spawnPath, isBoss);
@@ -275,10 +299,12 @@ engine::Transform* EnemyManager::ChoosePath(bool isBoss, bool isConqueror) {
     const int count = spawnsParent ? spawnsParent->GetTransform().ChildCount() : 0;
     engine::Transform& paths = spawnsParent ? spawnsParent->GetTransform() : GetTransform();
     if (isConqueror) {
-        engine::Transform* group = count > CONQUEROR_PATHS_INDEX ? paths.GetChild(CONQUEROR_PATHS_INDEX) : nullptr;
+        engine::Transform* group =
+            count > CONQUEROR_PATHS_INDEX ? paths.GetChild(CONQUEROR_PATHS_INDEX) : nullptr;
         if (!group || group->ChildCount() == 0) {
-            engine::Log::Error("EnemyManager: a conqueror needs spawn path group 3 with paths, but the scene has " +
-                               std::to_string(count) + " spawn paths; no conqueror spawned");
+            engine::Log::Error(
+                "EnemyManager: a conqueror needs spawn path group 3 with paths, but the scene has " +
+                std::to_string(count) + " spawn paths; no conqueror spawned");
             return nullptr;
         }
         return group->GetChild(GetRandom().Range(0, group->ChildCount()));
@@ -363,7 +389,8 @@ int EnemyManager::GetGoldToDrop(bool isBoss) {
     if (!isBoss && r != 0) return 0;  // one ordinary kill in three carries gold
     if (goldPool < 1) return 0;
     int amount = isBoss ? goldPool
-                        : GetRandom().Range(maxOneGoldDrop / 3, maxOneGoldDrop < INT_MAX ? maxOneGoldDrop + 1 : INT_MAX);
+                        : GetRandom().Range(maxOneGoldDrop / 3,
+                                            maxOneGoldDrop < INT_MAX ? maxOneGoldDrop + 1 : INT_MAX);
     amount = std::min(amount, goldPool);
     goldPool -= amount;
     return amount;
@@ -375,7 +402,8 @@ void EnemyManager::ClearRemainingEnemies() {
     std::vector<engine::Handle<Enemy>> enemies;
     for (auto* root : {&runnersRoot, &shootersRoot, &bossesRoot, &conquerorsRoot})
         if (*root)
-            for (Enemy* enemy : (*root)->GetComponentsInChildren<Enemy>()) enemies.emplace_back(enemy);
+            for (Enemy* enemy : (*root)->GetComponentsInChildren<Enemy>())
+                enemies.emplace_back(enemy);
     for (auto& enemy : enemies)
         if (enemy) enemy->DestroySelf();
 }

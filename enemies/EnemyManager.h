@@ -108,8 +108,9 @@ public:
     // Prepares the stage (gold, chest thresholds, counters) and starts the stage routine.
     void Begin();
     engine::Routine StartStage();
-    engine::Routine Spawn(std::vector<engine::Template> enemyList, engine::Handle<engine::GameObject> creatureRoot,
-                          float spawnInterval, bool isBoss, bool isConqueror);
+    engine::Routine Spawn(std::vector<engine::Template> enemyList,
+                          engine::Handle<engine::GameObject> creatureRoot, float spawnInterval, bool isBoss,
+                          bool isConqueror);
     void SpawnRunners();
     void SpawnShooters();
     void SpawnBosses();
@@ -150,7 +151,8 @@ public:
 
 private:
     // The race's template `variant`, or an empty template (logged) when the scene lacks it.
-    engine::Template RaceTemplate(const std::vector<Race>& races, int raceIndex, int variant, const char* group) const;
+    engine::Template RaceTemplate(const std::vector<Race>& races, int raceIndex, int variant,
+                                  const char* group) const;
     // The path a new enemy walks, or nullptr (logged) when the scene has none for it.
     engine::Transform* ChoosePath(bool isBoss, bool isConqueror);
     // Builds, places and injects a copy of `source` under `parent` (the scene root when null).

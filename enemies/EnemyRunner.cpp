@@ -7,6 +7,8 @@ void EnemyRunner::Move(glm::vec3 waypointPos) {
     MoveTween = StraightStep(waypointPos);
 }
 
-void EnemyRunner::StepCompleted() { ContinueWalk(WaypointCount() - 1); }
+void EnemyRunner::StepCompleted() {
+    ContinueWalk(WaypointCount() - 1);
+}
 
 }  // namespace velmora

@@ -15,7 +15,9 @@ void EnemyShooter::Move(glm::vec3 waypointPos) {
     MoveTween = StraightStep(waypointPos);
 }
 
-void EnemyShooter::StepCompleted() { ContinueWalk(WaypointCount() - 3); }
+void EnemyShooter::StepCompleted() {
+    ContinueWalk(WaypointCount() - 3);
+}
 
 void EnemyShooter::Attack() {
     if (AC) AC->SetTrigger("Attack");
@@ -27,17 +29,17 @@ void EnemyShooter::Attack() {
                                           if (!shooter) return;
                                           if (!shooter->isBeam) {
                                               shooter->CastProjectile();
-                                              shooter->AttackTween =
-                                                  shooter->GetTweens()
-                                                      .DelayedCall(shooter->AttackInterval,
-                                                                   [self] {
-                                                                       if (self) self->Attack();
-                                                                   })
-                                                      .SetLink(&shooter->GetGameObject());
+                                              shooter->AttackTween = shooter->GetTweens()
+                                                                         .DelayedCall(shooter->AttackInterval,
+                                                                                      [self] {
+                                                                                          if (self)
+                                                                                              self->Attack();
+                                                                                      })
+                                                                         .SetLink(&shooter->GetGameObject());
                                               return;
                                           }
-                                          glm::vec3 hitPoint =
-                                              shooter->ShieldHitPoint(shooter->GetTransform().Position(), 2.f);
+                                          glm::vec3 hitPoint = shooter->ShieldHitPoint(
+                                              shooter->GetTransform().Position(), 2.f);
                                           shooter->CastBeam(hitPoint);
                                           shooter->BeamDamageLoop();
                                           shooter->ShieldGlowLoop(hitPoint);
@@ -51,7 +53,8 @@ void EnemyShooter::BeamDamageLoop() {
                       .DelayedCall(AttackInterval,
                                    [self] {
                                        if (!self) return;
-                                       if (self->_playerService) self->_playerService->TakeDamage(self->AttackDmg);
+                                       if (self->_playerService)
+                                           self->_playerService->TakeDamage(self->AttackDmg);
                                        self->BeamDamageLoop();
                                    })
                       .SetLink(&GetGameObject());
@@ -63,7 +66,8 @@ void EnemyShooter::ShieldGlowLoop(glm::vec3 hitPos) {
                          .DelayedCall(SHIELD_GLOW_INTERVAL,
                                       [self, hitPos] {
                                           if (!self) return;
-                                          if (self->CrystalBarrier) self->CrystalBarrier->HitBarrier(hitPos, false);
+                                          if (self->CrystalBarrier)
+                                              self->CrystalBarrier->HitBarrier(hitPos, false);
                                           self->ShieldGlowLoop(hitPos);
                                       })
                          .SetLink(&GetGameObject());
@@ -86,8 +90,8 @@ void EnemyShooter::CastProjectile() {
     engine::Template impact = impactTemplate;
     engine::Transform* body = &projectile->GetTransform();
     GetTweens()
-        .To<glm::vec3>([body] { return body->Position(); }, [body](glm::vec3 p) { body->SetPosition(p); }, hitPoint,
-                       PROJECTILE_FLIGHT_SECONDS)
+        .To<glm::vec3>([body] { return body->Position(); }, [body](glm::vec3 p) { body->SetPosition(p); },
+                       hitPoint, PROJECTILE_FLIGHT_SECONDS)
         .SetEase(engine::Ease::Linear)
         .SetLink(projectile)
         .OnComplete([shot, barrier, player, damage, impact, hitPoint] {
@@ -121,7 +125,8 @@ void EnemyShooter::CastBeam(glm::vec3 hitPos) {
     engine::Transform& own = GetTransform();
     glm::vec3 beamStart =
         own.Position() + own.Forward() * 1.5f + own.Up() * projectileYOffset - own.Right() * 0.5f;
-    if (engine::GameObject* impact = SpawnEffect(impactTemplate, hitPos)) destroyAfterDeath.emplace_back(impact);
+    if (engine::GameObject* impact = SpawnEffect(impactTemplate, hitPos))
+        destroyAfterDeath.emplace_back(impact);
 
     engine::Handle<EnemyShooter> self(this);
     beamDelayTween =
@@ -131,26 +136,31 @@ void EnemyShooter::CastBeam(glm::vec3 hitPos) {
                              EnemyShooter* shooter = self.Get();
                              if (!shooter) return;
                              engine::TweenManager& tweens = shooter->GetTweens();
-                             if (engine::GameObject* source = shooter->SpawnEffect(shooter->beamSourceTemplate, hitPos)) {
+                             if (engine::GameObject* source =
+                                     shooter->SpawnEffect(shooter->beamSourceTemplate, hitPos)) {
                                  shooter->destroyAfterDeath.emplace_back(source);
                                  engine::Transform* t = &source->GetTransform();
-                                 tweens.To<glm::vec3>([t] { return t->Position(); },
-                                                      [t](glm::vec3 p) { t->SetPosition(p); }, beamStart,
-                                                      BEAM_GROW_SECONDS)
+                                 tweens
+                                     .To<glm::vec3>([t] { return t->Position(); },
+                                                    [t](glm::vec3 p) { t->SetPosition(p); }, beamStart,
+                                                    BEAM_GROW_SECONDS)
                                      .SetLink(source);
                              }
-                             if (engine::GameObject* beam = shooter->SpawnEffect(shooter->projectileTemplate, hitPos)) {
+                             if (engine::GameObject* beam =
+                                     shooter->SpawnEffect(shooter->projectileTemplate, hitPos)) {
                                  shooter->destroyAfterDeath.emplace_back(beam);
                                  if (auto* line = beam->GetComponentInChildren<engine::LineRenderer>()) {
                                      if (line->PositionCount() < 2) line->SetPositionCount(2);
                                      line->SetPosition(0, hitPos);
                                      line->SetPosition(1, hitPos);
                                      engine::Handle<engine::LineRenderer> l(line);
-                                     tweens.To<glm::vec3>([l] { return l ? l->GetPosition(1) : glm::vec3(0.f); },
-                                                          [l](glm::vec3 p) {
-                                                              if (l) l->SetPosition(1, p);
-                                                          },
-                                                          beamStart, BEAM_GROW_SECONDS)
+                                     tweens
+                                         .To<glm::vec3>(
+                                             [l] { return l ? l->GetPosition(1) : glm::vec3(0.f); },
+                                             [l](glm::vec3 p) {
+                                                 if (l) l->SetPosition(1, p);
+                                             },
+                                             beamStart, BEAM_GROW_SECONDS)
                                          .SetLink(beam);
                                  }
                              }

@@ -36,7 +36,9 @@ float ReadProjectileScript(const engine::GameObject& object) {
 
 std::function<float(const engine::GameObject&)> EnemyTower::DirectDamageOf = ReadProjectileScript;
 
-void EnemyTower::Inject(engine::Container& container) { _playerService = &container.Resolve<PlayerService>(); }
+void EnemyTower::Inject(engine::Container& container) {
+    _playerService = &container.Resolve<PlayerService>();
+}
 
 void EnemyTower::Awake() {
     audioSource = GetGameObject().GetComponent<engine::AudioSource>();
@@ -53,7 +55,9 @@ void EnemyTower::Awake() {
     if (neutralTower) neutralTower->SetActive(true);
 }
 
-EnemyConqueror* EnemyTower::Conqueror() const { return conqueror.Get(); }
+EnemyConqueror* EnemyTower::Conqueror() const {
+    return conqueror.Get();
+}
 
 std::vector<std::shared_ptr<engine::Material>> EnemyTower::TowerMaterials() const {
     std::vector<std::shared_ptr<engine::Material>> materials;
@@ -61,7 +65,8 @@ std::vector<std::shared_ptr<engine::Material>> EnemyTower::TowerMaterials() cons
         if (*tower)
             for (auto* renderer : (*tower)->GetComponentsInChildren<engine::MeshRenderer>(true))
                 for (auto& material : renderer->SharedMaterials())
-                    if (material && std::find(materials.begin(), materials.end(), material) == materials.end())
+                    if (material &&
+                        std::find(materials.begin(), materials.end(), material) == materials.end())
                         materials.push_back(material);
     return materials;
 }
@@ -72,7 +77,8 @@ void EnemyTower::TweenMask(float from, float to, float duration) {
     maskTween = GetTweens()
                     .Float(from, to, duration,
                            [materials](float value) {
-                               for (auto& material : materials) material->SetFloat(MASK, value);
+                               for (auto& material : materials)
+                                   material->SetFloat(MASK, value);
                            })
                     .SetEase(engine::Ease::Linear)
                     .SetLink(&GetGameObject());
@@ -162,7 +168,8 @@ void EnemyTower::AttackLoop() {
 void EnemyTower::CastProjectile() {
     EnemyConqueror* holder = conqueror.Get();
     if (!holder || !projectileTemplate) return;
-    glm::vec3 start = projectileStartPos ? projectileStartPos->GetTransform().Position() : GetTransform().Position();
+    glm::vec3 start =
+        projectileStartPos ? projectileStartPos->GetTransform().Position() : GetTransform().Position();
     engine::World& world = GetWorld();
     world.BeginConstruction();
     engine::GameObject* shot = projectileTemplate.Build(world, nullptr);
@@ -172,8 +179,8 @@ void EnemyTower::CastProjectile() {
 
     glm::vec3 away = GetTransform().Position() - holder->CrystalPos;
     float length = glm::length(away);
-    glm::vec3 hitPoint =
-        holder->CrystalPos + 2.f * (length > 1e-6f ? away / length : glm::vec3(0.f)) + glm::vec3(0.f, 1.f, 0.f);
+    glm::vec3 hitPoint = holder->CrystalPos + 2.f * (length > 1e-6f ? away / length : glm::vec3(0.f)) +
+                         glm::vec3(0.f, 1.f, 0.f);
 
     engine::Handle<engine::GameObject> flying(shot);
     engine::Handle<Barrier> barrier = holder->CrystalBarrier;
@@ -203,7 +210,8 @@ void EnemyTower::CastProjectile() {
             }
             if (effect) {
                 // The trail fades out with the impact instead of vanishing with the shot.
-                if (engine::GameObject* trail = arrived->Child(0)) trail->GetTransform().SetParent(&effect->GetTransform());
+                if (engine::GameObject* trail = arrived->Child(0))
+                    trail->GetTransform().SetParent(&effect->GetTransform());
                 engine::Handle<engine::GameObject> done(effect);
                 w.GetTweens()
                     .DelayedCall(IMPACT_LIFETIME,
@@ -251,10 +259,11 @@ void EnemyTower::DestroyTower(float duration) {
                         .SetLink(ruin.Get());
         if (shakeTween.IsActive()) shakeTween.Kill();
         engine::Transform* t = &capturedTower->GetTransform();
-        shakeTween = GetTweens()
-                         .Shake([t] { return t->LocalEulerAngles(); }, [t](glm::vec3 e) { t->SetLocalEulerAngles(e); },
-                                duration, glm::vec3(10.f), 5, 90.f, false, true)
-                         .SetLink(ruin.Get());
+        shakeTween =
+            GetTweens()
+                .Shake([t] { return t->LocalEulerAngles(); }, [t](glm::vec3 e) { t->SetLocalEulerAngles(e); },
+                       duration, glm::vec3(10.f), 5, 90.f, false, true)
+                .SetLink(ruin.Get());
     }
     if (smokeParticle) smokeParticle->SetActive(true);
     state = TowerState::Destroyed;

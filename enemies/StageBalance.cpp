@@ -39,9 +39,13 @@ int StageBalance::MageCount(int stage) {
     return FloorToInt(static_cast<float>(SpearmanCount(stage)) * 0.08f);
 }
 
-int StageBalance::WavesPerStage(int stage) { return stage <= LAST_TWO_WAVE_STAGE ? 2 : 3; }
+int StageBalance::WavesPerStage(int stage) {
+    return stage <= LAST_TWO_WAVE_STAGE ? 2 : 3;
+}
 
-bool StageBalance::UsesMages(int stage, int selectedShooter) { return stage > 9 && selectedShooter == 1; }
+bool StageBalance::UsesMages(int stage, int selectedShooter) {
+    return stage > 9 && selectedShooter == 1;
+}
 
 int StageBalance::ShooterCount(int stage, int selectedShooter) {
     return UsesMages(stage, selectedShooter) ? MageCount(stage) : ArcherCount(stage);
@@ -53,11 +57,13 @@ int StageBalance::DivideRoundUp(int dividend, int divisor) {
     return dividend % divisor != 0 ? quotient + 1 : quotient;
 }
 
-int StageBalance::CountPerWave(int stage, int total) { return DivideRoundUp(total, WavesPerStage(stage)); }
+int StageBalance::CountPerWave(int stage, int total) {
+    return DivideRoundUp(total, WavesPerStage(stage));
+}
 
 int StageBalance::TotalForStage(int stage, int selectedShooter, int conquerorCount) {
-    int64_t perWave = int64_t{CountPerWave(stage, SpearmanCount(stage))} + CountPerWave(stage, SwordsmanCount(stage)) +
-                      CountPerWave(stage, GruntCount(stage)) +
+    int64_t perWave = int64_t{CountPerWave(stage, SpearmanCount(stage))} +
+                      CountPerWave(stage, SwordsmanCount(stage)) + CountPerWave(stage, GruntCount(stage)) +
                       CountPerWave(stage, ShooterCount(stage, selectedShooter)) + conquerorCount;
     return ClampToInt(int64_t{WavesPerStage(stage)} * perWave + 1);
 }

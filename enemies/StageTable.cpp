@@ -15,9 +15,10 @@ std::string FormatStageTable(int from, int to) {
         int stage = static_cast<int>(s);
         int total = StageBalance::TotalForStage(stage, 0, 0);
         int gold = StageBalance::GoldForStage(stage);
-        out << stage << '\t' << StageBalance::WavesPerStage(stage) << '\t' << StageBalance::SpearmanCount(stage)
-            << '\t' << StageBalance::SwordsmanCount(stage) << '\t' << StageBalance::GruntCount(stage) << '\t'
-            << StageBalance::ArcherCount(stage) << '\t' << StageBalance::MageCount(stage) << '\t' << total << '\t'
+        out << stage << '\t' << StageBalance::WavesPerStage(stage) << '\t'
+            << StageBalance::SpearmanCount(stage) << '\t' << StageBalance::SwordsmanCount(stage) << '\t'
+            << StageBalance::GruntCount(stage) << '\t' << StageBalance::ArcherCount(stage) << '\t'
+            << StageBalance::MageCount(stage) << '\t' << total << '\t'
             << StageBalance::TotalForStage(stage, 0, 1) << '\t' << gold << '\t'
             << StageBalance::MaxOneGoldDrop(gold, total) << '\n';
     }

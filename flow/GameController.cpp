@@ -90,21 +90,35 @@ void GameController::OnDestroy() {
 
 // ---- event handlers ----------------------------------------------------------
 
-void GameController::OnPlayerDamaged(PlayerDamagedEvent&) { UpdatePlayerHealth(true); }
-void GameController::OnPlayerHealed(PlayerHealedEvent&) { UpdatePlayerHealth(true); }
-void GameController::OnMaxHpUpgraded(MaxHpUpgradedEvent&) { UpdatePlayerHealth(true); }
-void GameController::OnManaChanged(ManaChangedEvent&) { UpdatePlayerMana(true); }
+void GameController::OnPlayerDamaged(PlayerDamagedEvent&) {
+    UpdatePlayerHealth(true);
+}
+void GameController::OnPlayerHealed(PlayerHealedEvent&) {
+    UpdatePlayerHealth(true);
+}
+void GameController::OnMaxHpUpgraded(MaxHpUpgradedEvent&) {
+    UpdatePlayerHealth(true);
+}
+void GameController::OnManaChanged(ManaChangedEvent&) {
+    UpdatePlayerMana(true);
+}
 
 void GameController::OnGoldGained(GoldGainedEvent& e) {
     GoldGainedInStage = SaturatingAdd(GoldGainedInStage, e.Amount);
     UpdateGold(true);
 }
 
-void GameController::OnGoldSpent(GoldSpentEvent&) { UpdateGold(true); }
+void GameController::OnGoldSpent(GoldSpentEvent&) {
+    UpdateGold(true);
+}
 
-void GameController::OnSkillUnlocked(SkillUnlockedEvent&) { UpdateSkillLocks(); }
+void GameController::OnSkillUnlocked(SkillUnlockedEvent&) {
+    UpdateSkillLocks();
+}
 
-void GameController::OnWaveCommenced(WaveCommencedEvent& e) { UpdateWave(e.Wave, e.MaxWaves); }
+void GameController::OnWaveCommenced(WaveCommencedEvent& e) {
+    UpdateWave(e.Wave, e.MaxWaves);
+}
 
 void GameController::OnPlayerWon(StageDefeatedEvent&) {
     if (GameOvered || _playerService->Hp <= 0.f) return;
@@ -144,11 +158,11 @@ void GameController::OnChestOpened(ChestOpenedEvent&) {}
 
 void GameController::OnChestGained(ChestGainedEvent&) {}
 
-void GameController::OnMagicMissileSkinChanged(MagicMissileSkinChangedEvent&) { ReinitializeMagicMissiles(); }
+void GameController::OnMagicMissileSkinChanged(MagicMissileSkinChangedEvent&) {
+    ReinitializeMagicMissiles();
+}
 
 // ---- refresh operations --------------------------------------------------------
-
-void GameController::InitSound() {}
 
 void GameController::ShowMenu() {
     if (UIHolder* ui = UI.Get())
@@ -157,9 +171,14 @@ void GameController::ShowMenu() {
 
 std::string GameController::FormatGold(int gold) {
     std::string digits = std::to_string(gold);
+    std::string grouped;
     size_t first = digits[0] == '-' ? 1 : 0;
-    for (size_t i = digits.size(); i > first + 3; i -= 3) digits.insert(i - 3, " ");
-    return digits;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        // A space before every group of three counted from the right.
+        if (i > first && (digits.size() - i) % 3 == 0) grouped += ' ';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 void GameController::UpdateGold(bool animate) {
@@ -225,7 +244,8 @@ void GameController::UpdateSkillLocks() {
 void GameController::ReinitializeMagicMissiles() {
     for (IPoolable* missile : _pool->GetAll(PoolTypeEnum::Projectile_MagicMissile)) {
         missile->Deactivate();
-        if (auto* component = dynamic_cast<engine::Component*>(missile)) GetWorld().Destroy(&component->GetGameObject());
+        if (auto* component = dynamic_cast<engine::Component*>(missile))
+            GetWorld().Destroy(&component->GetGameObject());
     }
     _pool->ClearType(PoolTypeEnum::Projectile_MagicMissile);
 }

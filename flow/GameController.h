@@ -172,8 +172,6 @@ public:
 
     // --- operations the handlers and the boot call, in their present form ---
 
-    // The sound set-up loading job (AUDIO_CONTROLLER_PENDING).
-    void InitSound();
     // The first showing of the main menu at the end of loading: switches the menu on.
     void ShowMenu();
     // The HUD's stage gold counter ("1 000"); animate is for the counter's punch.

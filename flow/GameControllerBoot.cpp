@@ -20,10 +20,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
+#include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/LoadingScreenScript.h"
-#include "loot/UIChestSlot.h"
 #include "flow/UIHolder.h"
+#include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
 #include "spells/CrystalController.h"
 
@@ -45,7 +46,8 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 }
 
 void SetAllActive(const std::vector<engine::Handle<engine::GameObject>>& objects, bool active) {
-    for (const auto& object : objects) SetActive(object, active);
+    for (const auto& object : objects)
+        SetActive(object, active);
 }
 
 }  // namespace
@@ -54,8 +56,8 @@ void SetAllActive(const std::vector<engine::Handle<engine::GameObject>>& objects
 
 void GameController::Start() {
     UIHolder* ui = UI.Get();
-    if (!ui) {
-        StopBoot("the game controller has no UIHolder");
+    if (!ui || !_container) {
+        StopBoot(ui ? "the game controller was given no services" : "the game controller has no UIHolder");
         return;
     }
     engine::World& world = GetWorld();
@@ -75,7 +77,8 @@ void GameController::Start() {
         if (stored == DAY_ENVIRONMENT || stored == NIGHT_ENVIRONMENT)
             currentEnviroScene = stored;
         else
-            engine::Log::Warning("Stored environment " + std::to_string(stored) + " is unknown; using the day");
+            engine::Log::Warning("Stored environment " + std::to_string(stored) +
+                                 " is unknown; using the day");
     }
 
     if (engine::RectTransform* knob = ui->MainMenuAdsToggle.Get()) {
@@ -85,7 +88,8 @@ void GameController::Start() {
 
     if (engine::GameObject* button = ui->ChangeSceneButtonGO.Get()) {
         if (engine::GameObject* day = button->Child(0)) day->SetActive(currentEnviroScene == DAY_ENVIRONMENT);
-        if (engine::GameObject* night = button->Child(1)) night->SetActive(currentEnviroScene != DAY_ENVIRONMENT);
+        if (engine::GameObject* night = button->Child(1))
+            night->SetActive(currentEnviroScene != DAY_ENVIRONMENT);
     }
 
     environmentLoad = world.GetScenes().LoadSceneAsync(currentEnviroScene, engine::LoadSceneMode::Additive);
@@ -152,7 +156,9 @@ void GameController::Init() {
     // The profile first: the missile warm-up needs the stored skin.
     LoadingJobs.push_back([this] { _playerService->Init(); });
     InitPoolProjectiles();
-    LoadingJobs.push_back([this] { InitSound(); });
+    LoadingJobs.push_back([this] {
+        if (velmora::AudioController* audio = AudioController.Get()) audio->InitSound();
+    });
     LoadingJobs.push_back([this] { UpdateGold(false); });
 
     StartCoroutine(LoadGame());
@@ -200,7 +206,8 @@ void GameController::WarmUpOne(PoolTypeEnum kind, const engine::Template* source
         return;
     }
     engine::GameObject* holder = PoolObjectsHolder.Get();
-    engine::GameObject* created = _container->Instantiate(*source, holder ? &holder->GetTransform() : nullptr);
+    engine::GameObject* created =
+        _container->Instantiate(*source, holder ? &holder->GetTransform() : nullptr);
     IPoolable* poolable = created ? created->GetComponent<IPoolable>() : nullptr;
     if (created && !poolable) poolable = created->GetComponentInChildren<IPoolable>(true);
     if (!poolable) {
@@ -253,7 +260,8 @@ float GameController::CanvasScaleOf(const engine::GameObject* element) const {
     return canvas ? canvas->ScaleFactor() : 1.f;
 }
 
-engine::Handle<engine::GameObject> GameController::CreateCameraAnchor(const std::string& name, glm::vec2 screen) {
+engine::Handle<engine::GameObject> GameController::CreateCameraAnchor(const std::string& name,
+                                                                      glm::vec2 screen) {
     engine::Camera* camera = MainCamera.Get();
     if (!camera) return {};
     engine::GameObject* anchor = GetWorld().CreateGameObject(name, &camera->GetTransform());
@@ -284,15 +292,18 @@ void GameController::InitCameraChestHolders() {
     for (int i = 0; i < CHEST_ANCHORS; ++i) {
         const engine::GameObject* slot = nullptr;
         if (ui && static_cast<size_t>(i) < ui->ChestSlots.size())
-            if (UIChestSlot* chestSlot = ui->ChestSlots[static_cast<size_t>(i)].Get()) slot = &chestSlot->GetGameObject();
+            if (UIChestSlot* chestSlot = ui->ChestSlots[static_cast<size_t>(i)].Get())
+                slot = &chestSlot->GetGameObject();
         float s = CanvasScaleOf(slot);
         float y = h - (313.f + 150.f * static_cast<float>(i)) * s;
-        CameraChestHolders.push_back(CreateCameraAnchor("CameraChestHolder" + std::to_string(i), {148.f * s, y}));
+        CameraChestHolders.push_back(
+            CreateCameraAnchor("CameraChestHolder" + std::to_string(i), {148.f * s, y}));
     }
 }
 
 void GameController::AdaptFOVToAspectRatio() {
-    float aspect = static_cast<float>(GetWorld().ScreenWidth()) / static_cast<float>(GetWorld().ScreenHeight());
+    float aspect =
+        static_cast<float>(GetWorld().ScreenWidth()) / static_cast<float>(GetWorld().ScreenHeight());
     if (engine::Camera* camera = MainCamera.Get()) camera->FieldOfView = MainCameraFieldOfView(aspect);
     if (engine::Camera* camera = UI3DCamera.Get()) camera->FieldOfView = UI3DCameraFieldOfView(aspect);
 }
@@ -320,6 +331,8 @@ void GameController::ChangeScene() {
     scenes.LoadScene(GAMEPLAY_SCENE, engine::LoadSceneMode::Single);
 }
 
-void GameController::QuitGame() { GetWorld().GetPlatform().Quit(); }
+void GameController::QuitGame() {
+    GetWorld().GetPlatform().Quit();
+}
 
 }  // namespace velmora

@@ -16,17 +16,22 @@ namespace velmora {
 float Barrier::barrierHp = 0.f;
 
 namespace {
-std::string Indexed(const char* name, int slot) { return name + std::to_string(slot); }
+std::string Indexed(const char* name, int slot) {
+    return name + std::to_string(slot);
+}
 }  // namespace
 
-void Barrier::Start() { Initialise(); }
+void Barrier::Start() {
+    Initialise();
+}
 
 void Barrier::Initialise() {
     if (initialised) return;
     initialised = true;
     hitCount = 0;
     remainingTime.fill(0.f);
-    if (auto* renderer = GetGameObject().GetComponent<engine::MeshRenderer>()) barrierMat = renderer->GetMaterial();
+    if (auto* renderer = GetGameObject().GetComponent<engine::MeshRenderer>())
+        barrierMat = renderer->GetMaterial();
     if (!barrierMat) engine::Log::Warning("Barrier: the shield has no renderer material; hits will not show");
     audioSource = GetGameObject().GetComponent<engine::AudioSource>();
     for (int i = 0; i < SLOT_COUNT; ++i) {
@@ -76,7 +81,8 @@ void Barrier::HitBarrier(glm::vec3 hitSourcePosition, bool playSound) {
         barrierMat->SetFloat("_ShieldHP", barrierHp);
     }
     const int slot = hitCount;
-    if (engine::GameObject* point = hitPoints[slot].Get()) point->GetTransform().SetPosition(hitSourcePosition);
+    if (engine::GameObject* point = hitPoints[slot].Get())
+        point->GetTransform().SetPosition(hitSourcePosition);
 
     remainingTime[slot] = effectTime;
     if (tweens[slot].IsActive()) tweens[slot].Kill();

@@ -71,8 +71,9 @@ void CrystalController::TakeDamage(float intensity) {
     if (!CrystalMesh) return;
     engine::Transform* mesh = &CrystalMesh->GetTransform();
     DamageTween = GetTweens()
-                      .Shake([mesh] { return mesh->LocalPosition(); }, [mesh](glm::vec3 p) { mesh->SetLocalPosition(p); },
-                             SHAKE_SECONDS, glm::vec3(intensity), 10, 90.f, false, true)
+                      .Shake([mesh] { return mesh->LocalPosition(); },
+                             [mesh](glm::vec3 p) { mesh->SetLocalPosition(p); }, SHAKE_SECONDS,
+                             glm::vec3(intensity), 10, 90.f, false, true)
                       .SetLink(CrystalMesh.Get());
 }
 
@@ -109,7 +110,8 @@ void CrystalController::Release(const std::vector<engine::Handle<engine::GameObj
 }
 
 void CrystalController::Blast() {
-    glm::vec3 center = ParticleExplosion ? ParticleExplosion->GetTransform().Position() : GetTransform().Position();
+    glm::vec3 center =
+        ParticleExplosion ? ParticleExplosion->GetTransform().Position() : GetTransform().Position();
     float damage = (_playerService ? _playerService->MaxHp : 0.f) * 2.f;
     std::vector<engine::Handle<Enemy>> struck;
     for (engine::Collider* collider : GetWorld().GetPhysics().OverlapSphere(center, BLAST_RADIUS))
@@ -145,7 +147,8 @@ void CrystalController::Shatter() {
         self->SetTimeScale(0.1f, 0.1f, 0.2f);
         if (self->ParticleExplosion) self->ParticleExplosion->GetGameObject().SetActive(true);
         if (self->CrystalMesh)
-            if (auto* rotation = self->CrystalMesh->GetComponent<CrystalIdleRotation>()) rotation->SetEnabled(false);
+            if (auto* rotation = self->CrystalMesh->GetComponent<CrystalIdleRotation>())
+                rotation->SetEnabled(false);
         self->Blast();
         Release(self->Shards);
     });
@@ -153,8 +156,8 @@ void CrystalController::Shatter() {
         engine::Transform* blast = &ExplosionCollider->GetTransform();
         shatterSequence.Append(GetTweens()
                                    .To<glm::vec3>([blast] { return blast->LocalScale(); },
-                                                  [blast](glm::vec3 s) { blast->SetLocalScale(s); }, glm::vec3(0.75f),
-                                                  0.5f)
+                                                  [blast](glm::vec3 s) { blast->SetLocalScale(s); },
+                                                  glm::vec3(0.75f), 0.5f)
                                    .SetEase(engine::Ease::OutCubic)
                                    .SetLink(ExplosionCollider.Get()));
     } else {

@@ -5,6 +5,8 @@
 
 namespace velmora {
 
-void CrystalIdleRotation::Update() { GetTransform().Rotate({0.f, DegreesPerSecond * GetTime().DeltaTime(), 0.f}); }
+void CrystalIdleRotation::Update() {
+    GetTransform().Rotate({0.f, DegreesPerSecond * GetTime().DeltaTime(), 0.f});
+}
 
 }  // namespace velmora

@@ -1,3 +1,7 @@
+// Synthesis is arithmetic in tight loops: optimised even in debug builds, or the
+// debug and sanitizer test runs would spend most of their time making sounds.
+#pragma GCC optimize("O2")
+
 #include "content/audio/Reverb.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// Synthesis is arithmetic in tight loops: optimised even in debug builds, or the
+// debug and sanitizer test runs would spend most of their time making sounds.
+#pragma GCC optimize("O2")
+
 #include "content/audio/SoundBuffer.h"
 
 #include <algorithm>
@@ -93,6 +97,56 @@ void SoundBuffer::Normalize(float peak) {
     for (size_t i = 0; i < left.size(); ++i) {
         left[i] *= g;
         right[i] *= g;
+    }
+}
+
+float SoundBuffer::Loudness(float window, float highpassHz) const {
+    const int n = Frames();
+    if (n == 0) return -120.f;
+    const int w = std::clamp(static_cast<int>(window * dsp::SAMPLE_RATE), 1, n);
+    dsp::OnePole filter(highpassHz);
+    std::vector<float> energy(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        float x = filter.Highpass(0.5f * (left[static_cast<size_t>(i)] + right[static_cast<size_t>(i)]));
+        energy[static_cast<size_t>(i)] = x * x;
+    }
+    double sum = 0.0, best = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sum += energy[static_cast<size_t>(i)];
+        if (i >= w) sum -= energy[static_cast<size_t>(i - w)];
+        if (i >= w - 1) best = std::max(best, sum);
+    }
+    return static_cast<float>(10.0 * std::log10(best / w + 1e-12));
+}
+
+void SoundBuffer::Level(float loudnessDb, float ceiling, float maxLimitDb) {
+    float now = Loudness();
+    float peak = Peak();
+    if (!(peak > 1e-9f)) return;
+    float gain = std::pow(10.f, (loudnessDb - now) / 20.f);
+    // Limit at most maxLimitDb; beyond, lower the level instead of squashing more.
+    float maxPeak = ceiling * std::pow(10.f, std::min(maxLimitDb, 6.f) / 20.f);
+    gain = std::min(gain, maxPeak / peak);
+    if (peak * gain <= ceiling) {
+        for (size_t i = 0; i < left.size(); ++i) {
+            left[i] *= gain;
+            right[i] *= gain;
+        }
+        return;
+    }
+    // Soft-limit: untouched below half the ceiling, bending smoothly up to it
+    // (SoftClip reaches 1 at 3, where a peak of twice the ceiling lands).
+    const float knee = 0.5f * ceiling, room = ceiling - knee;
+    auto limit = [&](float x) {
+        float v = x * gain;
+        float a = std::fabs(v);
+        if (a <= knee) return v;
+        float y = knee + room * dsp::SoftClip((a - knee) / room);
+        return v < 0.f ? -y : y;
+    };
+    for (size_t i = 0; i < left.size(); ++i) {
+        left[i] = limit(left[i]);
+        right[i] = limit(right[i]);
     }
 }
 

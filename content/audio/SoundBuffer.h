@@ -45,6 +45,13 @@ public:
     // Scales so the highest absolute sample is `peak`.
     void Normalize(float peak);
     float Peak() const;
+    // Loudness as heard: the RMS, in dB, of the loudest `window` seconds after a
+    // high-pass at `highpassHz` (deep rumble counts for little to the ear).
+    float Loudness(float window = 0.1f, float highpassHz = 150.f) const;
+    // Scales to `loudnessDb` (see Loudness) and keeps peaks under `ceiling` with
+    // a soft limiter (at most `maxLimitDb`, up to 6 dB, of it; beyond that the level
+    // gives way).
+    void Level(float loudnessDb, float ceiling = 0.95f, float maxLimitDb = 6.f);
     // Makes a seamless loop of `loopSeconds`: whatever rings past the loop end is
     // added back onto its start, as it would be heard when the loop repeats.
     void FoldLoop(float loopSeconds);

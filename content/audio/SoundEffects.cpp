@@ -6,20 +6,20 @@
 
 namespace velmora {
 
-SoundBuffer SoundEffects::Finish(SoundBuffer sound, float peak, const ReverbSettings* room, float tail) {
+SoundBuffer SoundEffects::Finish(SoundBuffer sound, float loudness, const ReverbSettings* room, float tail) {
     if (room) {
         sound.Ensure(sound.Frames() + static_cast<int>(tail * dsp::SAMPLE_RATE));
         sound.ApplyReverb(*room);
     }
     sound.RemoveRumble(30.f);
+    sound.Level(loudness);
     sound.FadeEdges(0.0015f, std::min(0.04f, sound.Seconds() * 0.15f));
-    sound.Normalize(peak);
     return sound;
 }
 
-SoundBuffer SoundEffects::FinishLoop(SoundBuffer sound, float loopSeconds, float peak) {
+SoundBuffer SoundEffects::FinishLoop(SoundBuffer sound, float loopSeconds, float loudness) {
     sound.FoldLoop(loopSeconds);
-    sound.Normalize(peak);
+    sound.Level(loudness);
     return sound;
 }
 

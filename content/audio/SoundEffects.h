@@ -29,12 +29,17 @@ public:
     // The sound for a name of WorldSounds(); an empty buffer for any other name.
     static SoundBuffer MakeWorld(std::string_view name);
 
+    // Every interface and world sound sits near this loudness (SoundBuffer::Loudness, dB);
+    // recipes go a few dB up for big moments and down for small, frequent ones.
+    static constexpr float STANDARD_LOUDNESS = -15.f;
+
     // Finishing for one-shot sounds: optional room with `tail` seconds to ring
-    // out, rumble filter, fades at both ends, peak level.
-    static SoundBuffer Finish(SoundBuffer sound, float peak, const ReverbSettings* room = nullptr, float tail = 0.f);
+    // out, rumble filter, level (loudness in dB), fades at both ends.
+    static SoundBuffer Finish(SoundBuffer sound, float loudness, const ReverbSettings* room = nullptr,
+                              float tail = 0.f);
     // Finishing for loops: fold at `loopSeconds` (the layers cross-fade over the
     // extra length they were rendered with), then level.
-    static SoundBuffer FinishLoop(SoundBuffer sound, float loopSeconds, float peak);
+    static SoundBuffer FinishLoop(SoundBuffer sound, float loopSeconds, float loudness);
 };
 
 }  // namespace velmora

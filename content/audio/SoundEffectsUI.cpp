@@ -34,7 +34,7 @@ SoundBuffer Click() {
     L::Noise(b, {.Length = 0.015f, .Filter = F::Highpass, .From = 3500.f, .To = 3500.f, .Q = 0.7f, .Attack = 0.0005f,
                  .Decay = 0.012f, .Release = 0.003f, .Gain = 0.4f, .Seed = 11});
     L::Tone(b, {.Length = 0.08f, .From = 320.f, .To = 200.f, .Attack = 0.001f, .Decay = 0.06f, .Gain = 0.3f});
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.12f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.12f);
 }
 
 SoundBuffer ParchmentFly() {
@@ -43,7 +43,7 @@ SoundBuffer ParchmentFly() {
                  .Release = 0.35f, .Gain = 0.8f, .PanFrom = -0.6f, .PanTo = 0.6f, .Flutter = 18.f,
                  .FlutterDepth = 0.6f, .Seed = 21});
     L::Crackle(b, 0.05f, 0.6f, 40.f, 3500.f, 0.25f, 0.f, 22);
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.15f);
 }
 
 SoundBuffer ParchmentOpen() {
@@ -52,7 +52,7 @@ SoundBuffer ParchmentOpen() {
     L::Noise(b, {.Length = 0.5f, .Filter = F::Highpass, .From = 2000.f, .To = 4000.f, .Q = 0.7f, .Attack = 0.02f,
                  .Decay = 0.6f, .Release = 0.1f, .Gain = 0.35f, .Flutter = 30.f, .FlutterDepth = 0.5f, .Seed = 32});
     L::Tone(b, {.Length = 0.15f, .From = 140.f, .To = 90.f, .Attack = 0.002f, .Decay = 0.12f, .Gain = 0.35f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.12f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.12f);
 }
 
 SoundBuffer ParchmentClose() {
@@ -64,7 +64,7 @@ SoundBuffer ParchmentClose() {
                 .Gain = 0.45f});
     L::Noise(b, {.Start = 0.3f, .Length = 0.08f, .Filter = F::Lowpass, .From = 600.f, .To = 600.f, .Q = 0.7f,
                  .Attack = 0.002f, .Decay = 0.05f, .Gain = 0.3f, .Seed = 43});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.12f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.12f);
 }
 
 SoundBuffer Upgrade() {
@@ -77,7 +77,7 @@ SoundBuffer Upgrade() {
                 .Gain = 0.15f, .Vibrato = 0.004f});
     L::Noise(b, {.Start = 0.2f, .Length = 0.9f, .Filter = F::Highpass, .From = 6000.f, .To = 9000.f, .Q = 0.7f,
                  .Attack = 0.1f, .Decay = 0.6f, .Gain = 0.12f, .PanFrom = -0.5f, .PanTo = 0.5f, .Seed = 51});
-    return SoundEffects::Finish(b, 0.8f, &ROOM, 0.8f);
+    return SoundEffects::Finish(b, -13.f, &ROOM, 0.8f);
 }
 
 SoundBuffer DefeatSting() {
@@ -90,24 +90,24 @@ SoundBuffer DefeatSting() {
     Instruments::Brass(b, Note{1.f, 1.1f, 50.f, 0.5f, 0.f, seed++});
     Instruments::Taiko(b, 1.f, 0.8f, 55.f);
     Instruments::Bell(b, Note{1.f, 1.f, 50.f, 0.5f, 0.f, seed++}, 1.41f, 1.5f);
-    return SoundEffects::Finish(b, 0.85f, &HALL, 1.2f);
+    return SoundEffects::Finish(b, -13.f, &HALL, 1.2f);
 }
 
 SoundBuffer VictorySting() {
     SoundBuffer b;
     uint32_t seed = 71;
     const float run[3] = {67.f, 72.f, 76.f};
-    for (int k = 0; k < 3; ++k) Instruments::Brass(b, Note{0.15f * k, 0.12f, run[k], 0.8f, 0.f, seed++});
+    for (int k = 0; k < 3; ++k) Instruments::Brass(b, Note{0.15f * k, 0.13f, run[k], 1.f, 0.f, seed++});
     Instruments::Brass(b, Note{0.45f, 1.2f, 79.f, 0.85f, 0.f, seed++});
     Instruments::Brass(b, Note{0.45f, 1.2f, 76.f, 0.6f, -0.3f, seed++});
     Instruments::Brass(b, Note{0.45f, 1.2f, 72.f, 0.6f, 0.3f, seed++});
     for (float pitch : {60.f, 64.f, 67.f, 72.f}) Instruments::Pad(b, Note{0.45f, 1.2f, pitch, 0.6f, 0.f, seed++}, 0.5f);
-    Instruments::Taiko(b, 0.45f, 0.9f, 65.f);
-    Instruments::Crash(b, 0.45f, 0.6f, seed++);
+    Instruments::Taiko(b, 0.45f, 0.5f, 65.f);
+    Instruments::Crash(b, 0.45f, 0.4f, seed++);
     const float bells[3] = {84.f, 88.f, 91.f};
     for (int k = 0; k < 3; ++k)
         Instruments::Bell(b, Note{0.45f + 0.1f * k, 0.5f, bells[k], 0.5f, -0.4f + 0.4f * k, seed++}, 2.f, 1.2f);
-    return SoundEffects::Finish(b, 0.85f, &HALL, 1.2f);
+    return SoundEffects::Finish(b, -12.f, &HALL, 1.2f);
 }
 
 SoundBuffer Whoosh1() {
@@ -116,7 +116,7 @@ SoundBuffer Whoosh1() {
                  .Release = 0.22f, .Gain = 0.9f, .PanFrom = -0.7f, .PanTo = 0.7f, .Seed = 81});
     L::Noise(b, {.Length = 0.55f, .Filter = F::Lowpass, .From = 300.f, .To = 900.f, .Q = 0.7f, .Attack = 0.3f,
                  .Release = 0.22f, .Gain = 0.4f, .PanFrom = -0.4f, .PanTo = 0.4f, .Seed = 82});
-    return SoundEffects::Finish(b, 0.8f);
+    return SoundEffects::Finish(b, -16.f);
 }
 
 SoundBuffer Whoosh2() {
@@ -124,7 +124,7 @@ SoundBuffer Whoosh2() {
     L::Noise(b, {.Length = 0.65f, .Filter = F::Bandpass, .From = 2800.f, .To = 300.f, .Q = 1.f, .Attack = 0.2f,
                  .Release = 0.4f, .Gain = 0.9f, .PanFrom = 0.7f, .PanTo = -0.7f, .Seed = 91});
     L::Tone(b, {.Length = 0.65f, .From = 90.f, .To = 50.f, .Attack = 0.2f, .Release = 0.4f, .Gain = 0.25f});
-    return SoundEffects::Finish(b, 0.8f);
+    return SoundEffects::Finish(b, -16.f);
 }
 
 SoundBuffer Click2() {
@@ -133,7 +133,7 @@ SoundBuffer Click2() {
                 .Release = 0.01f, .Gain = 0.6f});
     L::Tone(b, {.Length = 0.03f, .From = 3000.f, .To = 3000.f, .Attack = 0.0008f, .Decay = 0.015f, .Release = 0.005f,
                 .Gain = 0.2f});
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.1f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.1f);
 }
 
 SoundBuffer MissileSelected() {
@@ -144,7 +144,7 @@ SoundBuffer MissileSelected() {
     L::Tone(b, {.Length = 0.14f, .From = 880.f, .To = 1760.f, .Attack = 0.005f, .Decay = 0.1f, .Gain = 0.15f});
     L::Noise(b, {.Length = 0.4f, .Filter = F::Highpass, .From = 7000.f, .To = 7000.f, .Q = 0.7f, .Attack = 0.02f,
                  .Decay = 0.3f, .Gain = 0.08f, .Seed = 101});
-    return SoundEffects::Finish(b, 0.8f, &ROOM, 0.5f);
+    return SoundEffects::Finish(b, -15.f, &ROOM, 0.5f);
 }
 
 SoundBuffer FireballSelected() {
@@ -154,7 +154,7 @@ SoundBuffer FireballSelected() {
     L::Crackle(b, 0.05f, 0.5f, 60.f, 1800.f, 0.35f, 0.6f, 112);
     L::Tone(b, {.Length = 0.5f, .From = 80.f, .To = 140.f, .Wave = W::Saw, .Attack = 0.1f, .Release = 0.3f,
                 .Gain = 0.35f, .Tone = 3.f});
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -15.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer SpearSelected() {
@@ -165,7 +165,7 @@ SoundBuffer SpearSelected() {
     L::Noise(b, {.Length = 0.5f, .Filter = F::Bandpass, .From = 6000.f, .To = 2500.f, .Q = 3.f, .Attack = 0.02f,
                  .Decay = 0.4f, .Gain = 0.4f, .Seed = 121});
     L::Shards(b, 0.f, 0.3f, 6, 3000.f, 6500.f, 0.12f, 122);
-    return SoundEffects::Finish(b, 0.8f, &ROOM, 0.5f);
+    return SoundEffects::Finish(b, -15.f, &ROOM, 0.5f);
 }
 
 SoundBuffer StormSelected() {
@@ -177,7 +177,7 @@ SoundBuffer StormSelected() {
     L::Noise(b, {.Start = 0.05f, .Length = 1.f, .Filter = F::Lowpass, .From = 400.f, .To = 150.f, .Q = 0.7f,
                  .Attack = 0.05f, .Decay = 0.8f, .Gain = 0.6f, .Seed = 132});
     L::Crackle(b, 0.f, 0.4f, 120.f, 4500.f, 0.3f, 0.3f, 133);
-    return SoundEffects::Finish(b, 0.85f, &ROOM, 0.4f);
+    return SoundEffects::Finish(b, -14.f, &ROOM, 0.4f);
 }
 
 SoundBuffer DefeatCrystal() {
@@ -187,7 +187,7 @@ SoundBuffer DefeatCrystal() {
                  .Decay = 0.4f, .Gain = 0.5f, .Seed = 142});
     L::Fm(b, {.Length = 1.4f, .Hz = 660.f, .Ratio = 2.76f, .Index = 3.f, .Decay = 1.2f, .Gain = 0.3f});
     L::Tone(b, {.Length = 0.4f, .From = 120.f, .To = 60.f, .Attack = 0.002f, .Decay = 0.3f, .Gain = 0.3f});
-    return SoundEffects::Finish(b, 0.85f, &HALL, 1.f);
+    return SoundEffects::Finish(b, -14.f, &HALL, 1.f);
 }
 
 SoundBuffer WingsWoosh() {
@@ -196,7 +196,7 @@ SoundBuffer WingsWoosh() {
         L::Noise(b, {.Start = 0.22f * k, .Length = 0.26f, .Filter = F::Bandpass, .From = 300.f, .To = 900.f,
                      .Q = 0.7f, .Attack = 0.09f, .Release = 0.14f, .Gain = 0.9f - 0.15f * k,
                      .PanFrom = -0.3f + 0.3f * k, .PanTo = 0.3f * k, .Seed = 151u + k});
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.15f);
 }
 
 SoundBuffer WaveStart() {
@@ -204,7 +204,7 @@ SoundBuffer WaveStart() {
     Instruments::Brass(b, Note{0.f, 1.f, 50.f, 0.9f, 0.f, 161});
     Instruments::Brass(b, Note{0.05f, 0.95f, 57.f, 0.6f, 0.f, 162});
     Instruments::Taiko(b, 0.f, 0.8f, 60.f);
-    return SoundEffects::Finish(b, 0.85f, &HALL, 1.f);
+    return SoundEffects::Finish(b, -14.f, &HALL, 1.f);
 }
 
 SoundBuffer Coin() {
@@ -215,7 +215,7 @@ SoundBuffer Coin() {
                 .Attack = 0.001f, .Decay = 0.35f, .Gain = 0.35f, .Tone = 4.f});
     L::Fm(b, {.Start = 0.08f, .Length = 0.35f, .Hz = 2637.f, .Ratio = 2.f, .Index = 0.5f, .Decay = 0.3f,
               .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -15.f, &SMALL_ROOM, 0.15f);
 }
 
 SoundBuffer Click3() {
@@ -224,7 +224,7 @@ SoundBuffer Click3() {
                 .Release = 0.006f, .Gain = 0.6f});
     L::Noise(b, {.Length = 0.008f, .Filter = F::Highpass, .From = 5000.f, .To = 5000.f, .Q = 0.7f, .Attack = 0.0005f,
                  .Decay = 0.006f, .Release = 0.002f, .Gain = 0.2f, .Seed = 181});
-    return SoundEffects::Finish(b, 0.7f);
+    return SoundEffects::Finish(b, -18.f);
 }
 
 SoundBuffer WaveIn() {
@@ -233,7 +233,7 @@ SoundBuffer WaveIn() {
                  .Release = 0.15f, .Gain = 0.8f, .PanFrom = -0.5f, .PanTo = 0.f, .Seed = 191});
     L::Tone(b, {.Length = 0.55f, .From = 220.f, .To = 660.f, .Wave = W::Triangle, .Attack = 0.35f, .Release = 0.15f,
                 .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.8f);
+    return SoundEffects::Finish(b, -16.f);
 }
 
 SoundBuffer WaveOut() {
@@ -242,7 +242,7 @@ SoundBuffer WaveOut() {
                  .Release = 0.4f, .Gain = 0.8f, .PanFrom = 0.f, .PanTo = 0.5f, .Seed = 201});
     L::Tone(b, {.Length = 0.55f, .From = 660.f, .To = 200.f, .Wave = W::Triangle, .Attack = 0.05f, .Release = 0.4f,
                 .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.8f);
+    return SoundEffects::Finish(b, -16.f);
 }
 
 SoundBuffer WaveNumberShow() {
@@ -252,7 +252,7 @@ SoundBuffer WaveNumberShow() {
     L::Noise(b, {.Length = 0.08f, .Filter = F::Lowpass, .From = 1500.f, .To = 1500.f, .Q = 0.7f, .Attack = 0.001f,
                  .Decay = 0.06f, .Gain = 0.3f, .Seed = 211});
     L::Fm(b, {.Length = 0.6f, .Hz = 420.f, .Ratio = 1.41f, .Index = 2.f, .Decay = 0.5f, .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.9f, &ROOM, 0.6f);
+    return SoundEffects::Finish(b, -14.f, &ROOM, 0.6f);
 }
 
 SoundBuffer WaveTextShow() {
@@ -260,7 +260,7 @@ SoundBuffer WaveTextShow() {
     L::Noise(b, {.Length = 0.3f, .Filter = F::Highpass, .From = 3000.f, .To = 7000.f, .Q = 0.7f, .Attack = 0.1f,
                  .Release = 0.15f, .Gain = 0.4f, .PanFrom = 0.4f, .PanTo = -0.4f, .Seed = 221});
     L::Fm(b, {.Start = 0.08f, .Length = 0.5f, .Hz = 1568.f, .Ratio = 2.f, .Index = 1.f, .Decay = 0.4f, .Gain = 0.3f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer CombineBoom() {
@@ -272,7 +272,7 @@ SoundBuffer CombineBoom() {
     L::Crackle(b, 0.05f, 0.6f, 50.f, 1200.f, 0.3f, 0.5f, 232);
     L::Noise(b, {.Length = 0.1f, .Filter = F::Highpass, .From = 2000.f, .To = 2000.f, .Q = 0.7f, .Attack = 0.001f,
                  .Decay = 0.08f, .Gain = 0.4f, .Seed = 233});
-    return SoundEffects::Finish(b, 0.9f, &ROOM, 0.8f);
+    return SoundEffects::Finish(b, -13.f, &ROOM, 0.8f);
 }
 
 SoundBuffer CombineWhoosh() {
@@ -283,7 +283,7 @@ SoundBuffer CombineWhoosh() {
     L::Noise(b, {.Length = 1.f, .Filter = F::Bandpass, .From = 600.f, .To = 5000.f, .Q = 5.f, .Attack = 0.5f,
                  .Release = 0.4f, .Gain = 0.4f, .PanFrom = 0.8f, .PanTo = -0.8f, .Flutter = 11.f,
                  .FlutterDepth = 0.5f, .Seed = 242});
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -15.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer CombineFlyIn() {
@@ -293,7 +293,7 @@ SoundBuffer CombineFlyIn() {
     L::Noise(b, {.Length = 0.5f, .Filter = F::Highpass, .From = 3000.f, .To = 8000.f, .Q = 0.7f, .Attack = 0.3f,
                  .Release = 0.15f, .Gain = 0.3f, .PanFrom = -0.5f, .PanTo = 0.3f, .Seed = 251});
     L::Shards(b, 0.2f, 0.3f, 6, 2500.f, 6000.f, 0.1f, 252);
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.3f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.3f);
 }
 
 SoundBuffer CombineFlyOut() {
@@ -303,7 +303,7 @@ SoundBuffer CombineFlyOut() {
     L::Noise(b, {.Length = 0.5f, .Filter = F::Highpass, .From = 8000.f, .To = 3000.f, .Q = 0.7f, .Attack = 0.05f,
                  .Release = 0.35f, .Gain = 0.3f, .PanFrom = 0.3f, .PanTo = -0.5f, .Seed = 261});
     L::Shards(b, 0.f, 0.2f, 6, 2500.f, 6000.f, 0.1f, 262);
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.3f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.3f);
 }
 
 SoundBuffer StageStart() {
@@ -313,7 +313,7 @@ SoundBuffer StageStart() {
     for (float pitch : {57.f, 64.f, 69.f}) Instruments::Brass(b, Note{0.f, 0.5f, pitch, 0.8f, 0.f, seed++});
     Instruments::Crash(b, 0.f, 0.6f, seed++);
     Instruments::Bell(b, Note{0.05f, 0.6f, 81.f, 0.5f, 0.2f, seed++}, 2.f, 1.2f);
-    return SoundEffects::Finish(b, 0.9f, &HALL, 1.f);
+    return SoundEffects::Finish(b, -13.f, &HALL, 1.f);
 }
 
 SoundBuffer ManaDepleted() {
@@ -324,7 +324,7 @@ SoundBuffer ManaDepleted() {
                 .Release = 0.06f, .Gain = 0.3f, .Tone = 2.5f});
     L::Tone(b, {.Length = 0.4f, .From = 110.f, .To = 82.f, .Attack = 0.004f, .Decay = 0.5f, .Release = 0.06f,
                 .Gain = 0.2f});
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.1f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.1f);
 }
 
 SoundBuffer SkinCardHit() {
@@ -334,7 +334,7 @@ SoundBuffer SkinCardHit() {
     L::Tone(b, {.Length = 0.2f, .From = 180.f, .To = 90.f, .Attack = 0.001f, .Decay = 0.15f, .Gain = 0.5f});
     L::Fm(b, {.Start = 0.02f, .Length = 0.4f, .Hz = 2093.f, .Ratio = 2.f, .Index = 1.f, .Decay = 0.35f, .Gain = 0.2f});
     L::Shards(b, 0.02f, 0.2f, 5, 3000.f, 7000.f, 0.08f, 292);
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -15.f, &SMALL_ROOM, 0.2f);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ SoundBuffer MissileLaunch() {
                  .Decay = 0.25f, .Gain = 0.4f, .Seed = 1001});
     L::Fm(b, {.Start = 0.02f, .Length = 0.3f, .Hz = 1760.f, .Ratio = 2.5f, .Index = 1.f, .Decay = 0.2f,
               .Gain = 0.15f});
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.15f);
 }
 
 // Partials sit on multiples of 1 / loop length, so they repeat exactly.
@@ -44,7 +44,7 @@ SoundBuffer MissileFlight() {
                     .VibratoRate = 5.f / loop});
     L::Noise(b, {.Length = length, .Filter = F::Bandpass, .From = 3000.f, .To = 3000.f, .Q = 2.f,
                  .Attack = LOOP_OVERLAP, .Release = LOOP_OVERLAP, .Gain = 0.15f, .Seed = 1011});
-    return SoundEffects::FinishLoop(b, loop, 0.5f);
+    return SoundEffects::FinishLoop(b, loop, -21.f);
 }
 
 SoundBuffer MissileImpact() {
@@ -54,7 +54,7 @@ SoundBuffer MissileImpact() {
     L::Fm(b, {.Length = 0.45f, .Hz = 1245.f, .Ratio = 2.3f, .Index = 2.f, .Decay = 0.35f, .Gain = 0.3f});
     L::Tone(b, {.Length = 0.15f, .From = 300.f, .To = 120.f, .Attack = 0.001f, .Decay = 0.1f, .Gain = 0.3f});
     L::Shards(b, 0.f, 0.2f, 6, 2500.f, 6000.f, 0.1f, 1022);
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer FireballLaunch() {
@@ -63,7 +63,7 @@ SoundBuffer FireballLaunch() {
                  .Decay = 0.5f, .Gain = 0.8f, .Seed = 1031});
     L::Tone(b, {.Length = 0.3f, .From = 70.f, .To = 140.f, .Attack = 0.01f, .Decay = 0.25f, .Gain = 0.5f});
     L::Crackle(b, 0.05f, 0.5f, 40.f, 2000.f, 0.3f, 0.5f, 1032);
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer FireballFlight() {
@@ -74,7 +74,7 @@ SoundBuffer FireballFlight() {
     L::Noise(b, {.Length = length, .Filter = F::Bandpass, .From = 300.f, .To = 300.f, .Q = 1.f,
                  .Attack = LOOP_OVERLAP, .Release = LOOP_OVERLAP, .Gain = 0.5f, .Seed = 1042});
     L::Crackle(b, 0.f, loop, 30.f, 1800.f, 0.25f, 0.f, 1043);
-    return SoundEffects::FinishLoop(b, loop, 0.6f);
+    return SoundEffects::FinishLoop(b, loop, -19.f);
 }
 
 SoundBuffer FireballExplosion() {
@@ -86,7 +86,7 @@ SoundBuffer FireballExplosion() {
     L::Noise(b, {.Length = 0.15f, .Filter = F::Highpass, .From = 2500.f, .To = 2500.f, .Q = 0.7f, .Attack = 0.001f,
                  .Decay = 0.1f, .Gain = 0.5f, .Seed = 1052});
     L::Crackle(b, 0.05f, 1.2f, 70.f, 1500.f, 0.4f, 0.8f, 1053);
-    return SoundEffects::Finish(b, 0.9f, &OUTDOORS, 0.8f);
+    return SoundEffects::Finish(b, -12.f, &OUTDOORS, 0.8f);
 }
 
 SoundBuffer SpearLaunch() {
@@ -95,7 +95,7 @@ SoundBuffer SpearLaunch() {
                  .Decay = 0.35f, .Gain = 0.7f, .PanFrom = -0.3f, .PanTo = 0.3f, .Seed = 1061});
     L::Fm(b, {.Length = 0.4f, .Hz = 2349.f, .Ratio = 1.41f, .Index = 1.2f, .Decay = 0.3f, .Gain = 0.2f});
     L::Tone(b, {.Length = 0.2f, .From = 400.f, .To = 200.f, .Attack = 0.002f, .Decay = 0.15f, .Gain = 0.25f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer SpearTravel() {
@@ -110,7 +110,7 @@ SoundBuffer SpearTravel() {
     L::Crackle(b, 0.f, loop, 50.f, 5000.f, 0.3f, 0.f, 1074);
     L::Tone(b, {.Length = length, .From = 2640.f, .To = 2640.f, .Attack = LOOP_OVERLAP, .Release = LOOP_OVERLAP,
                 .Gain = 0.05f, .Vibrato = 0.004f, .VibratoRate = 6.f});
-    return SoundEffects::FinishLoop(b, loop, 0.55f);
+    return SoundEffects::FinishLoop(b, loop, -19.f);
 }
 
 SoundBuffer IceStrike() {
@@ -121,7 +121,7 @@ SoundBuffer IceStrike() {
     L::Tone(b, {.Length = 0.25f, .From = 160.f, .To = 70.f, .Attack = 0.001f, .Decay = 0.2f, .Gain = 0.5f});
     L::Noise(b, {.Length = 0.6f, .Filter = F::Bandpass, .From = 1200.f, .To = 1200.f, .Q = 0.8f, .Attack = 0.002f,
                  .Decay = 0.4f, .Gain = 0.3f, .Seed = 1083});
-    return SoundEffects::Finish(b, 0.85f, &ROOM, 0.5f);
+    return SoundEffects::Finish(b, -14.f, &ROOM, 0.5f);
 }
 
 SoundBuffer BoltStrike() {
@@ -134,7 +134,7 @@ SoundBuffer BoltStrike() {
                  .Attack = 0.02f, .Decay = 1.5f, .Gain = 0.9f, .PanFrom = 0.3f, .PanTo = -0.3f, .Seed = 1093});
     L::Tone(b, {.Length = 1.f, .From = 70.f, .To = 35.f, .Attack = 0.005f, .Decay = 0.8f, .Gain = 0.5f});
     L::Crackle(b, 0.f, 0.3f, 150.f, 4000.f, 0.35f, 0.25f, 1094);
-    return SoundEffects::Finish(b, 0.9f, &OUTDOORS, 1.f);
+    return SoundEffects::Finish(b, -13.f, &OUTDOORS, 1.f);
 }
 
 SoundBuffer ProjectileBounce() {
@@ -142,7 +142,7 @@ SoundBuffer ProjectileBounce() {
     L::Tone(b, {.Length = 0.12f, .From = 220.f, .To = 110.f, .Attack = 0.001f, .Decay = 0.08f, .Gain = 0.6f});
     L::Noise(b, {.Length = 0.05f, .Filter = F::Lowpass, .From = 1200.f, .To = 1200.f, .Q = 0.7f, .Attack = 0.0008f,
                  .Decay = 0.04f, .Release = 0.01f, .Gain = 0.4f, .Seed = 1101});
-    return SoundEffects::Finish(b, 0.6f);
+    return SoundEffects::Finish(b, -19.f);
 }
 
 SoundBuffer GroundImpact() {
@@ -151,7 +151,7 @@ SoundBuffer GroundImpact() {
     L::Noise(b, {.Length = 0.3f, .Filter = F::Lowpass, .From = 1500.f, .To = 300.f, .Q = 0.7f, .Attack = 0.001f,
                  .Decay = 0.25f, .Gain = 0.7f, .Seed = 1111});
     L::Crackle(b, 0.02f, 0.25f, 40.f, 1500.f, 0.25f, 0.25f, 1112);
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.15f);
 }
 
 SoundBuffer BarrierHit() {
@@ -162,7 +162,7 @@ SoundBuffer BarrierHit() {
                  .Decay = 0.25f, .Gain = 0.4f, .Seed = 1121});
     L::Tone(b, {.Length = 0.4f, .From = 440.f, .To = 330.f, .Wave = W::Saw, .Attack = 0.002f, .Decay = 0.3f,
                 .Gain = 0.2f, .Vibrato = 0.03f, .VibratoRate = 40.f, .Tone = 3.f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer CrystalHit() {
@@ -172,7 +172,7 @@ SoundBuffer CrystalHit() {
     L::Noise(b, {.Length = 0.05f, .Filter = F::Highpass, .From = 4000.f, .To = 4000.f, .Q = 0.7f, .Attack = 0.0005f,
                  .Decay = 0.04f, .Release = 0.01f, .Gain = 0.3f, .Seed = 1131});
     L::Tone(b, {.Length = 0.15f, .From = 200.f, .To = 100.f, .Attack = 0.001f, .Decay = 0.1f, .Gain = 0.3f});
-    return SoundEffects::Finish(b, 0.75f, &ROOM, 0.6f);
+    return SoundEffects::Finish(b, -15.f, &ROOM, 0.6f);
 }
 
 SoundBuffer CrystalShatter() {
@@ -184,7 +184,7 @@ SoundBuffer CrystalShatter() {
     L::Noise(b, {.Length = 0.8f, .Filter = F::Lowpass, .From = 1000.f, .To = 200.f, .Q = 0.7f, .Attack = 0.002f,
                  .Decay = 0.6f, .Gain = 0.5f, .Seed = 1143});
     L::Fm(b, {.Length = 2.2f, .Hz = 523.3f, .Ratio = 2.76f, .Index = 3.f, .Decay = 2.f, .Gain = 0.25f});
-    return SoundEffects::Finish(b, 0.9f, &OUTDOORS, 1.2f);
+    return SoundEffects::Finish(b, -12.f, &OUTDOORS, 1.2f);
 }
 
 SoundBuffer TowerCapture() {
@@ -197,7 +197,7 @@ SoundBuffer TowerCapture() {
                  .Release = 0.6f, .Gain = 0.3f, .PanFrom = -0.4f, .PanTo = 0.4f, .Seed = 1151});
     L::Shards(b, 1.4f, 0.6f, 12, 2000.f, 6000.f, 0.12f, 1152);
     L::Fm(b, {.Start = 1.5f, .Length = 1.2f, .Hz = 880.f, .Ratio = 2.f, .Index = 1.2f, .Decay = 1.f, .Gain = 0.2f});
-    return SoundEffects::Finish(b, 0.8f, &OUTDOORS, 0.8f);
+    return SoundEffects::Finish(b, -15.f, &OUTDOORS, 0.8f);
 }
 
 SoundBuffer TowerFire() {
@@ -207,7 +207,7 @@ SoundBuffer TowerFire() {
     L::Noise(b, {.Length = 0.35f, .Filter = F::Bandpass, .From = 2000.f, .To = 500.f, .Q = 1.5f, .Attack = 0.002f,
                  .Decay = 0.3f, .Gain = 0.5f, .Seed = 1161});
     L::Tone(b, {.Length = 0.2f, .From = 150.f, .To = 80.f, .Attack = 0.001f, .Decay = 0.15f, .Gain = 0.4f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer TowerCollapse() {
@@ -221,7 +221,7 @@ SoundBuffer TowerCollapse() {
     for (float at : {0.4f, 0.9f, 1.5f})
         L::Tone(b, {.Start = at, .Length = 0.3f, .From = 120.f, .To = 60.f, .Attack = 0.002f, .Decay = 0.25f,
                     .Gain = 0.45f});
-    return SoundEffects::Finish(b, 0.85f, &OUTDOORS, 0.8f);
+    return SoundEffects::Finish(b, -13.f, &OUTDOORS, 0.8f);
 }
 
 SoundBuffer EnemyDeath() {
@@ -230,7 +230,7 @@ SoundBuffer EnemyDeath() {
                  .Decay = 0.35f, .Gain = 0.6f, .Seed = 1181});
     L::Tone(b, {.Length = 0.45f, .From = 180.f, .To = 90.f, .Wave = W::Saw, .Attack = 0.02f, .Decay = 0.4f,
                 .Gain = 0.35f, .Vibrato = 0.03f, .VibratoRate = 9.f, .Tone = 2.5f});
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -17.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer ChestDrop() {
@@ -238,7 +238,7 @@ SoundBuffer ChestDrop() {
     L::Noise(b, {.Length = 0.5f, .Filter = F::Bandpass, .From = 2500.f, .To = 700.f, .Q = 2.f, .Attack = 0.2f,
                  .Release = 0.2f, .Gain = 0.6f, .Seed = 1191});
     L::Tone(b, {.Length = 0.5f, .From = 1200.f, .To = 500.f, .Attack = 0.2f, .Release = 0.2f, .Gain = 0.08f});
-    return SoundEffects::Finish(b, 0.7f);
+    return SoundEffects::Finish(b, -17.f);
 }
 
 SoundBuffer ChestLand() {
@@ -249,7 +249,7 @@ SoundBuffer ChestLand() {
     L::Crackle(b, 0.02f, 0.2f, 60.f, 2500.f, 0.25f, 0.2f, 1202);
     L::Fm(b, {.Start = 0.01f, .Length = 0.3f, .Hz = 730.f, .Ratio = 1.41f, .Index = 1.5f, .Decay = 0.25f,
               .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.8f, &SMALL_ROOM, 0.15f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.15f);
 }
 
 SoundBuffer ChestOpen() {
@@ -264,7 +264,7 @@ SoundBuffer ChestOpen() {
                   .IndexDecay = 0.3f, .Decay = 0.8f, .Gain = 0.3f, .Pan = -0.3f + 0.2f * k});
     L::Noise(b, {.Start = 0.35f, .Length = 0.8f, .Filter = F::Highpass, .From = 7000.f, .To = 7000.f, .Q = 0.7f,
                  .Attack = 0.05f, .Decay = 0.6f, .Gain = 0.1f, .PanFrom = -0.5f, .PanTo = 0.5f, .Seed = 1212});
-    return SoundEffects::Finish(b, 0.8f, &ROOM, 0.6f);
+    return SoundEffects::Finish(b, -14.f, &ROOM, 0.6f);
 }
 
 SoundBuffer ChestDisappear() {
@@ -273,7 +273,7 @@ SoundBuffer ChestDisappear() {
                  .Decay = 0.4f, .Gain = 0.6f, .PanFrom = 0.2f, .PanTo = -0.2f, .Seed = 1221});
     L::Shards(b, 0.05f, 0.4f, 8, 2500.f, 6000.f, 0.12f, 1222);
     L::Tone(b, {.Length = 0.4f, .From = 500.f, .To = 1500.f, .Attack = 0.01f, .Decay = 0.3f, .Gain = 0.12f});
-    return SoundEffects::Finish(b, 0.75f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 SoundBuffer CoinLaunch() {
@@ -281,7 +281,7 @@ SoundBuffer CoinLaunch() {
     L::Tone(b, {.Length = 0.12f, .From = 700.f, .To = 1400.f, .Attack = 0.002f, .Decay = 0.1f, .Gain = 0.25f});
     L::Noise(b, {.Length = 0.1f, .Filter = F::Highpass, .From = 4000.f, .To = 4000.f, .Q = 0.7f, .Attack = 0.002f,
                  .Decay = 0.08f, .Gain = 0.2f, .Seed = 1231});
-    return SoundEffects::Finish(b, 0.6f);
+    return SoundEffects::Finish(b, -20.f);
 }
 
 SoundBuffer CoinBounce() {
@@ -290,7 +290,7 @@ SoundBuffer CoinBounce() {
               .Gain = 0.4f});
     L::Noise(b, {.Length = 0.01f, .Filter = F::Highpass, .From = 5000.f, .To = 5000.f, .Q = 0.7f, .Attack = 0.0005f,
                  .Decay = 0.008f, .Release = 0.002f, .Gain = 0.2f, .Seed = 1241});
-    return SoundEffects::Finish(b, 0.6f);
+    return SoundEffects::Finish(b, -20.f);
 }
 
 SoundBuffer CoinPickup() {
@@ -299,7 +299,7 @@ SoundBuffer CoinPickup() {
                 .Gain = 0.3f, .Tone = 4.f});
     L::Tone(b, {.Start = 0.055f, .Length = 0.25f, .From = 2093.f, .To = 2093.f, .Wave = W::Square, .Attack = 0.001f,
                 .Decay = 0.2f, .Gain = 0.3f, .Tone = 4.f});
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.1f);
+    return SoundEffects::Finish(b, -18.f, &SMALL_ROOM, 0.1f);
 }
 
 SoundBuffer ManaBallLaunch() {
@@ -308,7 +308,7 @@ SoundBuffer ManaBallLaunch() {
                 .Vibrato = 0.05f, .VibratoRate = 25.f});
     L::Tone(b, {.Start = 0.05f, .Length = 0.2f, .From = 500.f, .To = 1200.f, .Attack = 0.005f, .Decay = 0.15f,
                 .Gain = 0.25f, .Vibrato = 0.05f, .VibratoRate = 25.f});
-    return SoundEffects::Finish(b, 0.65f, &SMALL_ROOM, 0.1f);
+    return SoundEffects::Finish(b, -18.f, &SMALL_ROOM, 0.1f);
 }
 
 SoundBuffer ManaPickup() {
@@ -317,7 +317,7 @@ SoundBuffer ManaPickup() {
     L::Tone(b, {.Length = 0.3f, .From = 660.f, .To = 1320.f, .Wave = W::Triangle, .Attack = 0.005f, .Decay = 0.25f,
                 .Gain = 0.3f});
     L::Shards(b, 0.05f, 0.3f, 5, 3000.f, 7000.f, 0.08f, 1251);
-    return SoundEffects::Finish(b, 0.7f, &SMALL_ROOM, 0.2f);
+    return SoundEffects::Finish(b, -16.f, &SMALL_ROOM, 0.2f);
 }
 
 struct WorldRecipe {

@@ -43,7 +43,11 @@ float HeightField::SampleHeight(float x, float z) const {
     return (h00 * (1.f - fu) + h01 * fu) * (1.f - fv) + (h10 * (1.f - fu) + h11 * fu) * fv;
 }
 
-float HeightField::MinHeight() const { return *std::min_element(heights.begin(), heights.end()); }
-float HeightField::MaxHeight() const { return *std::max_element(heights.begin(), heights.end()); }
+float HeightField::MinHeight() const {
+    return *std::min_element(heights.begin(), heights.end());
+}
+float HeightField::MaxHeight() const {
+    return *std::max_element(heights.begin(), heights.end());
+}
 
 }  // namespace velmora

@@ -24,7 +24,8 @@ void MeshBuilder::AddQuad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, gl
 void MeshBuilder::Append(const engine::Mesh& other, const glm::mat4& transform) {
     for (size_t i = 0; i + 2 < other.Indices.size(); i += 3) {
         glm::vec3 p[3];
-        for (int k = 0; k < 3; ++k) p[k] = glm::vec3(transform * glm::vec4(other.Positions[other.Indices[i + k]], 1.f));
+        for (int k = 0; k < 3; ++k)
+            p[k] = glm::vec3(transform * glm::vec4(other.Positions[other.Indices[i + k]], 1.f));
         glm::vec4 color = other.Colors.empty() ? glm::vec4(1.f) : other.Colors[other.Indices[i]];
         AddTriangle(p[0], p[1], p[2], color);
     }

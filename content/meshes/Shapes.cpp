@@ -19,7 +19,9 @@ namespace {
 
 constexpr float TWO_PI = 6.28318530718f;
 
-glm::vec3 Ring(float radius, float angle, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+glm::vec3 Ring(float radius, float angle, float y) {
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 
 struct Icosahedron {
     std::vector<glm::vec3> corners;
@@ -30,12 +32,13 @@ struct Icosahedron {
 Icosahedron Subdivided(int levels) {
     const float t = (1.f + std::sqrt(5.f)) / 2.f;
     Icosahedron ico;
-    ico.corners = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (auto& c : ico.corners) c = glm::normalize(c);
-    ico.faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8},   {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                 {3, 8, 9},  {4, 9, 5},  {2, 4, 11},  {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    ico.corners = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                   {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (auto& c : ico.corners)
+        c = glm::normalize(c);
+    ico.faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+                 {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+                 {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int level = 0; level < levels; ++level) {
         std::map<std::pair<uint32_t, uint32_t>, uint32_t> middles;
         auto middle = [&](uint32_t a, uint32_t b) {
@@ -79,9 +82,10 @@ Shapes::MeshPtr Shapes::Box(glm::vec3 size, glm::vec4 color) {
         glm::vec3 n, u, v;
         float shade;
     };
-    const Face faces[] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.85f}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},
-                          {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 1.f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.6f},
-                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, 0.75f}};
+    const Face faces[] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.85f}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.85f},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}, 1.f},    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0.6f},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}, 0.75f},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, 0.75f}};
     for (const Face& f : faces) {
         glm::vec3 c = f.n * h, u = f.u * h, v = f.v * h;
         b.AddQuad(c - u - v, c + u - v, c + u + v, c - u + v, palette::Shade(color, f.shade));
@@ -114,7 +118,8 @@ Shapes::MeshPtr Shapes::Cone(float radius, float height, int segments, glm::vec4
     return Cylinder(radius, height, segments, color, 0.f);
 }
 
-Shapes::MeshPtr Shapes::Icosphere(float radius, int subdivisions, glm::vec4 color, float roughness, unsigned seed) {
+Shapes::MeshPtr Shapes::Icosphere(float radius, int subdivisions, glm::vec4 color, float roughness,
+                                  unsigned seed) {
     Icosahedron ico = Subdivided(std::clamp(subdivisions, 0, 4));
     std::vector<glm::vec3> corners = ico.corners;
     for (size_t i = 0; i < corners.size(); ++i)
@@ -135,7 +140,9 @@ Shapes::MeshPtr Shapes::Dome(float radius, int subdivisions, glm::vec4 color) {
     for (auto [i0, i1, i2] : ico.faces) {
         glm::vec3 a = ico.corners[i0], c1 = ico.corners[i1], c2 = ico.corners[i2];
         if ((a.y + c1.y + c2.y) / 3.f < 0.f) continue;
-        b.AddTriangle(a * radius, c1 * radius, c2 * radius, color);
+        // The rim's corners below the ground come up to it, so the dome stands on y = 0.
+        auto rim = [radius](glm::vec3 p) { return glm::vec3(p.x, std::max(p.y, 0.f), p.z) * radius; };
+        b.AddTriangle(rim(a), rim(c1), rim(c2), color);
     }
     return b.Build("Dome");
 }
@@ -156,7 +163,8 @@ Shapes::MeshPtr Shapes::Crystal(float radius, float height, int sides, glm::vec4
     return b.Build("Crystal");
 }
 
-Shapes::MeshPtr Shapes::Terrain(const HeightField& field, const std::function<glm::vec4(glm::vec3)>& colorAt) {
+Shapes::MeshPtr Shapes::Terrain(const HeightField& field,
+                                const std::function<glm::vec4(glm::vec3)>& colorAt) {
     MeshBuilder b;
     glm::vec3 origin{field.Origin().x, 0.f, field.Origin().y};
     for (int r = 0; r + 1 < field.Rows(); ++r)

@@ -20,7 +20,8 @@ public:
 
     static MeshPtr Box(glm::vec3 size, glm::vec4 color);
     // A prism of `segments` sides standing on y = 0; `topRadius` 0 makes a cone.
-    static MeshPtr Cylinder(float radius, float height, int segments, glm::vec4 color, float topRadius = -1.f);
+    static MeshPtr Cylinder(float radius, float height, int segments, glm::vec4 color,
+                            float topRadius = -1.f);
     static MeshPtr Cone(float radius, float height, int segments, glm::vec4 color);
     // A subdivided icosahedron (0: 20 faces, 1: 80 faces, ...). `roughness` moves
     // each corner in or out by up to that fraction of the radius, from `seed`, for rocks and bushes.

@@ -128,7 +128,8 @@ engine::GameObject* CrystalBuilder::Build(engine::World& world, const CrystalSet
         engine::GameObject* shard = Child(*shards, "Shard" + std::to_string(i));
         shard->GetTransform().SetLocalPosition({r * std::cos(a), 0.f, r * std::sin(a)});
         shard->GetTransform().SetLocalEulerAngles({(i % 2 ? 18.f : -14.f), glm::degrees(a), 10.f});
-        AddRenderer(*shard, Shapes::Crystal(0.18f, 0.6f + 0.2f * static_cast<float>(i % 3), 4, s.DeepColor, 0.3f),
+        AddRenderer(*shard,
+                    Shapes::Crystal(0.18f, 0.6f + 0.2f * static_cast<float>(i % 3), 4, s.DeepColor, 0.3f),
                     materials.Glow);
         AddHeldBody(*shard, 0.2f, 0.4f);
         crystal->Shards.emplace_back(shard);
@@ -168,7 +169,7 @@ engine::GameObject* CrystalBuilder::Build(engine::World& world, const CrystalSet
     barrier->SetLayer(engine::Layers::IgnoreRaycast);
     AddRenderer(*barrier, Shapes::Dome(s.BarrierRadius, 2, palette::SHIELD), materials.Shield->Clone());
     auto* hitSound = barrier->AddComponent<engine::AudioSource>();
-    hitSound->OutputGroup = "Sounds";
+    hitSound->OutputGroup = "InGame";
     auto* shield = barrier->AddComponent<Barrier>();
     shield->barrierHitClip = SoundLibrary::Shared().WorldSound(SoundLibrary::BARRIER_HIT);
     for (int i = 0; i < Barrier::SLOT_COUNT; ++i) {

@@ -28,7 +28,8 @@ namespace {
 
 using MeshPtr = std::shared_ptr<const engine::Mesh>;
 
-engine::MeshRenderer* AddRenderer(engine::GameObject& object, MeshPtr mesh, std::shared_ptr<engine::Material> material) {
+engine::MeshRenderer* AddRenderer(engine::GameObject& object, MeshPtr mesh,
+                                  std::shared_ptr<engine::Material> material) {
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     renderer->Mesh = std::move(mesh);
     renderer->SetSharedMaterial(std::move(material));
@@ -43,7 +44,8 @@ engine::GameObject* BuildTerrain(engine::World& world, const HeightField& field,
     auto colorAt = [&s](glm::vec3 p) {
         float road = WorldLayout::DistanceToRoad({p.x, p.z});
         if (road < WorldLayout::ROAD_HALF_WIDTH) return s.Path;
-        if (p.y > 5.f) return palette::Shade(palette::ROCK, 0.8f + 0.04f * std::fmod(std::abs(p.x + p.z), 5.f));
+        if (p.y > 5.f)
+            return palette::Shade(palette::ROCK, 0.8f + 0.04f * std::fmod(std::abs(p.x + p.z), 5.f));
         // A checker of two greens, broken up by position, keeps the facets readable.
         float mix = 0.5f + 0.5f * std::sin(p.x * 0.37f + p.z * 0.23f);
         return mix > 0.5f ? s.Grass : s.GrassDark;
@@ -74,7 +76,8 @@ void BuildFoliage(engine::World& world, const HeightField& field, const Environm
             if (!FreeGround(p)) continue;
             engine::GameObject* item = world.CreateGameObject(name, &foliage->GetTransform());
             item->SetLayer(engine::Layers::Foliage);
-            item->GetTransform().SetLocalPosition(WorldLayout::OnGround(field, p) - glm::vec3(0.f, 0.1f, 0.f));
+            item->GetTransform().SetLocalPosition(WorldLayout::OnGround(field, p) -
+                                                  glm::vec3(0.f, 0.1f, 0.f));
             item->GetTransform().SetLocalEulerAngles({0.f, random.Range(0.f, 360.f), 0.f});
             item->GetTransform().SetLocalScale(glm::vec3(random.Range(minScale, maxScale)));
             AddRenderer(*item, mesh, materials.Lit);
@@ -85,19 +88,24 @@ void BuildFoliage(engine::World& world, const HeightField& field, const Environm
     MeshBuilder pine;
     pine.Append(*Shapes::Cylinder(0.25f, 1.2f, 5, palette::BARK));
     for (int i = 0; i < 3; ++i)
-        pine.Append(*Shapes::Cone(1.6f - 0.4f * static_cast<float>(i), 1.8f, 6, palette::Shade(s.Leaves, 1.f - 0.1f * static_cast<float>(i))),
+        pine.Append(*Shapes::Cone(1.6f - 0.4f * static_cast<float>(i), 1.8f, 6,
+                                  palette::Shade(s.Leaves, 1.f - 0.1f * static_cast<float>(i))),
                     glm::translate(glm::mat4(1.f), {0.f, 1.f + 1.1f * static_cast<float>(i), 0.f}));
     MeshPtr pineMesh = pine.Build("Pine");
     MeshBuilder round;
     round.Append(*Shapes::Cylinder(0.22f, 1.6f, 5, palette::BARK));
-    round.Append(*Shapes::Icosphere(1.4f, 1, s.Leaves, 0.12f, 3), glm::translate(glm::mat4(1.f), {0.f, 2.6f, 0.f}));
+    round.Append(*Shapes::Icosphere(1.4f, 1, s.Leaves, 0.12f, 3),
+                 glm::translate(glm::mat4(1.f), {0.f, 2.6f, 0.f}));
     MeshPtr roundMesh = round.Build("Tree");
     MeshPtr bushMesh = Shapes::Icosphere(0.8f, 1, palette::Shade(s.Leaves, 1.15f), 0.2f, 5);
     MeshPtr rockMesh = Shapes::Icosphere(0.9f, 0, palette::ROCK, 0.3f, 9);
 
-    for (int i = 0; i < s.Trees; ++i) place(i % 2 ? "Pine" : "Tree", i % 2 ? pineMesh : roundMesh, 0.8f, 1.5f);
-    for (int i = 0; i < s.Bushes; ++i) place("Bush", bushMesh, 0.6f, 1.3f);
-    for (int i = 0; i < s.Rocks; ++i) place("Rock", rockMesh, 0.5f, 1.8f);
+    for (int i = 0; i < s.Trees; ++i)
+        place(i % 2 ? "Pine" : "Tree", i % 2 ? pineMesh : roundMesh, 0.8f, 1.5f);
+    for (int i = 0; i < s.Bushes; ++i)
+        place("Bush", bushMesh, 0.6f, 1.3f);
+    for (int i = 0; i < s.Rocks; ++i)
+        place("Rock", rockMesh, 0.5f, 1.8f);
 }
 
 void BuildLights(engine::World& world, const HeightField& field, const EnvironmentSettings& s,
@@ -121,7 +129,8 @@ void BuildLights(engine::World& world, const HeightField& field, const Environme
         for (const SpawnPathPlan& path : WorldLayout::OrdinaryPaths())
             for (size_t i = 1; i + 1 < path.Waypoints.size(); i += 2) {
                 glm::vec2 a = path.Waypoints[i], b = path.Waypoints[i + 1];
-                glm::vec2 side = glm::normalize(glm::vec2(b.y - a.y, a.x - b.x)) * (WorldLayout::ROAD_HALF_WIDTH + 0.8f);
+                glm::vec2 side =
+                    glm::normalize(glm::vec2(b.y - a.y, a.x - b.x)) * (WorldLayout::ROAD_HALF_WIDTH + 0.8f);
                 glm::vec2 p = a + side;
                 engine::GameObject* lantern =
                     world.CreateGameObject("Lantern" + std::to_string(index++), &lanterns->GetTransform());

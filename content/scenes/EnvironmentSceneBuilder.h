@@ -32,9 +32,9 @@ struct EnvironmentSettings {
     int Trees = 60;
     int Bushes = 50;
     int Rocks = 35;
-    bool Lanterns = false;    // lit posts along the roads at night
+    bool Lanterns = false;  // lit posts along the roads at night
     bool Fireflies = false;
-    unsigned Seed = 1;        // of the foliage's placement (fixed: the scene is the same every run)
+    unsigned Seed = 1;  // of the foliage's placement (fixed: the scene is the same every run)
     CrystalSettings Crystal;
     TowerSettings Tower;
 

@@ -11,7 +11,9 @@
 #include "content/templates/EffectTemplates.h"
 #include "core/ProjectInstaller.h"
 #include "enemies/EnemyManager.h"
+#include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/MeshRenderer.h"
@@ -23,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
+#include "flow/AudioController.h"
 #include "flow/CameraScript.h"
 #include "flow/FrameLimiter.h"
 #include "flow/GameController.h"
@@ -47,8 +50,8 @@ engine::GameObject* BuildCameras(engine::World& world, GameController& controlle
                                  const GameplaySceneSettings& settings) {
     engine::GameObject* cameras = world.CreateGameObject("Cameras");
     engine::GameObject* holder = world.CreateGameObject("MainCameraHolder", &cameras->GetTransform());
-    holder->GetTransform().SetLocalPosition(
-        WorldLayout::CRYSTAL_POSITION + glm::vec3(0.f, settings.CameraHeight, -settings.CameraDistance));
+    holder->GetTransform().SetLocalPosition(WorldLayout::CRYSTAL_POSITION +
+                                            glm::vec3(0.f, settings.CameraHeight, -settings.CameraDistance));
     holder->GetTransform().SetLocalEulerAngles({settings.CameraPitch, 0.f, 0.f});
     controller.MainCameraHolder = holder;
 
@@ -77,12 +80,33 @@ engine::GameObject* BuildCameras(engine::World& world, GameController& controlle
     return cameras;
 }
 
+AudioController* BuildAudio(engine::World& world) {
+    engine::GameObject* root = world.CreateGameObject("AudioController");
+    auto* audio = root->AddComponent<AudioController>();
+    SoundLibrary& sounds = SoundLibrary::Shared();
+    engine::GameObject* music = world.CreateGameObject("Music", &root->GetTransform());
+    auto* musicSource = music->AddComponent<engine::AudioSource>();
+    musicSource->Loop = true;
+    musicSource->OutputGroup = AudioController::MUSIC_PARAMETER;
+    engine::GameObject* interface = world.CreateGameObject("UISounds", &root->GetTransform());
+    auto* uiSource = interface->AddComponent<engine::AudioSource>();
+    uiSource->OutputGroup = AudioController::SOUNDS_PARAMETER;
+    audio->MusicSource = musicSource;
+    audio->UISource = uiSource;
+    audio->MenuMusic = sounds.MenuMusic();
+    audio->InGameMusic = sounds.InGameMusic();
+    audio->UIClips = sounds.UIClips();
+    return audio;
+}
+
 engine::GameObject* BuildPath(engine::World& world, engine::Transform& parent, const std::string& name,
                               const SpawnPathPlan& plan, const HeightField& ground,
-                              std::shared_ptr<const engine::Mesh> marker, std::shared_ptr<engine::Material> look) {
+                              std::shared_ptr<const engine::Mesh> marker,
+                              std::shared_ptr<engine::Material> look) {
     engine::GameObject* path = world.CreateGameObject(name, &parent);
     for (size_t i = 0; i < plan.Waypoints.size(); ++i) {
-        engine::GameObject* point = world.CreateGameObject("Waypoint" + std::to_string(i), &path->GetTransform());
+        engine::GameObject* point =
+            world.CreateGameObject("Waypoint" + std::to_string(i), &path->GetTransform());
         point->GetTransform().SetPosition(WorldLayout::OnGround(ground, plan.Waypoints[i]));
         // Markers an editor would show; the wave manager switches them off.
         auto* renderer = point->AddComponent<engine::MeshRenderer>();
@@ -92,8 +116,8 @@ engine::GameObject* BuildPath(engine::World& world, engine::Transform& parent, c
     return path;
 }
 
-void BuildEnemyManager(engine::World& world, GameController& controller, UIHolder& ui, const ContentAssets& assets,
-                       const GameplaySceneSettings& settings) {
+void BuildEnemyManager(engine::World& world, GameController& controller, UIHolder& ui,
+                       const ContentAssets& assets, const GameplaySceneSettings& settings) {
     engine::GameObject* root = world.CreateGameObject("EnemyManager");
     auto* manager = root->AddComponent<EnemyManager>();
     controller.EnemyManager = manager;
@@ -109,8 +133,8 @@ void BuildEnemyManager(engine::World& world, GameController& controller, UIHolde
     engine::GameObject* conquerors = world.CreateGameObject("ConquerorPaths", &paths->GetTransform());
     index = 0;
     for (const SpawnPathPlan& plan : WorldLayout::ConquerorPaths())
-        BuildPath(world, conquerors->GetTransform(), "ConquerorPath" + std::to_string(index++), plan, ground, marker,
-                  assets.Materials->Lit);
+        BuildPath(world, conquerors->GetTransform(), "ConquerorPath" + std::to_string(index++), plan, ground,
+                  marker, assets.Materials->Lit);
     manager->spawnsParent = paths;
 
     manager->runnersRoot = world.CreateGameObject("Runners", &root->GetTransform());
@@ -172,10 +196,11 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     engine::GameObject* cameras = BuildCameras(world, *controller, settings);
     controller->PoolObjectsHolder = world.CreateGameObject("PoolObjectsHolder");
 
-    // AUDIO_CONTROLLER_PENDING
+    controller->AudioController = BuildAudio(world);
 
     UIHolder* ui = GameplayUIBuilder::Build(world, *controller, assets);
     controller->UI = ui;
+    controller->AudioController->UI = ui;
     ui->Cameras = cameras;
 
     BuildEnemyManager(world, *controller, *ui, assets, settings);

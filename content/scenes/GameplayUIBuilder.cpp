@@ -17,6 +17,7 @@
 #include "flow/GameController.h"
 #include "flow/Hider.h"
 #include "flow/LoadingScreenScript.h"
+#include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
 
@@ -41,7 +42,8 @@ constexpr glm::vec4 BUTTON{0.22f, 0.30f, 0.55f, 1.f};
 constexpr glm::vec4 START_BUTTON{0.95f, 0.65f, 0.15f, 1.f};
 
 const char* const SKILL_NAMES[SKILL_COUNT] = {"MagicMissile", "FireBall", "MagicSpear", "BoltFall"};
-const glm::vec4 SKILL_COLORS[SKILL_COUNT] = {palette::ARCANE, palette::FIRE, palette::ICE, palette::LIGHTNING};
+const glm::vec4 SKILL_COLORS[SKILL_COUNT] = {palette::ARCANE, palette::FIRE, palette::ICE,
+                                             palette::LIGHTNING};
 
 Hider* AddHider(engine::GameObject* panel, HideDirectionEnum direction, float travel) {
     auto* hider = panel->AddComponent<Hider>();
@@ -77,7 +79,8 @@ public:
         UIBuilder::AddImage(playArea, CLEAR);
         playArea->AddComponent<ClickCatcher>()->GameController = &controller;
 
-        engine::GameObject* joystick = ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
+        engine::GameObject* joystick =
+            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
         holder.Joystick = joystick;
 
         TopBar(hud);
@@ -85,11 +88,13 @@ public:
         ManaGroup(hud);
         ChestColumn(hud);
 
-        engine::GameObject* instruction = ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
+        engine::GameObject* instruction =
+            ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
         holder.InstructionText = UIBuilder::AddText(instruction, "", 44.f);
 
-        engine::GameObject* victoryRestart = ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER,
-                                                               {0.f, -320.f}, {420.f, 120.f}, START_BUTTON);
+        engine::GameObject* victoryRestart =
+            ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER, {0.f, -320.f},
+                              {420.f, 120.f}, START_BUTTON);
         victoryRestart->SetActive(false);
         holder.VictoryRestartButton = victoryRestart;
         return hud;
@@ -100,14 +105,17 @@ private:
         engine::GameObject* top = ui.Stretched(hud, "TopBar");
         AddHider(top, HideDirectionEnum::Up, PANEL_TRAVEL);
 
-        engine::GameObject* pause = ui.Element(top, "PauseButton", anchors::TOP_LEFT, {80.f, -80.f}, {110.f, 110.f});
+        engine::GameObject* pause =
+            ui.Element(top, "PauseButton", anchors::TOP_LEFT, {80.f, -80.f}, {110.f, 110.f});
         UIBuilder::AddImage(pause, BUTTON, "UI/Pause");
         holder.PauseButton = UIBuilder::AddButton(pause);
         holder.DeactivateOnPause.emplace_back(pause);
 
-        engine::GameObject* health = ui.Element(top, "HealthHolder", anchors::TOP_LEFT, {460.f, -86.f}, {560.f, 64.f});
+        engine::GameObject* health =
+            ui.Element(top, "HealthHolder", anchors::TOP_LEFT, {460.f, -86.f}, {560.f, 64.f});
         UIBuilder::AddImage(health, DARK, "UI/BarBack");
-        engine::GameObject* fill = ui.Element(health, "HealthBar", anchors::LEFT, {40.f, 0.f}, {500.f, 40.f}, {0.f, 0.5f});
+        engine::GameObject* fill =
+            ui.Element(health, "HealthBar", anchors::LEFT, {40.f, 0.f}, {500.f, 40.f}, {0.f, 0.5f});
         holder.HealthBar = UIBuilder::AddFilledImage(fill, {0.f, 1.f, 0.f, 1.f}, false);
         engine::GameObject* icon = ui.Element(health, "CrystalIcon", anchors::LEFT, {0.f, 0.f}, {96.f, 96.f});
         UIBuilder::AddImage(icon, palette::CRYSTAL, "UI/CrystalIcon")->RaycastTarget = false;
@@ -119,8 +127,8 @@ private:
 
         // The gold counter: the coin icon's centre is where the coins fly to.
         glm::vec2 iconOffset{-82.f, 0.f};
-        engine::GameObject* gold = ui.Element(top, "GoldHolder", anchors::TOP_RIGHT, COIN_ICON_FROM_TOP_RIGHT - iconOffset,
-                                              {300.f, 96.f});
+        engine::GameObject* gold = ui.Element(top, "GoldHolder", anchors::TOP_RIGHT,
+                                              COIN_ICON_FROM_TOP_RIGHT - iconOffset, {300.f, 96.f});
         holder.GoldHolder = gold;
         engine::GameObject* coin = ui.Element(gold, "CoinIcon", anchors::CENTER, iconOffset, {84.f, 84.f});
         UIBuilder::AddImage(coin, palette::GOLD, "UI/Coin")->RaycastTarget = false;
@@ -139,15 +147,17 @@ private:
         for (int s = 0; s < SKILL_COUNT; ++s) {
             auto i = static_cast<size_t>(s);
             float x = -345.f + 230.f * static_cast<float>(s);
-            engine::GameObject* button = ui.Element(bar, std::string("Skill") + SKILL_NAMES[s], anchors::BOTTOM,
-                                                    {x, 120.f}, {190.f, 190.f});
+            engine::GameObject* button = ui.Element(bar, std::string("Skill") + SKILL_NAMES[s],
+                                                    anchors::BOTTOM, {x, 120.f}, {190.f, 190.f});
             UIBuilder::AddImage(button, SKILL_COLORS[s], std::string("UI/Skills/") + SKILL_NAMES[s]);
             UIBuilder::AddButton(button);
-            engine::GameObject* select = ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
+            engine::GameObject* select =
+                ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
             holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
             holder.SkillSelects[i]->RaycastTarget = false;
             select->SetActive(s == 0);
-            engine::GameObject* select2 = ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, {240.f, 240.f});
+            engine::GameObject* select2 =
+                ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, {240.f, 240.f});
             holder.SkillSelects2[i] = UIBuilder::AddImage(select2, palette::LIGHTNING, "UI/SkillSelectGlow");
             holder.SkillSelects2[i]->RaycastTarget = false;
             select2->SetActive(s == 0);
@@ -168,9 +178,11 @@ private:
             ui.Element(group, "ManaBarHolder", anchors::BOTTOM_RIGHT, {-470.f, 71.f}, {560.f, 48.f});
         UIBuilder::AddImage(holderObject, DARK, "UI/BarBack")->RaycastTarget = false;
         holder.ManaBarHolder = holderObject;
-        engine::GameObject* fill = ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {520.f, 32.f}, {0.f, 0.5f});
+        engine::GameObject* fill =
+            ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {520.f, 32.f}, {0.f, 0.5f});
         holder.ManaBar = UIBuilder::AddFilledImage(fill, palette::MANA, false);
-        engine::GameObject* orb = ui.Element(group, "ManaBall", anchors::BOTTOM_RIGHT, MANA_ORB_FROM_BOTTOM_RIGHT, {120.f, 120.f});
+        engine::GameObject* orb =
+            ui.Element(group, "ManaBall", anchors::BOTTOM_RIGHT, MANA_ORB_FROM_BOTTOM_RIGHT, {120.f, 120.f});
         holder.ManaBall = UIBuilder::AddImage(orb, palette::MANA, "UI/ManaOrb");
         holder.ManaBall->RaycastTarget = false;
     }
@@ -180,15 +192,17 @@ private:
         AddHider(column, HideDirectionEnum::Left, PANEL_TRAVEL);
         for (int i = 0; i < 3; ++i) {
             float y = CHEST_SLOT_FIRST_Y + CHEST_SLOT_STEP * static_cast<float>(i);
-            engine::GameObject* slotObject =
-                ui.Element(column, "ChestSlot" + std::to_string(i), anchors::TOP_LEFT, {CHEST_SLOT_X, y}, {130.f, 130.f});
+            engine::GameObject* slotObject = ui.Element(column, "ChestSlot" + std::to_string(i),
+                                                        anchors::TOP_LEFT, {CHEST_SLOT_X, y}, {130.f, 130.f});
             UIBuilder::AddImage(slotObject, PANEL, "UI/ChestSlot")->RaycastTarget = false;
             auto* slot = slotObject->AddComponent<UIChestSlot>();
-            engine::GameObject* icon = ui.Element(slotObject, "ChestIcon", anchors::CENTER, {0.f, 0.f}, {110.f, 110.f});
+            engine::GameObject* icon =
+                ui.Element(slotObject, "ChestIcon", anchors::CENTER, {0.f, 0.f}, {110.f, 110.f});
             slot->ChestIcon = UIBuilder::AddImage(icon, palette::WHITE);
             slot->ChestIcon->RaycastTarget = false;
             icon->SetActive(false);
-            engine::GameObject* shine = ui.Element(slotObject, "Shine", anchors::CENTER, {0.f, 0.f}, {170.f, 170.f});
+            engine::GameObject* shine =
+                ui.Element(slotObject, "Shine", anchors::CENTER, {0.f, 0.f}, {170.f, 170.f});
             slot->Shine = UIBuilder::AddImage(shine, {1.f, 1.f, 0.8f, 0.f}, "UI/Shine");
             slot->Shine->RaycastTarget = false;
             holder.ChestSlots.emplace_back(slot);
@@ -209,11 +223,14 @@ void BuildPause(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
     UIBuilder::AddImage(menu, PANEL, "UI/Panel");
     engine::GameObject* title = ui.Element(menu, "Title", anchors::TOP, {0.f, -80.f}, {600.f, 100.f});
     UIBuilder::AddText(title, "Paused", 80.f)->Bold = true;
-    ui.LabelledButton(menu, "ResumeButton", "Resume", anchors::CENTER, {0.f, 20.f}, {420.f, 120.f}, START_BUTTON);
-    engine::GameObject* sound = ui.Element(menu, "SoundToggle", anchors::BOTTOM, {-110.f, 110.f}, {120.f, 120.f});
+    ui.LabelledButton(menu, "ResumeButton", "Resume", anchors::CENTER, {0.f, 20.f}, {420.f, 120.f},
+                      START_BUTTON);
+    engine::GameObject* sound =
+        ui.Element(menu, "SoundToggle", anchors::BOTTOM, {-110.f, 110.f}, {120.f, 120.f});
     holder.SoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
     UIBuilder::AddButton(sound);
-    engine::GameObject* music = ui.Element(menu, "MusicToggle", anchors::BOTTOM, {110.f, 110.f}, {120.f, 120.f});
+    engine::GameObject* music =
+        ui.Element(menu, "MusicToggle", anchors::BOTTOM, {110.f, 110.f}, {120.f, 120.f});
     holder.MusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
     UIBuilder::AddButton(music);
     menu->SetActive(false);
@@ -237,26 +254,31 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     holder.StageHolder = stage;
     engine::GameObject* label = ui.Element(stage, "StageLabel", anchors::LEFT, {120.f, 0.f}, {240.f, 100.f});
     UIBuilder::AddText(label, "Stage", 64.f);
-    engine::GameObject* numbers = ui.Element(stage, "StageNumberHolder", anchors::LEFT, {380.f, 0.f}, {260.f, 100.f});
+    engine::GameObject* numbers =
+        ui.Element(stage, "StageNumberHolder", anchors::LEFT, {380.f, 0.f}, {260.f, 100.f});
     holder.StageNumberHolder = numbers;
-    for (int d = 0; d < 10; ++d) holder.StageNumbers[static_cast<size_t>(d)] = Digit(d);
+    for (int d = 0; d < 10; ++d)
+        holder.StageNumbers[static_cast<size_t>(d)] = Digit(d);
     stage->SetActive(false);
 
     // Bottom: the start button.
     engine::GameObject* bottom = ui.Stretched(menu, "BottomPanel");
     AddHider(bottom, HideDirectionEnum::Down, MENU_TRAVEL);
-    engine::GameObject* start =
-        ui.LabelledButton(bottom, "StartButton", "", anchors::BOTTOM, {0.f, 190.f}, {520.f, 150.f}, START_BUTTON);
+    engine::GameObject* start = ui.LabelledButton(bottom, "StartButton", "", anchors::BOTTOM, {0.f, 190.f},
+                                                  {520.f, 150.f}, START_BUTTON);
     holder.NewGameText = start->Child(0)->GetComponent<engine::Text>();
     holder.NewGameText->Value = "Begin";
 
     // Left: the menus, the environment and quitting.
     engine::GameObject* left = ui.Stretched(menu, "LeftPanel");
     AddHider(left, HideDirectionEnum::Left, MENU_TRAVEL);
-    ui.LabelledButton(left, "UpgradeButton", "Upgrades", anchors::LEFT, {230.f, 200.f}, {380.f, 120.f}, BUTTON);
+    ui.LabelledButton(left, "UpgradeButton", "Upgrades", anchors::LEFT, {230.f, 200.f}, {380.f, 120.f},
+                      BUTTON);
     ui.LabelledButton(left, "SkinButton", "Skins", anchors::LEFT, {230.f, 50.f}, {380.f, 120.f}, BUTTON);
-    ui.LabelledButton(left, "OptionsButton", "Options", anchors::LEFT, {230.f, -100.f}, {380.f, 120.f}, BUTTON);
-    engine::GameObject* change = ui.Element(left, "ChangeSceneButton", anchors::LEFT, {230.f, -250.f}, {380.f, 120.f});
+    ui.LabelledButton(left, "OptionsButton", "Options", anchors::LEFT, {230.f, -100.f}, {380.f, 120.f},
+                      BUTTON);
+    engine::GameObject* change =
+        ui.Element(left, "ChangeSceneButton", anchors::LEFT, {230.f, -250.f}, {380.f, 120.f});
     UIBuilder::AddImage(change, BUTTON, "UI/Button");
     holder.ChangeSceneButtonGO = change;
     engine::Handle<GameController> flow(&controller);
@@ -268,8 +290,8 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     engine::GameObject* night = ui.Stretched(change, "NightState");
     UIBuilder::AddText(night, "Night", 52.f, palette::ICE);
     night->SetActive(false);
-    engine::GameObject* quit =
-        ui.LabelledButton(left, "QuitButton", "Quit", anchors::BOTTOM_LEFT, {150.f, 80.f}, {220.f, 90.f}, DARK);
+    engine::GameObject* quit = ui.LabelledButton(left, "QuitButton", "Quit", anchors::BOTTOM_LEFT,
+                                                 {150.f, 80.f}, {220.f, 90.f}, DARK);
     quit->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->QuitGame();
     });
@@ -277,13 +299,16 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     // Right: the sound, music and ad-consent switches.
     engine::GameObject* right = ui.Stretched(menu, "RightPanel");
     AddHider(right, HideDirectionEnum::Right, MENU_TRAVEL);
-    engine::GameObject* sound = ui.Element(right, "MainMenuSoundToggle", anchors::TOP_RIGHT, {-230.f, -90.f}, {110.f, 110.f});
+    engine::GameObject* sound =
+        ui.Element(right, "MainMenuSoundToggle", anchors::TOP_RIGHT, {-230.f, -90.f}, {110.f, 110.f});
     holder.MainMenuSoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
     UIBuilder::AddButton(sound);
-    engine::GameObject* music = ui.Element(right, "MainMenuMusicToggle", anchors::TOP_RIGHT, {-90.f, -90.f}, {110.f, 110.f});
+    engine::GameObject* music =
+        ui.Element(right, "MainMenuMusicToggle", anchors::TOP_RIGHT, {-90.f, -90.f}, {110.f, 110.f});
     holder.MainMenuMusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
     UIBuilder::AddButton(music);
-    engine::GameObject* consent = ui.Element(right, "AdsConsentSwitch", anchors::TOP_RIGHT, {-160.f, -230.f}, {200.f, 90.f});
+    engine::GameObject* consent =
+        ui.Element(right, "AdsConsentSwitch", anchors::TOP_RIGHT, {-160.f, -230.f}, {200.f, 90.f});
     UIBuilder::AddImage(consent, DARK, "UI/SwitchBack");
     UIBuilder::AddButton(consent);
     engine::GameObject* knob = ui.Element(consent, "Knob", anchors::CENTER, {-50.f, 0.f}, {84.f, 84.f});
@@ -296,9 +321,11 @@ void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* can
     UIBuilder::AddImage(screen, {0.04f, 0.05f, 0.10f, 1.f}, "UI/LoadingBackground");
     engine::GameObject* title = ui.Element(screen, "Title", anchors::CENTER, {0.f, 120.f}, {1100.f, 180.f});
     UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
-    engine::GameObject* back = ui.Element(screen, "ProgressBack", anchors::CENTER, {0.f, -120.f}, {900.f, 44.f});
+    engine::GameObject* back =
+        ui.Element(screen, "ProgressBack", anchors::CENTER, {0.f, -120.f}, {900.f, 44.f});
     UIBuilder::AddImage(back, DARK, "UI/BarBack")->RaycastTarget = false;
-    engine::GameObject* bar = ui.Element(back, "ProgressBar", anchors::LEFT, {6.f, 0.f}, {888.f, 32.f}, {0.f, 0.5f});
+    engine::GameObject* bar =
+        ui.Element(back, "ProgressBar", anchors::LEFT, {6.f, 0.f}, {888.f, 32.f}, {0.f, 0.5f});
     auto* loading = screen->AddComponent<LoadingScreenScript>();
     loading->ProgressBar = UIBuilder::AddFilledImage(bar, palette::CRYSTAL, false);
     loading->ProgressBar->FillAmount = 0.f;
@@ -307,7 +334,8 @@ void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* can
 
 }  // namespace
 
-UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& controller, const ContentAssets& assets) {
+UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& controller,
+                                   const ContentAssets& assets) {
     UIBuilder ui(world);
     engine::GameObject* canvas = ui.Canvas("UI");
     auto* holder = canvas->AddComponent<UIHolder>();
@@ -317,6 +345,13 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
     BuildPause(ui, *holder, canvas);
     BuildMainMenu(ui, *holder, controller, canvas);
     BuildLoadingScreen(ui, *holder, canvas);
+    // Every button clicks audibly (the spell buttons' own sounds come with their selection).
+    for (engine::Button* button : canvas->GetComponentsInChildren<engine::Button>(true)) {
+        if (button->GetGameObject().Name().rfind("Skill", 0) == 0) continue;
+        auto* sound = button->GetGameObject().AddComponent<UIAudioPlayer>();
+        sound->playOnClick = true;
+        sound->clickClip = UIClipsEnum::Click;
+    }
     // The scene opens on the loading screen; the flow shows the rest when it is ready.
     holder->MainMenu->SetActive(false);
     holder->InGameUI->SetActive(false);

@@ -23,7 +23,9 @@ namespace velmora {
 
 namespace {
 
-glm::mat4 Up(float y) { return glm::translate(glm::mat4(1.f), {0.f, y, 0.f}); }
+glm::mat4 Up(float y) {
+    return glm::translate(glm::mat4(1.f), {0.f, y, 0.f});
+}
 
 engine::GameObject* Child(engine::GameObject& parent, const char* name) {
     engine::GameObject* child = parent.GetWorld().CreateGameObject(name, &parent.GetTransform());
@@ -40,8 +42,9 @@ void AddLook(engine::GameObject& object, std::shared_ptr<const engine::Mesh> mes
 
 }  // namespace
 
-engine::GameObject* TowerBuilder::Build(engine::World& world, const HeightField& ground, const TowerSettings& s,
-                                        const ContentMaterials& materials, const EnemyTemplates& effects) {
+engine::GameObject* TowerBuilder::Build(engine::World& world, const HeightField& ground,
+                                        const TowerSettings& s, const ContentMaterials& materials,
+                                        const EnemyTemplates& effects) {
     engine::GameObject* root = world.CreateGameObject("EnemyTower");
     root->SetLayer(engine::Layers::Building);
     root->GetTransform().SetLocalPosition(WorldLayout::OnGround(ground, WorldLayout::TOWER_POSITION));
@@ -50,7 +53,8 @@ engine::GameObject* TowerBuilder::Build(engine::World& world, const HeightField&
     engine::GameObject* neutral = Child(*root, "NeutralTower");
     MeshBuilder plain;
     plain.Append(*Shapes::Cylinder(s.Radius, s.Height, 8, s.StoneColor, s.Radius * 0.85f));
-    plain.Append(*Shapes::Cylinder(s.Radius * 1.15f, 0.8f, 8, palette::Shade(s.StoneColor, 0.85f)), Up(s.Height));
+    plain.Append(*Shapes::Cylinder(s.Radius * 1.15f, 0.8f, 8, palette::Shade(s.StoneColor, 0.85f)),
+                 Up(s.Height));
     plain.Append(*Shapes::Cone(s.Radius * 1.2f, 3.f, 8, s.RoofColor), Up(s.Height + 0.8f));
     AddLook(*neutral, plain.Build("Tower"), materials.TowerNeutral);
 
@@ -85,7 +89,7 @@ engine::GameObject* TowerBuilder::Build(engine::World& world, const HeightField&
     trigger->SetRadius(s.TriggerRadius);
     trigger->SetCenter({0.f, 1.f, 0.f});
     trigger->SetIsTrigger(true);
-    root->AddComponent<engine::AudioSource>();
+    root->AddComponent<engine::AudioSource>()->OutputGroup = "InGame";
 
     auto* tower = root->AddComponent<EnemyTower>();
     tower->neutralTower = neutral;

@@ -28,8 +28,9 @@ struct TowerSettings {
 
 class TowerBuilder {
 public:
-    static engine::GameObject* Build(engine::World& world, const HeightField& ground, const TowerSettings& settings,
-                                     const ContentMaterials& materials, const EnemyTemplates& effects);
+    static engine::GameObject* Build(engine::World& world, const HeightField& ground,
+                                     const TowerSettings& settings, const ContentMaterials& materials,
+                                     const EnemyTemplates& effects);
 };
 
 }  // namespace velmora

@@ -57,7 +57,9 @@ engine::Text* UIBuilder::AddText(engine::GameObject* element, const std::string&
     return text;
 }
 
-engine::Button* UIBuilder::AddButton(engine::GameObject* element) { return element->AddComponent<engine::Button>(); }
+engine::Button* UIBuilder::AddButton(engine::GameObject* element) {
+    return element->AddComponent<engine::Button>();
+}
 
 engine::GameObject* UIBuilder::LabelledButton(engine::GameObject* parent, const std::string& name,
                                               const std::string& label, glm::vec2 anchor, glm::vec2 position,

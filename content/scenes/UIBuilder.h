@@ -43,7 +43,8 @@ public:
     // An element covering its whole parent.
     engine::GameObject* Stretched(engine::GameObject* parent, const std::string& name);
 
-    static engine::Image* AddImage(engine::GameObject* element, glm::vec4 color, const std::string& sprite = {});
+    static engine::Image* AddImage(engine::GameObject* element, glm::vec4 color,
+                                   const std::string& sprite = {});
     // An image that fills partly (health and mana bars, cooldown clocks, the loading bar).
     static engine::Image* AddFilledImage(engine::GameObject* element, glm::vec4 color, bool radial);
     static engine::Text* AddText(engine::GameObject* element, const std::string& value, float fontSize,
@@ -51,8 +52,9 @@ public:
     static engine::Button* AddButton(engine::GameObject* element);
 
     // An image element with a centred label: the usual menu button.
-    engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name, const std::string& label,
-                                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 color);
+    engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name,
+                                       const std::string& label, glm::vec2 anchor, glm::vec2 position,
+                                       glm::vec2 size, glm::vec4 color);
 
 private:
     engine::World& world;

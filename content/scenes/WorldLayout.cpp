@@ -33,10 +33,29 @@ float DistanceToPath(glm::vec2 p, const SpawnPathPlan& path) {
 
 std::vector<SpawnPathPlan> WorldLayout::OrdinaryPaths() {
     return {
-        {{{-40.f, 88.f}, {-36.f, 72.f}, {-27.f, 58.f}, {-18.f, 45.f}, {-12.f, 32.f}, {-7.f, 20.f}, {-4.f, 11.f},
+        {{{-40.f, 88.f},
+          {-36.f, 72.f},
+          {-27.f, 58.f},
+          {-18.f, 45.f},
+          {-12.f, 32.f},
+          {-7.f, 20.f},
+          {-4.f, 11.f},
           {-2.f, 3.7f}}},
-        {{{0.f, 92.f}, {2.f, 76.f}, {-2.f, 62.f}, {1.f, 48.f}, {0.f, 34.f}, {0.f, 22.f}, {0.f, 12.f}, {0.f, 4.2f}}},
-        {{{40.f, 88.f}, {36.f, 72.f}, {27.f, 58.f}, {18.f, 45.f}, {12.f, 32.f}, {7.f, 20.f}, {4.f, 11.f},
+        {{{0.f, 92.f},
+          {2.f, 76.f},
+          {-2.f, 62.f},
+          {1.f, 48.f},
+          {0.f, 34.f},
+          {0.f, 22.f},
+          {0.f, 12.f},
+          {0.f, 4.2f}}},
+        {{{40.f, 88.f},
+          {36.f, 72.f},
+          {27.f, 58.f},
+          {18.f, 45.f},
+          {12.f, 32.f},
+          {7.f, 20.f},
+          {4.f, 11.f},
           {2.f, 3.7f}}},
     };
 }
@@ -50,8 +69,10 @@ std::vector<SpawnPathPlan> WorldLayout::ConquerorPaths() {
 
 float WorldLayout::DistanceToRoad(glm::vec2 point) {
     float best = std::numeric_limits<float>::max();
-    for (const SpawnPathPlan& path : OrdinaryPaths()) best = std::min(best, DistanceToPath(point, path));
-    for (const SpawnPathPlan& path : ConquerorPaths()) best = std::min(best, DistanceToPath(point, path));
+    for (const SpawnPathPlan& path : OrdinaryPaths())
+        best = std::min(best, DistanceToPath(point, path));
+    for (const SpawnPathPlan& path : ConquerorPaths())
+        best = std::min(best, DistanceToPath(point, path));
     return best;
 }
 
@@ -64,13 +85,16 @@ HeightField WorldLayout::BuildTerrain(float hilliness) {
             glm::vec3 p = field.Point(r, c);
             glm::vec2 xz{p.x, p.z};
             // Rolling hills, higher toward the sides and the far end so the valley frames the view.
-            float hills = 1.2f + std::sin(0.11f * xz.x) * std::cos(0.09f * xz.y) + 0.6f * std::sin(0.05f * xz.x + 0.07f * xz.y);
+            float hills = 1.2f + std::sin(0.11f * xz.x) * std::cos(0.09f * xz.y) +
+                          0.6f * std::sin(0.05f * xz.x + 0.07f * xz.y);
             float rim = 6.f * SmoothStep(42.f, 64.f, std::abs(xz.x)) + 5.f * SmoothStep(82.f, 95.f, xz.y);
             float height = std::max(0.2f, hilliness * hills) + rim;
             // The roads and the crystal's plateau are level at 0.
             float road = std::numeric_limits<float>::max();
-            for (const auto& path : ordinary) road = std::min(road, DistanceToPath(xz, path));
-            for (const auto& path : conquerors) road = std::min(road, DistanceToPath(xz, path));
+            for (const auto& path : ordinary)
+                road = std::min(road, DistanceToPath(xz, path));
+            for (const auto& path : conquerors)
+                road = std::min(road, DistanceToPath(xz, path));
             float plateau = glm::length(xz - glm::vec2(CRYSTAL_POSITION.x, CRYSTAL_POSITION.z));
             float tower = glm::length(xz - TOWER_POSITION);
             height *= SmoothStep(ROAD_HALF_WIDTH, ROAD_HALF_WIDTH + 4.f, road);

@@ -23,14 +23,17 @@ engine::ParticleSystem* EffectTemplates::AddParticles(engine::GameObject& object
     if (s.Burst > 0) particles->Bursts.push_back({0.f, s.Burst});
     particles->Shape.Type = engine::ParticleShapeEnum::Sphere;
     particles->Shape.Radius = s.Radius;
-    particles->SimulationSpace = s.WorldSpace ? engine::SimulationSpaceEnum::World : engine::SimulationSpaceEnum::Local;
-    particles->ColorOverLifetime.SetKeys({{glm::vec3(1.f), 0.f}, {glm::vec3(1.f), 1.f}}, {{1.f, 0.f}, {1.f, 0.6f}, {0.f, 1.f}});
+    particles->SimulationSpace =
+        s.WorldSpace ? engine::SimulationSpaceEnum::World : engine::SimulationSpaceEnum::Local;
+    particles->ColorOverLifetime.SetKeys({{glm::vec3(1.f), 0.f}, {glm::vec3(1.f), 1.f}},
+                                         {{1.f, 0.f}, {1.f, 0.6f}, {0.f, 1.f}});
     particles->SizeOverLifetime = engine::Curve::Linear(1.f, 0.3f);
     particles->Material = std::move(material);
     return particles;
 }
 
-engine::Template EffectTemplates::Particles(const EffectSettings& settings, std::shared_ptr<engine::Material> material) {
+engine::Template EffectTemplates::Particles(const EffectSettings& settings,
+                                            std::shared_ptr<engine::Material> material) {
     return engine::Template(settings.Name, [settings, material](engine::GameObject& root) {
         AddParticles(root, settings, material);
     });

@@ -20,15 +20,15 @@ namespace velmora {
 struct EffectSettings {
     std::string Name;
     glm::vec4 Color{1.f};
-    int Burst = 0;             // particles at once when it plays (0: none)
-    float Rate = 0.f;          // particles per second while it plays
+    int Burst = 0;     // particles at once when it plays (0: none)
+    float Rate = 0.f;  // particles per second while it plays
     bool Looping = false;
-    float Duration = 1.f;      // seconds of one cycle
-    float Lifetime = 0.8f;     // of one particle
+    float Duration = 1.f;   // seconds of one cycle
+    float Lifetime = 0.8f;  // of one particle
     float Speed = 4.f;
     float Size = 0.3f;
-    float Gravity = 0.f;       // times the engine's gravity
-    float Radius = 0.3f;       // of the sphere particles are born on
+    float Gravity = 0.f;  // times the engine's gravity
+    float Radius = 0.3f;  // of the sphere particles are born on
     bool PlayOnAwake = true;
     bool WorldSpace = true;
 };
@@ -39,7 +39,8 @@ public:
     static engine::ParticleSystem* AddParticles(engine::GameObject& object, const EffectSettings& settings,
                                                 std::shared_ptr<engine::Material> material);
     // A template of one object carrying such a particle system.
-    static engine::Template Particles(const EffectSettings& settings, std::shared_ptr<engine::Material> material);
+    static engine::Template Particles(const EffectSettings& settings,
+                                      std::shared_ptr<engine::Material> material);
 
     // The named effects of the game.
     static EffectSettings ImpactSparks(glm::vec4 color);

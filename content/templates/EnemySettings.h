@@ -76,7 +76,8 @@ inline EnemySettings Grunt() {
     EnemySettings s;
     s.Name = "Grunt";
     s.Kind = EnemyKindEnum::Exploder;
-    s.Look = {palette::SKIN, palette::CLOTH_PURPLE, palette::ROCK_DARK, EnemyWeaponEnum::Bomb, 1.2f, false, true};
+    s.Look = {palette::SKIN, palette::CLOTH_PURPLE, palette::ROCK_DARK, EnemyWeaponEnum::Bomb, 1.2f, false,
+              true};
     s.PerStageHpMultiplier = 6.f;
     s.MoveDuration = 30.f;
     s.AttackDmg = 10.f;

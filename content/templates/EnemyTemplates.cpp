@@ -131,7 +131,8 @@ BodyMeshes MakeBodyMeshes(const EnemyLook& look) {
 
     MeshBuilder leg;
     leg.Append(*Shapes::Box(LEG_SIZE, palette::Shade(look.Cloth, 0.7f)), At({0, -LEG_SIZE.y * 0.5f, 0}));
-    leg.Append(*Shapes::Box({0.26f, 0.12f, 0.36f}, palette::BARK), At({0, -LEG_SIZE.y + 0.06f, 0.05f}));  // boot
+    leg.Append(*Shapes::Box({0.26f, 0.12f, 0.36f}, palette::BARK),
+               At({0, -LEG_SIZE.y + 0.06f, 0.05f}));  // boot
     m.Leg = leg.Build("Leg");
 
     m.Weapon = WeaponMesh(look);
@@ -164,7 +165,9 @@ void RunPose(engine::GameObject& root, float t) {
 
 // Wind up over the first half, strike at 0.6, recover by the end.
 void AttackPose(engine::GameObject& root, float t) {
-    float angle = t < 0.5f ? -150.f * (t / 0.5f) : t < 0.65f ? -150.f + 140.f * ((t - 0.5f) / 0.15f) : -10.f * (1.f - t) / 0.35f;
+    float angle = t < 0.5f    ? -150.f * (t / 0.5f)
+                  : t < 0.65f ? -150.f + 140.f * ((t - 0.5f) / 0.15f)
+                              : -10.f * (1.f - t) / 0.35f;
     SetLimb(root, "ArmR", {angle, 0, 5.f});
     SetLimb(root, "ArmL", {angle * 0.3f, 0, -8.f});
     SetLimb(root, "Torso", {t < 0.5f ? -8.f * t / 0.5f : 10.f * (1.f - t), 0, 0});
@@ -183,7 +186,8 @@ void AddAnimator(engine::GameObject& root, const EnemySettings& s) {
     animator->AddExitTransition("Attack", "Idle");
 }
 
-engine::MeshRenderer* AddRenderer(engine::GameObject& object, MeshPtr mesh, const ContentMaterials& materials) {
+engine::MeshRenderer* AddRenderer(engine::GameObject& object, MeshPtr mesh,
+                                  const ContentMaterials& materials) {
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     renderer->Mesh = std::move(mesh);
     renderer->SetSharedMaterial(materials.Lit);
@@ -200,8 +204,8 @@ engine::Rigidbody* AddLimbBody(engine::GameObject& limb, float mass) {
 }
 
 engine::GameObject* AddLimb(engine::GameObject& root, const char* name, glm::vec3 pivot, MeshPtr mesh,
-                            glm::vec3 boxSize, glm::vec3 boxCenter, float mass, const ContentMaterials& materials,
-                            engine::Rigidbody* torso) {
+                            glm::vec3 boxSize, glm::vec3 boxCenter, float mass,
+                            const ContentMaterials& materials, engine::Rigidbody* torso) {
     engine::GameObject* limb = root.GetWorld().CreateGameObject(name, &root.GetTransform());
     limb->SetLayer(engine::Layers::Creature);
     limb->GetTransform().SetLocalPosition(pivot);
@@ -244,8 +248,10 @@ void BuildBody(engine::GameObject& root, const BodyMeshes& meshes, const EnemyLo
 
     glm::vec3 armCenter{0.f, -ARM_SIZE.y * 0.5f, 0.f};
     glm::vec3 legCenter{0.f, -LEG_SIZE.y * 0.5f, 0.f};
-    engine::GameObject* armL = AddLimb(root, "ArmL", SHOULDER_L, meshes.Arm, ARM_SIZE, armCenter, 0.8f, materials, torsoBody);
-    engine::GameObject* armR = AddLimb(root, "ArmR", SHOULDER_R, meshes.Arm, ARM_SIZE, armCenter, 0.8f, materials, torsoBody);
+    engine::GameObject* armL =
+        AddLimb(root, "ArmL", SHOULDER_L, meshes.Arm, ARM_SIZE, armCenter, 0.8f, materials, torsoBody);
+    engine::GameObject* armR =
+        AddLimb(root, "ArmR", SHOULDER_R, meshes.Arm, ARM_SIZE, armCenter, 0.8f, materials, torsoBody);
     AddLimb(root, "LegL", HIP_L, meshes.Leg, LEG_SIZE, legCenter, 1.2f, materials, torsoBody);
     AddLimb(root, "LegR", HIP_R, meshes.Leg, LEG_SIZE, legCenter, 1.2f, materials, torsoBody);
 
@@ -263,9 +269,12 @@ struct KindEffects {
 
 Enemy* AddKind(engine::GameObject& root, const EnemySettings& s, const KindEffects& effects) {
     switch (s.Kind) {
-        case EnemyKindEnum::Runner: return root.AddComponent<EnemyRunner>();
-        case EnemyKindEnum::Boss: return root.AddComponent<EnemyBoss>();
-        case EnemyKindEnum::Conqueror: return root.AddComponent<EnemyConqueror>();
+        case EnemyKindEnum::Runner:
+            return root.AddComponent<EnemyRunner>();
+        case EnemyKindEnum::Boss:
+            return root.AddComponent<EnemyBoss>();
+        case EnemyKindEnum::Conqueror:
+            return root.AddComponent<EnemyConqueror>();
         case EnemyKindEnum::Exploder: {
             auto* exploder = root.AddComponent<EnemyExploder>();
             exploder->impactTemplate = effects.Impact;
@@ -286,7 +295,8 @@ Enemy* AddKind(engine::GameObject& root, const EnemySettings& s, const KindEffec
 
 }  // namespace
 
-EnemyTemplates::EnemyTemplates(std::shared_ptr<const ContentMaterials> materials) : materials(std::move(materials)) {}
+EnemyTemplates::EnemyTemplates(std::shared_ptr<const ContentMaterials> materials)
+    : materials(std::move(materials)) {}
 
 engine::Template EnemyTemplates::Make(const EnemySettings& settings) const {
     auto meshes = std::make_shared<BodyMeshes>(MakeBodyMeshes(settings.Look));
@@ -330,7 +340,9 @@ engine::Template EnemyTemplates::Make(const EnemySettings& settings) const {
 }
 
 std::vector<Race> EnemyTemplates::RunnerRaces() const {
-    return {{{Make(enemy_settings::Spearman())}}, {{Make(enemy_settings::Swordsman())}}, {{Make(enemy_settings::Grunt())}}};
+    return {{{Make(enemy_settings::Spearman())}},
+            {{Make(enemy_settings::Swordsman())}},
+            {{Make(enemy_settings::Grunt())}}};
 }
 
 std::vector<Race> EnemyTemplates::ShooterRaces() const {
@@ -342,7 +354,9 @@ std::vector<Race> EnemyTemplates::BossRaces() const {
             {{Make(enemy_settings::Warlord()), Make(enemy_settings::FrostWarlord())}}};
 }
 
-std::vector<Race> EnemyTemplates::ConquerorRaces() const { return {{{Make(enemy_settings::Conqueror())}}}; }
+std::vector<Race> EnemyTemplates::ConquerorRaces() const {
+    return {{{Make(enemy_settings::Conqueror())}}};
+}
 
 engine::Template EnemyTemplates::HealthBar() {
     return engine::Template("HealthBar", [](engine::GameObject& root) {

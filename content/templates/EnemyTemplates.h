@@ -31,21 +31,21 @@ public:
     engine::Template Make(const EnemySettings& settings) const;
 
     // The spawner's races, in its order.
-    std::vector<Race> RunnerRaces() const;      // 0 spearman, 1 swordsman, 2 grunt (bomb carrier)
-    std::vector<Race> ShooterRaces() const;     // 0 archer, 1 mage (beam)
-    std::vector<Race> BossRaces() const;        // 0 ogre; 1 warlord, frost warlord
-    std::vector<Race> ConquerorRaces() const;   // 0 conqueror
+    std::vector<Race> RunnerRaces() const;     // 0 spearman, 1 swordsman, 2 grunt (bomb carrier)
+    std::vector<Race> ShooterRaces() const;    // 0 archer, 1 mage (beam)
+    std::vector<Race> BossRaces() const;       // 0 ogre; 1 warlord, frost warlord
+    std::vector<Race> ConquerorRaces() const;  // 0 conqueror
 
     // An enemy's health bar: a dark backing whose first child is the red fill.
     static engine::Template HealthBar();
 
     // Effects.
-    engine::Template Arrow() const;          // the archer's shot, sparks streaming behind
-    engine::Template BeamLine() const;       // the mage's beam: a line of two points
-    engine::Template BeamSource() const;     // the glow that runs back along the beam
-    engine::Template ShieldImpact() const;   // a shot striking the shield
-    engine::Template BombBlast() const;      // the bomb carrier's blast
-    engine::Template TowerShot() const;      // the captured tower's shot; its first child is its trail
+    engine::Template Arrow() const;         // the archer's shot, sparks streaming behind
+    engine::Template BeamLine() const;      // the mage's beam: a line of two points
+    engine::Template BeamSource() const;    // the glow that runs back along the beam
+    engine::Template ShieldImpact() const;  // a shot striking the shield
+    engine::Template BombBlast() const;     // the bomb carrier's blast
+    engine::Template TowerShot() const;     // the captured tower's shot; its first child is its trail
     engine::Template TowerImpact() const;
 
 private:

@@ -25,13 +25,13 @@ struct ProjectileSettings {
     std::string Name;
     glm::vec4 Color{1.f};
     glm::vec4 TrailColor{1.f};
-    float Radius = 0.3f;        // of the collider (and about the look)
+    float Radius = 0.3f;  // of the collider (and about the look)
     float Mass = 1.f;
     bool UseGravity = false;
     float MaxLifeTime = 10.f;
     float CameraQuake = 0.f;
     float RagdollForce = 50.f;
-    float SpeedLimit = 50.f;    // homing missiles
+    float SpeedLimit = 50.f;  // homing missiles
     float LightIntensity = 5.f;
     float LightRange = 7.5f;
 };

@@ -40,16 +40,18 @@ MeshPtr MissileMesh(const MissileSkinLook& look, float radius) {
             break;
         case MissileShapeEnum::Star:
             b.Append(*Shapes::Icosphere(radius * 0.7f, 0, look.Core));
-            for (glm::vec3 axis : {glm::vec3(90, 0, 0), glm::vec3(-90, 0, 0), glm::vec3(0, 0, 90), glm::vec3(0, 0, -90),
-                                   glm::vec3(0, 0, 0), glm::vec3(180, 0, 0)})
+            for (glm::vec3 axis : {glm::vec3(90, 0, 0), glm::vec3(-90, 0, 0), glm::vec3(0, 0, 90),
+                                   glm::vec3(0, 0, -90), glm::vec3(0, 0, 0), glm::vec3(180, 0, 0)})
                 b.Append(*Shapes::Cone(radius * 0.35f, radius * 1.4f, 4, look.Trail), At({0, 0, 0}, axis));
             break;
         case MissileShapeEnum::Shard:
-            b.Append(*Shapes::Crystal(radius * 0.6f, radius * 2.6f, 5, look.Core), At({0, 0, -radius * 1.3f}, {90, 0, 0}));
+            b.Append(*Shapes::Crystal(radius * 0.6f, radius * 2.6f, 5, look.Core),
+                     At({0, 0, -radius * 1.3f}, {90, 0, 0}));
             break;
         case MissileShapeEnum::Ring:
             b.Append(*Shapes::Icosphere(radius * 0.6f, 1, look.Core));
-            b.Append(*Shapes::Cylinder(radius * 1.1f, radius * 0.15f, 8, look.Trail), At({0, -radius * 0.07f, 0}));
+            b.Append(*Shapes::Cylinder(radius * 1.1f, radius * 0.15f, 8, look.Trail),
+                     At({0, -radius * 0.07f, 0}));
             break;
     }
     return b.Build(look.Name);
@@ -65,7 +67,8 @@ struct ProjectileParts {
 };
 
 // The shared body of every pooled projectile; the behaviour component comes last.
-void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts, const ContentMaterials& materials) {
+void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts,
+                     const ContentMaterials& materials) {
     const ProjectileSettings& s = parts.Settings;
     engine::World& world = root.GetWorld();
     root.SetLayer(parts.Layer);
@@ -157,7 +160,8 @@ engine::Template ProjectileTemplates::Bolt() const {
     MeshBuilder b;
     // A jagged bolt falling point first.
     b.Append(*Shapes::Crystal(0.18f, 1.2f, 4, parts.Settings.Color, 0.5f), At({0.1f, 0.6f, 0}, {180, 0, 12}));
-    b.Append(*Shapes::Crystal(0.14f, 1.0f, 4, parts.Settings.Color, 0.5f), At({-0.1f, 1.5f, 0}, {180, 0, -15}));
+    b.Append(*Shapes::Crystal(0.14f, 1.0f, 4, parts.Settings.Color, 0.5f),
+             At({-0.1f, 1.5f, 0}, {180, 0, -15}));
     parts.Look = b.Build("Bolt");
     return PooledTemplate(parts, materials);
 }
@@ -168,7 +172,8 @@ engine::Template ProjectileTemplates::IceSpearhead() const {
     MeshBuilder b;
     for (int i = 0; i < 5; ++i)
         b.Append(*Shapes::Crystal(0.25f, 1.2f + 0.25f * static_cast<float>(i % 3), 5, palette::ICE),
-                 At({0.35f * static_cast<float>(i - 2), 0, -0.4f * static_cast<float>(i % 2)}, {-15.f * static_cast<float>(i - 2), 0, 0}));
+                 At({0.35f * static_cast<float>(i - 2), 0, -0.4f * static_cast<float>(i % 2)},
+                    {-15.f * static_cast<float>(i - 2), 0, 0}));
     parts.Look = b.Build("IceSpearhead");
     parts.Light = false;
     return PooledTemplate(parts, materials);

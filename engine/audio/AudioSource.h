@@ -22,7 +22,7 @@ public:
     bool Loop = false;
     bool PlayOnAwake = false;  // plays Clip each time the source becomes active
     bool FollowTimeScale = false;
-    std::string OutputGroup = "Sounds";  // a group of the world's mixer
+    std::string OutputGroup = "InGame";  // a mixer group: world sounds; music and interface players name theirs
 
     // Plays Clip from the start (or from a position set while stopped); restarts it if playing.
     void Play();

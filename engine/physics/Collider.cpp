@@ -33,8 +33,12 @@ Rigidbody* Collider::AttachedRigidbody() const {
     return nullptr;
 }
 
-void Collider::OnEnable() { GetWorld().GetPhysics().impl->AddCollider(*this); }
-void Collider::OnDisable() { GetWorld().GetPhysics().impl->RemoveCollider(*this); }
+void Collider::OnEnable() {
+    GetWorld().GetPhysics().impl->AddCollider(*this);
+}
+void Collider::OnDisable() {
+    GetWorld().GetPhysics().impl->RemoveCollider(*this);
+}
 
 void Collider::ShapeChanged() {
     if (state) GetWorld().GetPhysics().impl->ColliderChanged(*this);

@@ -52,7 +52,7 @@ protected:
 private:
     friend class PhysicsWorld;
     detail::ColliderState* state = nullptr;  // while registered with the physics world
-    mutable bool inIgnoreList = false;        // named in PhysicsWorld::IgnoreCollision
+    mutable bool inIgnoreList = false;       // named in PhysicsWorld::IgnoreCollision
     bool isTrigger = false;
     PhysicsMaterial material;
 };

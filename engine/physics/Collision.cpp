@@ -6,8 +6,12 @@
 
 namespace engine {
 
-Collider* Collision::GetCollider() const { return OtherCollider.Get(); }
-Rigidbody* Collision::GetRigidbody() const { return OtherRigidbody.Get(); }
+Collider* Collision::GetCollider() const {
+    return OtherCollider.Get();
+}
+Rigidbody* Collision::GetRigidbody() const {
+    return OtherRigidbody.Get();
+}
 
 GameObject* Collision::GetGameObject() const {
     if (Rigidbody* body = OtherRigidbody.Get()) return &body->GetGameObject();

@@ -10,7 +10,9 @@ Joint::~Joint() {
     if (state) GetWorld().GetPhysics().impl->ForgetJoint(*this);
 }
 
-Rigidbody* Joint::ConnectedBody() const { return connectedBody.Get(); }
+Rigidbody* Joint::ConnectedBody() const {
+    return connectedBody.Get();
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     connectedBody = Handle<Rigidbody>(body);
@@ -21,10 +23,18 @@ void Joint::Reconnect() {
     if (state) GetWorld().GetPhysics().impl->ReconnectJoint(*this);
 }
 
-bool Joint::IsConnected() const { return state && state->Constraint; }
+bool Joint::IsConnected() const {
+    return state && state->Constraint;
+}
 
-void Joint::OnEnable() { GetWorld().GetPhysics().impl->AddJoint(*this); }
-void Joint::OnDisable() { GetWorld().GetPhysics().impl->RemoveJoint(*this); }
-void Joint::OnDestroy() { GetWorld().GetPhysics().impl->ForgetJoint(*this); }
+void Joint::OnEnable() {
+    GetWorld().GetPhysics().impl->AddJoint(*this);
+}
+void Joint::OnDisable() {
+    GetWorld().GetPhysics().impl->RemoveJoint(*this);
+}
+void Joint::OnDestroy() {
+    GetWorld().GetPhysics().impl->ForgetJoint(*this);
+}
 
 }  // namespace engine

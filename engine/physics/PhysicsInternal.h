@@ -19,6 +19,7 @@
 
 namespace engine {
 
+class Component;
 class Collider;
 class Rigidbody;
 class Joint;
@@ -29,10 +30,18 @@ namespace detail {
 
 // ---- conversions ---------------------------------------------------------
 
-inline btVector3 ToBt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 ToBt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 // A transform's world position and rotation (its scale goes into the shapes).
 btTransform FrameOf(const Transform& transform);
 
@@ -75,9 +84,10 @@ struct ColliderState {
     // its body, if any).
     std::unique_ptr<btCollisionObject> Object;
     bool ObjectInWorld = false;
-    bool InCompound = false;
     btTransform LocalToBody = btTransform::getIdentity();  // shape pose in the body's frame
-    uint64_t Version = ~0ull;  // transform version last pushed (static colliders)
+    // The transform version last pushed (static colliders).
+    uint64_t Version = ~0ull;
+    const Transform* Parent = nullptr;  // its parent then: re-parenting may change its body
     int Layer = 0;
     // New each time the collider enters the simulation, 0 while it is out: a
     // pair remembered from before its absence never matches again.
@@ -97,9 +107,10 @@ struct BodyState {
     bool InWorld = false;
     bool Dirty = true;  // membership, shapes or filtering changed: rebuild
     bool Queued = false;
-    bool HasChildColliders = false;  // colliders on descendant objects (poses to follow)
-    uint64_t Version = ~0ull;     // transform version last pushed or written
-    glm::vec3 StepVelocity{0.f};  // velocity as the current step began
+    bool HasChildColliders = false;     // colliders on descendant objects (poses to follow)
+    uint64_t Version = ~0ull;           // transform version last pushed or written
+    const Transform* Parent = nullptr;  // a new parent counts as a write
+    glm::vec3 StepVelocity{0.f};        // velocity as the current step began
     bool HasMovePosition = false;
     bool HasMoveRotation = false;
     glm::vec3 MovePosition{0.f};
@@ -228,7 +239,7 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics;
     PairFilter filter;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
-    uint32_t layerMasks[Layers::Count];      // bit b of [a]: layers a and b collide
+    uint32_t layerMasks[Layers::Count];         // bit b of [a]: layers a and b collide
     std::unordered_set<uint64_t> ignoredPairs;  // collider object indexes, lower first
 
     std::vector<std::unique_ptr<detail::ColliderState>> colliders;

@@ -50,6 +50,7 @@ constexpr int OBJECT_GROUP = btBroadphaseProxy::DefaultFilter;
 constexpr int ALL_MASK = -1;
 constexpr float SLEEP_LINEAR = 0.1f;
 constexpr float SLEEP_ANGULAR = 0.1f;
+constexpr int SOLVER_ITERATIONS = 6;
 
 // Unity combines two materials by their average.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -81,9 +82,12 @@ void ReplaceRoundContact(btManifoldPoint& point, const btCollisionObjectWrapper*
     btVector3 onRound = roundIsA ? point.m_positionWorldOnA : point.m_positionWorldOnB;
     btVector3 onField = roundIsA ? point.m_positionWorldOnB : point.m_positionWorldOnA;
     btVector3 segment = to - from;
-    btScalar t = segment.length2() > 0 ? btClamped((onRound - from).dot(segment) / segment.length2(), btScalar(0), btScalar(1)) : 0;
+    btScalar t = segment.length2() > 0
+                     ? btClamped((onRound - from).dot(segment) / segment.length2(), btScalar(0), btScalar(1))
+                     : 0;
     btVector3 centre = from + segment * t;
-    btVector3 up = roundIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB;  // from the field toward the shape
+    btVector3 up =
+        roundIsA ? point.m_normalWorldOnB : -point.m_normalWorldOnB;  // from the field toward the shape
     btScalar distance = (centre - onField).dot(up) - radius;
     btVector3 contact = centre - up * radius;
     point.m_distance1 = distance;
@@ -102,20 +106,30 @@ bool AdjustEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
                        const btCollisionObjectWrapper* w1, int partId1, int index1) {
     auto fromField = [](const btCollisionObjectWrapper* w) {
         return w->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE &&
-               (w->getCollisionObject()->getCollisionFlags() & btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+               (w->getCollisionObject()->getCollisionFlags() &
+                btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     };
     btVector3 normal = point.m_normalWorldOnB;
     bool fieldIsB = fromField(w1);
+    if (!fieldIsB && !fromField(w0)) return true;
+    // A contact on the triangle's face already has the face's normal: only
+    // edge and corner contacts need the (costlier) correction.
+    const btCollisionObjectWrapper* field = fieldIsB ? w1 : w0;
+    const auto* triangle = static_cast<const btTriangleShape*>(field->getCollisionShape());
+    btVector3 face = field->getWorldTransform().getBasis() *
+                     (triangle->m_vertices1[1] - triangle->m_vertices1[0])
+                         .cross(triangle->m_vertices1[2] - triangle->m_vertices1[0]);
+    if (face.length2() > 0 && std::abs(face.normalized().dot(normal)) > 1.f - 1e-5f) return true;
     if (fieldIsB)
         btAdjustInternalEdgeContacts(point, w1, w0, partId1, index1);
-    else if (fromField(w0))
-        btAdjustInternalEdgeContacts(point, w0, w1, partId0, index0);
     else
-        return true;
+        btAdjustInternalEdgeContacts(point, w0, w1, partId0, index0);
     if ((point.m_normalWorldOnB - normal).length2() > 1e-10f) {
         ReplaceRoundContact(point, fieldIsB ? w0 : w1, fieldIsB);
-        point.m_localPointA = w0->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnA);
-        point.m_localPointB = w1->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
+        point.m_localPointA =
+            w0->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnA);
+        point.m_localPointB =
+            w1->getCollisionObject()->getWorldTransform().invXform(point.m_positionWorldOnB);
     }
     return true;
 }
@@ -131,11 +145,14 @@ bool ChildShapesMayCollide(const btCollisionShape* a, const btCollisionShape* b)
 
 int Depth(const Transform& t) {
     int depth = 0;
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        ++depth;
     return depth;
 }
 
-bool SameScale(glm::vec3 a, glm::vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-6f))); }
+bool SameScale(glm::vec3 a, glm::vec3 b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(1e-6f)));
+}
 
 bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity();
@@ -166,9 +183,12 @@ PhysicsWorld::Impl::Impl(World& world)
     filter.Owner = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dynamics.setGravity(ToBt(gravity));
+    // Unity's default solver iteration count (Bullet's is 10).
+    dynamics.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     // Sleeping and static objects keep their bounds; whatever we move updates its own.
     dynamics.setForceUpdateAllAabbs(false);
-    for (auto& mask : layerMasks) mask = ~0u;
+    for (auto& mask : layerMasks)
+        mask = ~0u;
     gCompoundChildShapePairCallback = &ChildShapesMayCollide;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayCollide;
     gContactAddedCallback = &AdjustEdgeContact;
@@ -230,6 +250,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& collider) {
     state->Slot = colliders.size();
     state->Trigger = collider.IsTrigger();
     state->Layer = collider.GetGameObject().Layer();
+    state->Parent = collider.GetTransform().Parent();
     collider.state = state.get();
     colliders.push_back(std::move(state));
     QueueCollider(*collider.state);
@@ -240,7 +261,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
     if (!c) return;
     DetachFromBody(*c);
     RemoveStandalone(*c);
-    if (c->Queued) std::replace(dirtyColliders.begin(), dirtyColliders.end(), c, static_cast<ColliderState*>(nullptr));
+    if (c->Queued)
+        std::replace(dirtyColliders.begin(), dirtyColliders.end(), c, static_cast<ColliderState*>(nullptr));
     collider.state = nullptr;
     FreeSlot(colliders, c);
 }
@@ -285,13 +307,13 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rigidbody) {
     rigidbody.velocity = ToGlm(b->Body->getLinearVelocity());
     rigidbody.angularVelocity = ToGlm(b->Body->getAngularVelocity());
     TakeOut(*b);
-    for (JointState* j : std::vector<JointState*>(b->Joints)) DisconnectJoint(*j);
+    for (JointState* j : std::vector<JointState*>(b->Joints))
+        DisconnectJoint(*j);
     // Its colliders wait for another body, or become static.
     for (auto* list : {&b->Solids, &b->Triggers})
         for (ColliderState* c : *list) {
             RemoveStandalone(*c);
             c->Body = nullptr;
-            c->InCompound = false;
             c->Serial = 0;
             c->AttachDirty = true;
             QueueCollider(*c);
@@ -466,7 +488,6 @@ void PhysicsWorld::Impl::DetachFromBody(ColliderState& c) {
     b.Body->setCollisionShape(&emptyShape);
     b.Compound.reset();
     b.Shapes.clear();
-    c.InCompound = false;
     QueueBody(b);
 }
 
@@ -518,7 +539,8 @@ namespace {
 struct WakeCallback : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == KIND_BODY && !object->isStaticOrKinematicObject()) object->activate(true);
+        if (object->getUserIndex() == KIND_BODY && !object->isStaticOrKinematicObject())
+            object->activate(true);
         return true;
     }
 };
@@ -542,10 +564,12 @@ void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& object) {
 void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
     Rigidbody& rb = *b.Owner;
     btRigidBody& body = *b.Body;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = body.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rb.isKinematic) {
         body.setMassProps(0, btVector3(0, 0, 0));
-        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);  // setMassProps(0) marks it static
+        body.setCollisionFlags(flags |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);  // setMassProps(0) marks it static
         body.forceActivationState(DISABLE_DEACTIVATION);
     } else {
         btVector3 inertia(0, 0, 0);
@@ -570,8 +594,10 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
     }
     using namespace RigidbodyConstraints;
     uint32_t k = rb.constraints;
-    body.setLinearFactor(btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(k & FreezePositionX ? 0 : 1, k & FreezePositionY ? 0 : 1, k & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
     body.setDamping(0, 0);  // drag is applied before each step, Unity's way
 
     // Continuous collision for fast bodies: a sphere that fits inside the shape
@@ -598,7 +624,8 @@ void PhysicsWorld::Impl::TakeOut(BodyState& b) {
         DisconnectJoint(*j);
         QueueJoint(*j);
     }
-    for (ColliderState* t : b.Triggers) RemoveStandalone(*t);
+    for (ColliderState* t : b.Triggers)
+        RemoveStandalone(*t);
     dynamics.removeRigidBody(b.Body.get());
     b.InWorld = false;
 }
@@ -614,13 +641,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
     b.Shapes.clear();
     b.HasChildColliders = false;
     for (ColliderState* c : b.Solids) {
-        c->InCompound = false;
         if (!EnsureShape(*c)) {
             c->Serial = 0;
             continue;
         }
         c->LocalToBody = toBody * FrameOf(c->Owner->GetTransform()) * c->Shape->Offset;
-        c->InCompound = true;
         b.Shapes.push_back(c);
         if (&c->Owner->GetGameObject() != own) b.HasChildColliders = true;
     }
@@ -629,18 +654,21 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
         b.Body->setCollisionShape(b.Shapes[0]->Shape->Shape.get());
     } else {
         b.Compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.Shapes.size()));
-        for (ColliderState* c : b.Shapes) b.Compound->addChildShape(c->LocalToBody, c->Shape->Shape.get());
+        for (ColliderState* c : b.Shapes)
+            b.Compound->addChildShape(c->LocalToBody, c->Shape->Shape.get());
         b.Body->setCollisionShape(b.Compound.get());
     }
     ApplyBodySettings(b);
     b.Body->setWorldTransform(frame);
     b.Body->setInterpolationWorldTransform(frame);
     b.Version = transform.Version();
+    b.Parent = transform.Parent();
     dynamics.addRigidBody(b.Body.get(), OBJECT_GROUP, ALL_MASK);
     b.InWorld = true;
     if (!b.Owner->isKinematic) b.Body->activate(true);
 
-    for (ColliderState* c : b.Shapes) EnterSimulation(*c);
+    for (ColliderState* c : b.Shapes)
+        EnterSimulation(*c);
     for (ColliderState* t : b.Triggers) {
         if (!EnsureShape(*t)) {
             t->Serial = 0;
@@ -716,8 +744,8 @@ void PhysicsWorld::Impl::ConnectJoint(JointState& j) {
         j.FrameB = other ? FrameOf(other->Owner->GetTransform()).inverse() * worldA : worldA;
         j.HasFrames = true;
     }
-    JointBuild build{*own->state->Body, other ? *other->Body : btTypedConstraint::getFixedBody(), j.FrameA, j.FrameB,
-                     nullptr};
+    JointBuild build{*own->state->Body, other ? *other->Body : btTypedConstraint::getFixedBody(), j.FrameA,
+                     j.FrameB, nullptr};
     joint.CreateConstraint(build);
     if (!build.Result) return;
     j.Constraint = std::move(build.Result);
@@ -751,8 +779,13 @@ void PhysicsWorld::Impl::Sync() {
             c.Layer = layer;
             Refilter(c);
         }
-        if (!c.ObjectInWorld || c.Body) continue;  // static colliders only
         Transform& t = c.Owner->GetTransform();
+        if (t.Parent() != c.Parent) {  // re-parented: it may now belong to another body
+            c.Parent = t.Parent();
+            c.AttachDirty = true;
+            QueueCollider(c);
+        }
+        if (!c.ObjectInWorld || c.Body) continue;  // static colliders only
         uint64_t version = t.Version();
         if (version == c.Version) continue;
         c.Version = version;
@@ -773,9 +806,10 @@ void PhysicsWorld::Impl::Sync() {
         if (b.HasChildColliders) FollowChildColliders(b);
         Transform& t = b.Owner->GetTransform();
         uint64_t version = t.Version();
-        if (version != b.Version) {
+        if (version != b.Version || t.Parent() != b.Parent) {
             // Written by game code: a teleport (velocity kept for dynamic bodies).
             b.Version = version;
+            b.Parent = t.Parent();
             for (auto* list : {&b.Shapes, &b.Triggers})
                 for (ColliderState* c : *list)
                     if (!SameScale(c->Owner->GetTransform().LossyScale(), c->Scale)) QueueBody(b);
@@ -814,7 +848,8 @@ void PhysicsWorld::Impl::BeforeStep(float dt) {
         }
         if (rb.isKinematic || !body.isActive()) continue;
         if (rb.drag > 0) body.setLinearVelocity(body.getLinearVelocity() / (1.f + rb.drag * dt));
-        if (rb.angularDrag > 0) body.setAngularVelocity(body.getAngularVelocity() / (1.f + rb.angularDrag * dt));
+        if (rb.angularDrag > 0)
+            body.setAngularVelocity(body.getAngularVelocity() / (1.f + rb.angularDrag * dt));
         b.StepVelocity = ToGlm(body.getLinearVelocity());
     }
 }
@@ -841,7 +876,8 @@ void PhysicsWorld::Impl::WriteBack() {
             glm::vec3 position = b->HasMovePosition ? b->MovePosition : t.Position();
             glm::quat rotation = b->HasMoveRotation ? b->MoveRotation : t.Rotation();
             t.SetPositionAndRotation(position, rotation);
-        } else if (b->Body->isActive() || t.Version() != b->Version || b->HasMovePosition || b->HasMoveRotation) {
+        } else if (b->Body->isActive() || t.Version() != b->Version || b->HasMovePosition ||
+                   b->HasMoveRotation) {
             // Asleep bodies keep their transform, unless a parent's write just moved it.
             const btTransform& w = b->Body->getWorldTransform();
             t.SetPositionAndRotation(ToGlm(w.getOrigin()), ToGlm(w.getRotation()));
@@ -859,9 +895,9 @@ void PhysicsWorld::Impl::Step(float dt) {
         BeforeStep(dt);
         dynamics.stepSimulation(dt, 0);
         WriteBack();
+        GatherTouches();
+        DeliverCallbacks();
     }
-    GatherTouches();
-    DeliverCallbacks();
     stepping = false;
 }
 
@@ -870,9 +906,13 @@ void PhysicsWorld::Impl::Step(float dt) {
 PhysicsWorld::PhysicsWorld(World& world) : world(world), impl(std::make_unique<Impl>(world)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    impl->Step(dt);
+}
 
-glm::vec3 PhysicsWorld::Gravity() const { return impl->gravity; }
+glm::vec3 PhysicsWorld::Gravity() const {
+    return impl->gravity;
+}
 
 void PhysicsWorld::SetGravity(glm::vec3 gravity) {
     impl->gravity = gravity;
@@ -914,7 +954,8 @@ uint64_t PairKey(const Collider& a, const Collider& b) {
 
 void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
     if (&a == &b) return;
-    bool changed = ignore ? impl->ignoredPairs.insert(PairKey(a, b)).second : impl->ignoredPairs.erase(PairKey(a, b)) > 0;
+    bool changed = ignore ? impl->ignoredPairs.insert(PairKey(a, b)).second
+                          : impl->ignoredPairs.erase(PairKey(a, b)) > 0;
     if (!changed) return;
     a.inIgnoreList = true;
     b.inIgnoreList = true;
@@ -926,17 +967,21 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) cons
     return impl->ignoredPairs.count(PairKey(a, b)) > 0;
 }
 
-void PhysicsWorld::SyncTransforms() { impl->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl->Sync();
+}
 
 int PhysicsWorld::SimulatedBodyCount() const {
     int n = 0;
-    for (auto& b : impl->bodies) n += b->InWorld ? 1 : 0;
+    for (auto& b : impl->bodies)
+        n += b->InWorld ? 1 : 0;
     return n;
 }
 
 int PhysicsWorld::SimulatedColliderCount() const {
     int n = 0;
-    for (auto& c : impl->colliders) n += c->Serial != 0 ? 1 : 0;
+    for (auto& c : impl->colliders)
+        n += c->Serial != 0 ? 1 : 0;
     return n;
 }
 

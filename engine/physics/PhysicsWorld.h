@@ -59,17 +59,19 @@ public:
 
     // The nearest collider on `layerMask` along the ray (direction need not be
     // unit length; a zero one hits nothing). Triggers only with queryTriggers.
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask, RaycastHit& hit,
-                 bool queryTriggers = false);
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
+                 RaycastHit& hit, bool queryTriggers = false);
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance = INFINITE_DISTANCE,
                  uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = false);
     // Every collider along the ray, once each, nearest first.
-    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance = INFINITE_DISTANCE,
-                                       uint32_t layerMask = DEFAULT_RAYCAST_LAYERS, bool queryTriggers = false);
+    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction,
+                                       float maxDistance = INFINITE_DISTANCE,
+                                       uint32_t layerMask = DEFAULT_RAYCAST_LAYERS,
+                                       bool queryTriggers = false);
     // A sphere of `radius` swept along the ray: the first collider it touches
     // (not those it overlaps at the start).
-    bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance, uint32_t layerMask,
-                    RaycastHit& hit, bool queryTriggers = false);
+    bool SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
+                    uint32_t layerMask, RaycastHit& hit, bool queryTriggers = false);
     // The colliders on `layerMask` that touch or lie inside the sphere, once each.
     std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask = Layers::ALL,
                                          bool queryTriggers = false);

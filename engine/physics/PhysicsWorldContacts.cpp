@@ -35,7 +35,8 @@ bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* 
 
 bool PhysicsWorld::Impl::CollidersMayCollide(const ColliderState& a, const ColliderState& b) const {
     // Objects on a layer outside 0..31 collide with nothing.
-    if (a.Layer < 0 || a.Layer >= Layers::Count || !(layerMasks[a.Layer] & Layers::Bit(b.Layer))) return false;
+    if (a.Layer < 0 || a.Layer >= Layers::Count || !(layerMasks[a.Layer] & Layers::Bit(b.Layer)))
+        return false;
     if (a.Owner->inIgnoreList && b.Owner->inIgnoreList && ignoredPairs.count(IgnoreKey(*a.Owner, *b.Owner)))
         return false;
     return true;
@@ -43,7 +44,8 @@ bool PhysicsWorld::Impl::CollidersMayCollide(const ColliderState& a, const Colli
 
 BodyState* PhysicsWorld::Impl::BodyOf(const btCollisionObject* object) const {
     if (object->getUserIndex() == KIND_BODY) return static_cast<BodyState*>(object->getUserPointer());
-    if (object->getUserIndex() == KIND_COLLIDER) return static_cast<ColliderState*>(object->getUserPointer())->Body;
+    if (object->getUserIndex() == KIND_COLLIDER)
+        return static_cast<ColliderState*>(object->getUserPointer())->Body;
     return nullptr;
 }
 
@@ -54,7 +56,8 @@ bool PhysicsWorld::Impl::ObjectsMayCollide(const btCollisionObject& a, const btC
     if (bodyA == bodyB) return false;    // nor does a body with its own triggers
     // The pair is worth tracking if any of its collider pairs may touch; the
     // compound child filter then sorts out the rest.
-    auto collidersOf = [](const btCollisionObject& o, const ColliderState*& single) -> const std::vector<ColliderState*>* {
+    auto collidersOf = [](const btCollisionObject& o,
+                          const ColliderState*& single) -> const std::vector<ColliderState*>* {
         if (o.getUserIndex() == KIND_BODY) return &static_cast<BodyState*>(o.getUserPointer())->Shapes;
         single = static_cast<const ColliderState*>(o.getUserPointer());
         return nullptr;
@@ -63,7 +66,8 @@ bool PhysicsWorld::Impl::ObjectsMayCollide(const btCollisionObject& a, const btC
     const ColliderState* singleB = nullptr;
     const auto* listA = collidersOf(a, singleA);
     const auto* listB = collidersOf(b, singleB);
-    auto anyWith = [&](const ColliderState& x, const std::vector<ColliderState*>* list, const ColliderState* single) {
+    auto anyWith = [&](const ColliderState& x, const std::vector<ColliderState*>* list,
+                       const ColliderState* single) {
         if (!list) return CollidersMayCollide(x, *single);
         for (const ColliderState* y : *list)
             if (CollidersMayCollide(x, *y)) return true;
@@ -146,7 +150,8 @@ void PhysicsWorld::Impl::GatherTouches() {
             t->Awake = t->Awake || awake;
             t->ImpulseOnA += normal * point.getAppliedImpulse();
             if (t->ContactCount < MAX_CONTACTS) {
-                glm::vec3 at = (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB())) * 0.5f;
+                glm::vec3 at =
+                    (ToGlm(point.getPositionWorldOnA()) + ToGlm(point.getPositionWorldOnB())) * 0.5f;
                 t->Contacts[t->ContactCount++] = ContactPoint{at, normal, point.getDistance()};
             }
         }
@@ -154,7 +159,8 @@ void PhysicsWorld::Impl::GatherTouches() {
 
     // Sorted by key, one entry per collider pair (a pair can span manifolds).
     touchOrder.clear();
-    for (size_t i = 0; i < touches.size(); ++i) touchOrder.emplace_back(touches[i].Key, static_cast<uint32_t>(i));
+    for (size_t i = 0; i < touches.size(); ++i)
+        touchOrder.emplace_back(touches[i].Key, static_cast<uint32_t>(i));
     std::sort(touchOrder.begin(), touchOrder.end());
     size_t kept = 0;
     for (size_t i = 0; i < touchOrder.size(); ++i) {
@@ -208,7 +214,8 @@ void PhysicsWorld::Impl::DeliverTo(const Handle<GameObject>& target, Call&& call
     if (!object || !object->ActiveInHierarchy()) return;
     // A snapshot: callbacks may add, remove or destroy components.
     size_t start = recipients.size();
-    for (auto& c : object->Components()) recipients.emplace_back(c.get());
+    for (auto& c : object->Components())
+        recipients.emplace_back(c.get());
     for (size_t i = start; i < recipients.size(); ++i) {
         Component* c = recipients[i].Get();
         if (c && c->IsActiveAndEnabled()) call(*c);
@@ -222,13 +229,20 @@ void PhysicsWorld::Impl::DeliverCallbacks() {
     events.clear();
     size_t i = 0, j = 0;
     while (i < touchOrder.size() || j < previousOrder.size()) {
-        if (j == previousOrder.size() || (i < touchOrder.size() && touchOrder[i].first < previousOrder[j].first)) {
+        if (j == previousOrder.size() ||
+            (i < touchOrder.size() && touchOrder[i].first < previousOrder[j].first)) {
             events.push_back({static_cast<int>(Phase::Enter), &touches[touchOrder[i++].second]});
         } else if (i == touchOrder.size() || previousOrder[j].first < touchOrder[i].first) {
             events.push_back({static_cast<int>(Phase::Exit), &previousTouches[previousOrder[j++].second]});
         } else {
             const Touch& t = touches[touchOrder[i].second];
-            if (t.Awake) events.push_back({static_cast<int>(Phase::Stay), &t});  // sleeping pairs stay silent
+            const Touch& before = previousTouches[previousOrder[j].second];
+            if (t.Trigger != before.Trigger) {  // a collider became (or stopped being) a trigger
+                events.push_back({static_cast<int>(Phase::Exit), &before});
+                events.push_back({static_cast<int>(Phase::Enter), &t});
+            } else if (t.Awake) {
+                events.push_back({static_cast<int>(Phase::Stay), &t});  // sleeping pairs stay silent
+            }
             ++i;
             ++j;
         }
@@ -259,18 +273,24 @@ void PhysicsWorld::Impl::DeliverCallbacks() {
                     DeliverTo(target, [&](Component& c) {
                         Collider* o = other.Get();
                         if (!o) return;
-                        if (phase == Phase::Enter) c.OnTriggerEnter(*o);
-                        else if (phase == Phase::Stay) c.OnTriggerStay(*o);
-                        else c.OnTriggerExit(*o);
+                        if (phase == Phase::Enter)
+                            c.OnTriggerEnter(*o);
+                        else if (phase == Phase::Stay)
+                            c.OnTriggerStay(*o);
+                        else
+                            c.OnTriggerExit(*o);
                     });
             } else {
                 Collision& collision = scratchCollision;
                 FillCollision(collision, t, side == 0, phase);
                 for (auto& target : targets[side])
                     DeliverTo(target, [&](Component& c) {
-                        if (phase == Phase::Enter) c.OnCollisionEnter(collision);
-                        else if (phase == Phase::Stay) c.OnCollisionStay(collision);
-                        else c.OnCollisionExit(collision);
+                        if (phase == Phase::Enter)
+                            c.OnCollisionEnter(collision);
+                        else if (phase == Phase::Stay)
+                            c.OnCollisionStay(collision);
+                        else
+                            c.OnCollisionExit(collision);
                     });
             }
         }

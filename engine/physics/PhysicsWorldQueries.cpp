@@ -20,7 +20,8 @@ using Impl = PhysicsWorld::Impl;
 // Object-level test: may any collider of this object pass the query's filter?
 bool ObjectPasses(const btCollisionObject& object, uint32_t layerMask, bool queryTriggers) {
     if (object.getUserIndex() == KIND_COLLIDER)
-        return Impl::Passes(*static_cast<const ColliderState*>(object.getUserPointer()), layerMask, queryTriggers);
+        return Impl::Passes(*static_cast<const ColliderState*>(object.getUserPointer()), layerMask,
+                            queryTriggers);
     if (object.getUserIndex() == KIND_BODY)
         for (const ColliderState* c : static_cast<const BodyState*>(object.getUserPointer())->Shapes)
             if (Impl::Passes(*c, layerMask, queryTriggers)) return true;
@@ -35,8 +36,8 @@ bool GroupsMatch(const btBroadphaseProxy& proxy, int group, int mask) {
 // maxDistance]) inside the bounds of everything in the world, grown by
 // `margin`. Short rays keep Bullet's hit fractions precise, and an unlimited
 // ray needs an end. False when the ray misses those bounds.
-bool ClipToWorld(const btBroadphaseInterface& broadphase, glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                 float margin, float& near, float& far) {
+bool ClipToWorld(const btBroadphaseInterface& broadphase, glm::vec3 origin, glm::vec3 direction,
+                 float maxDistance, float margin, float& near, float& far) {
     btVector3 min, max;
     broadphase.getBroadphaseAabb(min, max);
     if (min.x() > max.x()) return false;  // nothing in the world
@@ -76,7 +77,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return GroupsMatch(*proxy, m_collisionFilterGroup, m_collisionFilterMask) &&
-               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask, QueryTriggers);
+               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask,
+                            QueryTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -84,8 +86,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderState* c = Physics.ResolveCollider(r.m_collisionObject, child);
         if (!c || !Impl::Passes(*c, LayerMask, QueryTriggers)) return m_closestHitFraction;
-        btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (All) {
             Hits.push_back({c, r.m_hitFraction, normal});
             return m_closestHitFraction;
@@ -114,7 +117,8 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return GroupsMatch(*proxy, m_collisionFilterGroup, m_collisionFilterMask) &&
-               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask, QueryTriggers);
+               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask,
+                            QueryTriggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -125,8 +129,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
             m_closestHitFraction = r.m_hitFraction;
             Hit = c;
             Point = r.m_hitPointLocal;  // a sweep reports its point in world space
-            Normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            Normal = normalInWorldSpace
+                         ? r.m_hitNormalLocal
+                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         }
         return m_closestHitFraction;
     }
@@ -140,15 +145,21 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     uint32_t Mark;
     std::vector<Collider*>& Out;
 
-    OverlapCallback(const Impl& physics, const btCollisionObject* query, uint32_t layerMask, bool queryTriggers,
-                    uint32_t mark, std::vector<Collider*>& out)
-        : Physics(physics), Query(query), LayerMask(layerMask), QueryTriggers(queryTriggers), Mark(mark), Out(out) {
+    OverlapCallback(const Impl& physics, const btCollisionObject* query, uint32_t layerMask,
+                    bool queryTriggers, uint32_t mark, std::vector<Collider*>& out)
+        : Physics(physics),
+          Query(query),
+          LayerMask(layerMask),
+          QueryTriggers(queryTriggers),
+          Mark(mark),
+          Out(out) {
         m_collisionFilterGroup = QUERY_GROUP;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return GroupsMatch(*proxy, m_collisionFilterGroup, m_collisionFilterMask) &&
-               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask, QueryTriggers);
+               ObjectPasses(*static_cast<const btCollisionObject*>(proxy->m_clientObject), LayerMask,
+                            QueryTriggers);
     }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,

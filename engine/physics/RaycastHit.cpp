@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Collider* RaycastHit::GetCollider() const { return HitCollider.Get(); }
+Collider* RaycastHit::GetCollider() const {
+    return HitCollider.Get();
+}
 
 Rigidbody* RaycastHit::GetRigidbody() const {
     Collider* collider = HitCollider.Get();

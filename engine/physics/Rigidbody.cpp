@@ -15,12 +15,14 @@ namespace {
 
 glm::vec3 LinearFactor(uint32_t k) {
     using namespace RigidbodyConstraints;
-    return {k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f, k & FreezePositionZ ? 0.f : 1.f};
+    return {k & FreezePositionX ? 0.f : 1.f, k & FreezePositionY ? 0.f : 1.f,
+            k & FreezePositionZ ? 0.f : 1.f};
 }
 
 glm::vec3 AngularFactor(uint32_t k) {
     using namespace RigidbodyConstraints;
-    return {k & FreezeRotationX ? 0.f : 1.f, k & FreezeRotationY ? 0.f : 1.f, k & FreezeRotationZ ? 0.f : 1.f};
+    return {k & FreezeRotationX ? 0.f : 1.f, k & FreezeRotationY ? 0.f : 1.f,
+            k & FreezeRotationZ ? 0.f : 1.f};
 }
 
 }  // namespace
@@ -34,7 +36,9 @@ void Rigidbody::SetMass(float value) {
     if (state) GetWorld().GetPhysics().impl->ApplyBodySettings(*state);
 }
 
-glm::vec3 Rigidbody::Velocity() const { return state ? ToGlm(state->Body->getLinearVelocity()) : velocity; }
+glm::vec3 Rigidbody::Velocity() const {
+    return state ? ToGlm(state->Body->getLinearVelocity()) : velocity;
+}
 
 void Rigidbody::SetVelocity(glm::vec3 value) {
     // Bullet moves a body by its velocity as set; frozen axes must not carry any.
@@ -84,8 +88,12 @@ void Rigidbody::SetIsKinematic(bool value) {
     if (!value) body.activate(true);
 }
 
-void Rigidbody::SetDrag(float value) { drag = std::max(0.f, value); }
-void Rigidbody::SetAngularDrag(float value) { angularDrag = std::max(0.f, value); }
+void Rigidbody::SetDrag(float value) {
+    drag = std::max(0.f, value);
+}
+void Rigidbody::SetAngularDrag(float value) {
+    angularDrag = std::max(0.f, value);
+}
 
 void Rigidbody::SetConstraints(uint32_t value) {
     constraints = value & RigidbodyConstraints::FreezeAll;
@@ -94,8 +102,12 @@ void Rigidbody::SetConstraints(uint32_t value) {
     if (state) GetWorld().GetPhysics().impl->ApplyBodySettings(*state);
 }
 
-glm::vec3 Rigidbody::Position() const { return GetTransform().Position(); }
-glm::quat Rigidbody::Rotation() const { return GetTransform().Rotation(); }
+glm::vec3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
+glm::quat Rigidbody::Rotation() const {
+    return GetTransform().Rotation();
+}
 
 void Rigidbody::MovePosition(glm::vec3 position) {
     if (!state || !state->InWorld) {
@@ -124,9 +136,15 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
     }
     btRigidBody& body = *state->Body;
     switch (mode) {
-        case ForceMode::Force: body.applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body.applyCentralForce(ToBt(force * mass)); break;
-        case ForceMode::Impulse: body.applyCentralImpulse(ToBt(force)); break;
+        case ForceMode::Force:
+            body.applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body.applyCentralForce(ToBt(force * mass));
+            break;
+        case ForceMode::Impulse:
+            body.applyCentralImpulse(ToBt(force));
+            break;
         case ForceMode::VelocityChange:
             body.setLinearVelocity(body.getLinearVelocity() + ToBt(force) * body.getLinearFactor());
             break;
@@ -138,8 +156,12 @@ void Rigidbody::AddTorque(glm::vec3 torque, ForceMode mode) {
     if (isKinematic || !state) return;
     btRigidBody& body = *state->Body;
     switch (mode) {
-        case ForceMode::Force: body.applyTorque(ToBt(torque)); break;
-        case ForceMode::Impulse: body.applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            body.applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+            body.applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::Acceleration:
             body.setAngularVelocity(body.getAngularVelocity() +
                                     ToBt(torque * GetTime().FixedDeltaTime()) * body.getAngularFactor());
@@ -156,10 +178,18 @@ void Rigidbody::AddForceAtPosition(glm::vec3 force, glm::vec3 position, ForceMod
     btRigidBody& body = *state->Body;
     btVector3 arm = ToBt(position - GetTransform().Position());
     switch (mode) {
-        case ForceMode::Force: body.applyForce(ToBt(force), arm); break;
-        case ForceMode::Acceleration: body.applyForce(ToBt(force * mass), arm); break;
-        case ForceMode::Impulse: body.applyImpulse(ToBt(force), arm); break;
-        case ForceMode::VelocityChange: body.applyImpulse(ToBt(force * mass), arm); break;
+        case ForceMode::Force:
+            body.applyForce(ToBt(force), arm);
+            break;
+        case ForceMode::Acceleration:
+            body.applyForce(ToBt(force * mass), arm);
+            break;
+        case ForceMode::Impulse:
+            body.applyImpulse(ToBt(force), arm);
+            break;
+        case ForceMode::VelocityChange:
+            body.applyImpulse(ToBt(force * mass), arm);
+            break;
     }
     if (force != glm::vec3(0.f)) body.activate(true);
 }
@@ -196,8 +226,12 @@ bool Rigidbody::IsSleeping() const {
     return state && state->InWorld && !isKinematic && !state->Body->isActive();
 }
 
-void Rigidbody::OnEnable() { GetWorld().GetPhysics().impl->AddBody(*this); }
-void Rigidbody::OnDisable() { GetWorld().GetPhysics().impl->RemoveBody(*this); }
+void Rigidbody::OnEnable() {
+    GetWorld().GetPhysics().impl->AddBody(*this);
+}
+void Rigidbody::OnDisable() {
+    GetWorld().GetPhysics().impl->RemoveBody(*this);
+}
 
 void Rigidbody::OnDestroy() {
     destroying = true;

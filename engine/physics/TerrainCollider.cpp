@@ -7,7 +7,57 @@
 
 namespace engine {
 
-void TerrainCollider::SetHeights(int newWidth, int newDepth, float newSpacing, std::vector<float> newHeights) {
+namespace {
+
+// Passes on only the triangles that meet the query's box, seen from above:
+// their bounds must overlap it, and no edge of the triangle may have the
+// whole box beyond it (the far half of a cell is dropped).
+struct TriangleFilter : btTriangleCallback {
+    btTriangleCallback* Inner;
+    btVector3 Min, Max;
+    TriangleFilter(btTriangleCallback* inner, const btVector3& min, const btVector3& max)
+        : Inner(inner), Min(min), Max(max) {}
+
+    void processTriangle(btVector3* triangle, int partId, int triangleIndex) override {
+        btVector3 lo = triangle[0], hi = triangle[0];
+        lo.setMin(triangle[1]);
+        lo.setMin(triangle[2]);
+        hi.setMax(triangle[1]);
+        hi.setMax(triangle[2]);
+        if (!TestAabbAgainstAabb2(lo, hi, Min, Max)) return;
+        btScalar cx = (Min.x() + Max.x()) * 0.5f, cz = (Min.z() + Max.z()) * 0.5f;
+        btScalar hx = (Max.x() - Min.x()) * 0.5f, hz = (Max.z() - Min.z()) * 0.5f;
+        for (int i = 0; i < 3; ++i) {
+            const btVector3& a = triangle[i];
+            const btVector3& b = triangle[(i + 1) % 3];
+            const btVector3& c = triangle[(i + 2) % 3];
+            btScalar nx = a.z() - b.z(), nz = b.x() - a.x();  // the edge's normal in the ground plane
+            btScalar side = nx * (c.x() - a.x()) + nz * (c.z() - a.z());
+            if (side == 0) continue;  // seen edge-on
+            if (side < 0) nx = -nx, nz = -nz;
+            if (nx * (cx - a.x()) + nz * (cz - a.z()) + std::abs(nx) * hx + std::abs(nz) * hz < 0) return;
+        }
+        Inner->processTriangle(triangle, partId, triangleIndex);
+    }
+};
+
+// Bullet widens every query on a height field by a whole cell each way; each
+// triangle it hands out costs a full convex-triangle test, most of them for
+// nothing. Same triangles, same ids, only the ones that can touch.
+class TightHeightField final : public btHeightfieldTerrainShape {
+public:
+    using btHeightfieldTerrainShape::btHeightfieldTerrainShape;
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) const override {
+        TriangleFilter filter(callback, aabbMin, aabbMax);
+        btHeightfieldTerrainShape::processAllTriangles(&filter, aabbMin, aabbMax);
+    }
+};
+
+}  // namespace
+
+void TerrainCollider::SetHeights(int newWidth, int newDepth, float newSpacing,
+                                 std::vector<float> newHeights) {
     width = newWidth;
     depth = newDepth;
     spacing = newSpacing;
@@ -27,7 +77,7 @@ std::unique_ptr<detail::ShapeData> TerrainCollider::BuildShape(glm::vec3 scale) 
     if (high - low < 1e-3f) high = low + 1e-3f;  // a flat field still needs some thickness
     auto data = std::make_unique<detail::ShapeData>();
     data->Heights = heights;  // Bullet reads the samples in place
-    auto field = std::make_unique<btHeightfieldTerrainShape>(width, depth, data->Heights.data(), low, high, 1, false);
+    auto field = std::make_unique<TightHeightField>(width, depth, data->Heights.data(), low, high, 1, false);
     field->setLocalScaling(btVector3(spacing * scale.x, scale.y, spacing * scale.z));
     field->buildAccelerator();
     data->EdgeInfo = std::make_unique<btTriangleInfoMap>();

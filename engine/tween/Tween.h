@@ -61,11 +61,7 @@ public:
     Tween& SetUpdate(bool ignoreTimeScale);                         // true = real time
     Tween& SetRelative(bool relative = true);                       // end = start + value
     Tween& SetSnapping(bool snapping = true);                       // round to whole units
-    // Blendable ("move by"): each update adds only the change since the last one to
-    // whatever the value is now, so several blendable tweens on one value add up.
-    // With SetRelative the change is the given value; without, end minus start.
-    Tween& SetBlendable(bool blendable = true);
-    Tween& SetTarget(const void* target);  // for CompleteAll/KillAll
+    Tween& SetTarget(const void* target);                           // for CompleteAll/KillAll
     // Kills the tween silently once this object is destroyed, so a setter never
     // writes into a destroyed object.
     Tween& SetLink(const Object* owner);
@@ -73,6 +69,10 @@ public:
     // target jumps to the start at once.
     Tween& From();
     Tween& SetAutoKill(bool autoKill);
+    // Blendable ("move by"): each update adds only the change since the last one to
+    // whatever the value is now, so several blendable tweens on one value add up.
+    // With SetRelative the change is the given value; without, end minus start.
+    Tween& SetBlendable(bool blendable = true);
 
     Tween& OnStart(std::function<void()> callback);
     Tween& OnUpdate(std::function<void()> callback);

@@ -46,7 +46,8 @@ RunSummary PlayFirstWave(uint64_t seed, int frames) {
     RunSummary summary;
     summary.spawned = waves.TotalSpawned;
     for (auto& scene : app.World().GetScenes().LoadedScenes())
-        for (engine::GameObject* root : scene->GetRootGameObjects()) HashObject(*root, summary.hash);
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            HashObject(*root, summary.hash);
     return summary;
 }
 

@@ -33,7 +33,8 @@ RunResult RunVelmora(const std::string& arguments) {
     if (!pipe) return result;
     std::array<char, 4096> buffer{};
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
     int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
@@ -55,9 +56,10 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "no velmora binary at " << Binary();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("velmora-program-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            std::filesystem::temp_directory_path() /
+            ("velmora-program-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -69,11 +71,16 @@ protected:
 TEST_F(ProgramTest, HeadlessLogPrintsTheBootLinesInOrderAndSavesInTheDataDirectory) {
     RunResult run = RunVelmora("--headless --log --frames 100 " + DataDir());
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::vector<std::string> boot = {
-        "Installing bindings",          "Assigning main camera",          "Crystal NOT null!",
-        "Assigning object pool holder", "Attempting to show banner",      "Assigning default camera position",
-        "Assigning default camera rotation", "Initializing cooldowns",   "Beginning GameController Init",
-        "Assigning event handlers"};
+    const std::vector<std::string> boot = {"Installing bindings",
+                                           "Assigning main camera",
+                                           "Crystal NOT null!",
+                                           "Assigning object pool holder",
+                                           "Attempting to show banner",
+                                           "Assigning default camera position",
+                                           "Assigning default camera rotation",
+                                           "Initializing cooldowns",
+                                           "Beginning GameController Init",
+                                           "Assigning event handlers"};
     std::vector<std::string> seen;
     for (const std::string& line : Lines(run.output))
         for (const std::string& wanted : boot)
@@ -102,7 +109,8 @@ TEST_F(ProgramTest, StageTableRefusesABadRangeWithAClearMessage) {
     for (const char* bad : {"5-1", "abc", "0-3", "3", "1-", "-4", "1-99999999999", "2-x"}) {
         RunResult run = RunVelmora(std::string("--stage-table '") + bad + "'");
         EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
-        EXPECT_NE(run.output.find("--stage-table wants FROM-TO"), std::string::npos) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("--stage-table wants FROM-TO"), std::string::npos)
+            << bad << ": " << run.output;
     }
 }
 
@@ -119,10 +127,17 @@ TEST(StageRange, AcceptsOnlyOrderedPositiveWholeNumbers) {
         bool valid;
         int from, to;
     };
-    const Case cases[] = {{"1-30", true, 1, 30},    {"7-7", true, 7, 7},        {"30-1", false, 0, 0},
-                          {"0-5", false, 0, 0},     {"1--5", false, 0, 0},      {"+1-5", false, 0, 0},
-                          {" 1-5", false, 0, 0},    {"1-5 ", false, 0, 0},      {"1.5-3", false, 0, 0},
-                          {"", false, 0, 0},        {"2147483647-2147483647", true, 2147483647, 2147483647},
+    const Case cases[] = {{"1-30", true, 1, 30},
+                          {"7-7", true, 7, 7},
+                          {"30-1", false, 0, 0},
+                          {"0-5", false, 0, 0},
+                          {"1--5", false, 0, 0},
+                          {"+1-5", false, 0, 0},
+                          {" 1-5", false, 0, 0},
+                          {"1-5 ", false, 0, 0},
+                          {"1.5-3", false, 0, 0},
+                          {"", false, 0, 0},
+                          {"2147483647-2147483647", true, 2147483647, 2147483647},
                           {"1-2147483648", false, 0, 0}};
     for (const Case& c : cases) {
         auto range = ParseStageRange(c.text);

@@ -11,7 +11,9 @@
 namespace velmora::testing {
 namespace {
 
-float Flat(glm::vec3 a, glm::vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float Flat(glm::vec3 a, glm::vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // A road of `waypoints` points from z = 30 to z = 3, every kind's deaths and blows counted.
 struct Road {
@@ -21,12 +23,14 @@ struct Road {
     int deaths = 0;
 
     explicit Road(int waypoints) : road(s.MakePath("Road", nullptr, 0.f, waypoints, 3.f)) {
-        s.bus->On<PlayerDamagedEvent>(&hitTimes, [this](PlayerDamagedEvent&) { hitTimes.push_back(s.GameTime()); });
+        s.bus->On<PlayerDamagedEvent>(&hitTimes,
+                                      [this](PlayerDamagedEvent&) { hitTimes.push_back(s.GameTime()); });
     }
     glm::vec3 Waypoint(int i) const { return road->Child(i)->GetTransform().Position(); }
     template <class T>
     T* Spawn(std::function<void(T&)> tune = {}) {
-        return s.SpawnOnPath<T>(s.MakeEnemy<T>("Test", tune), road->GetTransform(), 1, [this](glm::vec3) { ++deaths; });
+        return s.SpawnOnPath<T>(s.MakeEnemy<T>("Test", tune), road->GetTransform(), 1,
+                                [this](glm::vec3) { ++deaths; });
     }
 };
 
@@ -135,7 +139,8 @@ TEST(EnemyKindsTest, AnExploderKilledInMidLeapDoesNotBlast) {
 // The gaps between the blows on the player, after the first.
 std::vector<double> Gaps(const std::vector<double>& times) {
     std::vector<double> gaps;
-    for (size_t i = 1; i < times.size(); ++i) gaps.push_back(times[i] - times[i - 1]);
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(times[i] - times[i - 1]);
     return gaps;
 }
 
@@ -160,7 +165,8 @@ TEST(EnemyKindsTest, EachKindStrikesAtItsOwnRhythm) {
         // frame late for each link of the chain (up to seven steps and delays).
         EXPECT_GE(r.hitTimes[0], c.firstHit - 1e-3);
         EXPECT_LE(r.hitTimes[0], c.firstHit + 8 * FRAME);
-        for (double gap : Gaps(r.hitTimes)) EXPECT_NEAR(gap, c.gap, 3 * FRAME);
+        for (double gap : Gaps(r.hitTimes))
+            EXPECT_NEAR(gap, c.gap, 3 * FRAME);
     }
 }
 
@@ -188,7 +194,8 @@ TEST(EnemyKindsTest, TheMagesBeamGrowsFromTheShieldAndGoesWithIt) {
     size_t hits = r.hitTimes.size();
     mage->TakeDamage(1000.f, 0.f, glm::vec3(0.f));
     r.s.Tick();
-    for (auto& part : beam) EXPECT_FALSE(part);
+    for (auto& part : beam)
+        EXPECT_FALSE(part);
     r.s.Run(4.f);
     EXPECT_EQ(r.hitTimes.size(), hits);
 }

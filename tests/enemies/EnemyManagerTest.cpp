@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -27,13 +28,15 @@ struct Trace {
 
     void Listen(StageScene& s) {
         s.bus->On<WaveCommencedEvent>(this, [this](WaveCommencedEvent& e) {
-            waves.push_back(std::to_string(e.Wave) + "/" + std::to_string(e.MaxWaves) + "/" + std::to_string(e.Stage));
+            waves.push_back(std::to_string(e.Wave) + "/" + std::to_string(e.MaxWaves) + "/" +
+                            std::to_string(e.Stage));
         });
         s.bus->On<CreatureKilledEvent>(this, [this, &s](CreatureKilledEvent& e) {
             gold.push_back(e.GoldReward);
             killTimes.push_back(s.GameTime());
         });
-        s.bus->On<StageDefeatedEvent>(this, [this, &s](StageDefeatedEvent&) { defeatTimes.push_back(s.GameTime()); });
+        s.bus->On<StageDefeatedEvent>(
+            this, [this, &s](StageDefeatedEvent&) { defeatTimes.push_back(s.GameTime()); });
         s.bus->On<PlayerDefeatedEvent>(this, [this](PlayerDefeatedEvent&) { ++playerDefeats; });
     }
 };
@@ -59,16 +62,55 @@ struct Slayer {
 
 int Sum(const std::vector<int>& values) {
     int total = 0;
-    for (int v : values) total += v;
+    for (int v : values)
+        total += v;
     return total;
+}
+
+// The names of the kinds GetTypesForStage lists once its draw gives `accept`.
+std::vector<std::string> KindsWhen(StageScene& s, int stage,
+                                   const std::function<bool(EnemyManager&)>& accept) {
+    s.player->Stage = stage;
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        std::vector<engine::Template> kinds = s.manager->GetTypesForStage();
+        if (!accept(*s.manager)) continue;
+        std::vector<std::string> names;
+        for (auto& kind : kinds)
+            names.push_back(kind.Name());
+        return names;
+    }
+    ADD_FAILURE() << "the draw never came";
+    return {};
+}
+
+TEST(EnemyManagerTest, TheStagesKindsFollowItsNumberAndItsDraw) {
+    StageScene s;
+    using Names = std::vector<std::string>;
+    auto shooter = [](int which) {
+        return [which](EnemyManager& m) { return m.SelectedShooter() == which && m.SelectedBoss() == 0; };
+    };
+    EXPECT_EQ(KindsWhen(s, 4, shooter(1)), (Names{"Spearman", "Swordsman", "Ogre"}));
+    EXPECT_EQ(KindsWhen(s, 9, shooter(1)),
+              (Names{"Spearman", "Swordsman", "Archer", "Ogre"}));  // mages from 10
+    EXPECT_EQ(KindsWhen(s, 12, shooter(1)), (Names{"Spearman", "Swordsman", "Mage", "Ogre"}));
+    EXPECT_EQ(KindsWhen(s, 12, shooter(0)), (Names{"Spearman", "Swordsman", "Archer", "Ogre"}));
+    EXPECT_EQ(KindsWhen(s, 15, shooter(0)), (Names{"Spearman", "Swordsman", "Grunt", "Archer", "Ogre"}));
+    // Boss race 1 brings its drawn variant.
+    for (int variant : {0, 1}) {
+        Names names = KindsWhen(s, 3, [variant](EnemyManager& m) {
+            return m.SelectedBoss() == 1 && m.SelectedBossVariant() == variant;
+        });
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), variant == 0 ? "Warlord" : "FrostWarlord");
+    }
+    EXPECT_EQ(s.manager->StageIndex, 3);  // taken from the profile
 }
 
 TEST(EnemyManagerTest, StageOneListsItsKindsAndSpawnsItsWavesOnTheOrdinaryPaths) {
     StageScene s;
-    s.player->Stage = 1;
-    std::vector<engine::Template> kinds = s.manager->GetTypesForStage();
-    std::vector<std::string> names;
-    for (auto& kind : kinds) names.push_back(kind.Name());
+    // A stage with a conqueror, so that its own path is seen too.
+    std::vector<std::string> names =
+        KindsWhen(s, 1, [](EnemyManager& m) { return m.ConquerorCountInStage() == 1; });
     ASSERT_EQ(names.size(), 3u);  // spearman, swordsman, the boss; no shooter before stage 5
     EXPECT_EQ(names[0], "Spearman");
     EXPECT_EQ(names[1], "Swordsman");
@@ -80,14 +122,14 @@ TEST(EnemyManagerTest, StageOneListsItsKindsAndSpawnsItsWavesOnTheOrdinaryPaths)
     ASSERT_EQ(trace.waves.size(), 1u);
     EXPECT_EQ(trace.waves[0], "1/2/1");
     EXPECT_EQ(s.manager->GoldForStage, 70);
-    // 25 enemies, or 27 with a conqueror a wave: the largest share is 70 / 8 or 70 / 9.
-    const bool conqueror = s.manager->ConquerorCountInStage() == 1;
-    EXPECT_EQ(s.manager->GetTotalForStage(), conqueror ? 27 : 25);
-    EXPECT_EQ(s.manager->MaxOneGoldDrop(), conqueror ? 7 : 8);
+    // 27 enemies with a conqueror a wave: the largest share is 70 / (27 / 3).
+    EXPECT_EQ(s.manager->GetTotalForStage(), 27);
+    EXPECT_EQ(s.manager->MaxOneGoldDrop(), 7);
 
     // Runners start on one of the three ordinary paths, a conqueror on its group's path.
     std::vector<glm::vec3> starts;
-    for (int i = 0; i < 3; ++i) starts.push_back(s.spawns->Child(i)->GetTransform().Position());
+    for (int i = 0; i < 3; ++i)
+        starts.push_back(s.spawns->Child(i)->GetTransform().Position());
     glm::vec3 conquerorStart = s.spawns->Child(3)->GetTransform().GetChild(0)->Position();
     std::map<std::string, int> spawnedKinds;
     std::set<uint64_t> seen;
@@ -103,19 +145,23 @@ TEST(EnemyManagerTest, StageOneListsItsKindsAndSpawnsItsWavesOnTheOrdinaryPaths)
                 return std::any_of(starts.begin(), starts.end(),
                                    [&](glm::vec3 start) { return glm::length(p - start) < 1.f; });
             };
-            bool placed = name == "Conqueror" ? root == s.conquerorsRoot && glm::length(p - conquerorStart) < 1.f
-                                              : root == s.runnersRoot && onAPath();
+            bool placed = name == "Conqueror"
+                              ? root == s.conquerorsRoot && glm::length(p - conquerorStart) < 1.f
+                              : root == s.runnersRoot && onAPath();
             if (!placed) misplaced.push_back(name);
         }
     };
     s.Run(8.f);  // 12 runners at 0.5 s apart
     EXPECT_EQ(spawnedKinds["Spearman"], 11);
     EXPECT_EQ(spawnedKinds["Swordsman"], 1);
-    EXPECT_LE(spawnedKinds["Conqueror"], conqueror ? 1 : 0);
+    // The conqueror comes once the spawned count passes this wave's threshold, drawn below
+    // 13: twelve times in thirteen (with this seed, too) before the twelve runners are out.
+    EXPECT_EQ(spawnedKinds["Conqueror"], 1);
     EXPECT_EQ(s.manager->CreatureCount, 12 + spawnedKinds["Conqueror"]);
     EXPECT_TRUE(misplaced.empty()) << misplaced.size() << " misplaced, first " << misplaced.front();
     // The path markers are hidden in play.
-    for (auto* marker : s.spawns->GetComponentsInChildren<engine::MeshRenderer>(true)) EXPECT_FALSE(marker->Enabled());
+    for (auto* marker : s.spawns->GetComponentsInChildren<engine::MeshRenderer>(true))
+        EXPECT_FALSE(marker->Enabled());
 }
 
 TEST(EnemyManagerTest, AFlawlessStagePaysOutExactlyItsGoldDropsItsChestsAndIsWonSevenSecondsLater) {
@@ -255,7 +301,8 @@ TEST(EnemyManagerTest, ADestroyedTowerIsRestoredWhenTheNextWaveStarts) {
     EXPECT_EQ(s.tower->State(), TowerState::Destroyed);
 
     std::vector<TowerState> atWaveStart;
-    s.bus->On<WaveCommencedEvent>(&atWaveStart, [&](WaveCommencedEvent&) { atWaveStart.push_back(s.tower->State()); });
+    s.bus->On<WaveCommencedEvent>(&atWaveStart,
+                                  [&](WaveCommencedEvent&) { atWaveStart.push_back(s.tower->State()); });
     s.BeginStage(1);
     // The event comes first, then the restore, over one second.
     ASSERT_EQ(atWaveStart.size(), 1u);
@@ -282,16 +329,19 @@ std::string RunSignature(uint64_t seed) {
         for (Enemy* enemy : s.LivingEnemies())
             if (seen.insert(Slayer::Key(enemy)).second) {
                 glm::vec3 p = enemy->GetTransform().Position();
-                out << enemy->GetGameObject().Name() << "@" << std::lround(p.x) << "," << std::lround(p.z) << ";";
+                out << enemy->GetGameObject().Name() << "@" << std::lround(p.x) << "," << std::lround(p.z)
+                    << ";";
             }
         slayer(s);
     };
     s.BeginStage(3);
     s.RunUntil([&] { return !trace.defeatTimes.empty(); }, 120.f);
     out << "|boss" << s.manager->SelectedBoss() << "|conq" << s.manager->ConquerorCountInStage() << "|gold";
-    for (int g : trace.gold) out << g << ",";
+    for (int g : trace.gold)
+        out << g << ",";
     out << "|chests";
-    for (int k : s.ChestKills) out << k << ",";
+    for (int k : s.ChestKills)
+        out << k << ",";
     out << "|won" << trace.defeatTimes.size();
     return out.str();
 }
@@ -327,7 +377,8 @@ TEST(EnemyManagerTest, AMissingCrystalOrPathGivesALogLineAndNoCrash) {
         s.bus->On<StageDefeatedEvent>(&won, [&](StageDefeatedEvent&) { won = true; });
         s.BeginStage(1);
         ASSERT_TRUE(s.RunUntil([&] { return won; }, 60.f));
-        EXPECT_TRUE(log.Contains("EnemyManager: the boss needs spawn path 1, but the scene has 1 spawn paths; no boss spawned"));
+        EXPECT_TRUE(log.Contains(
+            "EnemyManager: the boss needs spawn path 1, but the scene has 1 spawn paths; no boss spawned"));
         EXPECT_EQ(s.manager->TotalSpawned, 24);  // no boss, and no conqueror without the group
     }
     {

@@ -115,15 +115,14 @@ TEST(EnemyTest, AHitThatLeavesExactlyNothingKillsOnceAndThrowsTheRagdoll) {
     EXPECT_FLOAT_EQ(enemy->CurrentHealth, -30.f);
     EXPECT_EQ(t.deaths.size(), 1u);
 
-    // Thrown away from the blow, then falling back.
+    // Thrown away from the blow, and pulled down by gravity from then on.
     glm::vec3 source = enemy->GetTransform().Position() + glm::vec3(0.f, 0.f, 1.f);
     glm::vec3 start = limbs[0]->GetTransform().Position();
     t.s.Run(0.1f);
     EXPECT_GT(glm::length(limbs[0]->GetTransform().Position() - source), glm::length(start - source) + 0.5f);
-    float highest = -1e9f;
-    t.s.EachFrame = [&] { highest = std::max(highest, limbs[0]->GetTransform().Position().y); };
-    t.s.Run(2.f);
-    EXPECT_LT(limbs[0]->GetTransform().Position().y, highest - 1.f);
+    float rising = limbs[0]->Velocity().y;
+    t.s.Run(1.f);
+    EXPECT_NEAR(limbs[0]->Velocity().y, rising - 9.81f, 1.f);
 }
 
 TEST(EnemyTest, WithoutLimbsItDiesWhereItStandsAndKeepsItsCollider) {

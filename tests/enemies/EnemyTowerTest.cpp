@@ -53,7 +53,7 @@ TEST(EnemyTowerTest, ALivingConquerorTakesTheEmptyTower) {
     EnemyConqueror* c = t.conqueror;
     EXPECT_EQ(t.s.tower->Conqueror(), c);
     EXPECT_FALSE(c->GetGameObject().ActiveSelf());  // gone inside
-    EXPECT_FLOAT_EQ(c->towerMaxHealth, 15.f);      // 5 x 3 + 45 / 100
+    EXPECT_FLOAT_EQ(c->towerMaxHealth, 15.f);       // 5 x 3 + 45 / 100
     EXPECT_FLOAT_EQ(c->MaxHealth, 15.f);
     EXPECT_FLOAT_EQ(c->CurrentHealth, 15.f);
     ASSERT_NE(c->HealthBar(), nullptr);  // shown above the tower
@@ -78,7 +78,8 @@ TEST(EnemyTowerTest, OnlyALivingConquerorCanTakeIt) {
     {
         // A runner walking the same road is no conqueror.
         StageScene s;
-        s.SpawnOnPath<EnemyRunner>(s.MakeEnemy<EnemyRunner>("Runner"), *s.spawns->Child(3)->GetTransform().GetChild(0));
+        s.SpawnOnPath<EnemyRunner>(s.MakeEnemy<EnemyRunner>("Runner"),
+                                   *s.spawns->Child(3)->GetTransform().GetChild(0));
         s.Run(6.f);
         EXPECT_EQ(s.tower->State(), TowerState::Empty);
     }
@@ -92,10 +93,13 @@ TEST(EnemyTowerTest, TheBatteryFiresEveryAttackIntervalAndEachShotLandsASecondLa
     // The beam rises for 1 s, then a shot every 2 s, each landing after its 1 s flight.
     ASSERT_GE(t.hits.size(), 3u);
     EXPECT_NEAR(t.hits[0] - captured, 2.0, 4 * FRAME);
-    for (size_t i = 1; i < t.hits.size(); ++i) EXPECT_NEAR(t.hits[i] - t.hits[i - 1], 2.0, 3 * FRAME);
-    for (float d : t.damage) EXPECT_FLOAT_EQ(d, 3.f * 1.1f * 1.1f * 1.1f);  // the conqueror's damage at stage 3
+    for (size_t i = 1; i < t.hits.size(); ++i)
+        EXPECT_NEAR(t.hits[i] - t.hits[i - 1], 2.0, 3 * FRAME);
+    for (float d : t.damage)
+        EXPECT_FLOAT_EQ(d, 3.f * 1.1f * 1.1f * 1.1f);  // the conqueror's damage at stage 3
     EXPECT_FLOAT_EQ(t.s.player->Hp, 100.f - static_cast<float>(t.hits.size()) * t.damage[0]);
-    EXPECT_GE(t.s.barrier->HitCount(), static_cast<int>(t.hits.size()) % Barrier::SLOT_COUNT);
+    // Each shot flashes the shield once (the conqueror inside strikes nothing itself).
+    EXPECT_EQ(t.s.barrier->HitCount(), static_cast<int>(t.hits.size()) % Barrier::SLOT_COUNT);
 }
 
 TEST(EnemyTowerTest, SpellHitsWearItDownAndTheOneThatEmptiesItBringsItDown) {

@@ -104,7 +104,8 @@ public:
         BuildPaths();
         BuildTower();
         BuildManager();
-        for (engine::GameObject* root : roots) container.InjectHierarchy(*root);
+        for (engine::GameObject* root : roots)
+            container.InjectHierarchy(*root);
         world.EndConstruction();
     }
 
@@ -170,7 +171,8 @@ public:
             root.AddComponent<engine::Animator>();
             if (!limbs) return;
             for (int i = 0; i < 2; ++i) {
-                engine::GameObject* limb = root.GetWorld().CreateGameObject("Limb" + std::to_string(i), &root.GetTransform());
+                engine::GameObject* limb =
+                    root.GetWorld().CreateGameObject("Limb" + std::to_string(i), &root.GetTransform());
                 limb->GetTransform().SetLocalPosition({0.f, 0.5f + 0.6f * static_cast<float>(i), 0.f});
                 limb->AddComponent<engine::SphereCollider>()->SetRadius(0.25f);
                 limb->AddComponent<engine::Rigidbody>();
@@ -211,15 +213,16 @@ public:
     }
 
     // A path node of `count` waypoints from z = PATH_START_Z to `endZ` at x = `x`.
-    engine::GameObject* MakePath(const std::string& name, engine::Transform* parent, float x, int count, float endZ,
-                                 glm::vec3 end = glm::vec3(NAN)) {
+    engine::GameObject* MakePath(const std::string& name, engine::Transform* parent, float x, int count,
+                                 float endZ, glm::vec3 end = glm::vec3(NAN)) {
         engine::GameObject* path = world.CreateGameObject(name, parent);
         path->GetTransform().SetPosition({x, 0.f, PATH_START_Z + 5.f});
         for (int i = 0; i < count; ++i) {
             float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 1.f;
             glm::vec3 p{x * (1.f - t), 0.f, PATH_START_Z + (endZ - PATH_START_Z) * t};
             if (i == count - 1 && !std::isnan(end.x)) p = end;
-            engine::GameObject* point = world.CreateGameObject(name + "_" + std::to_string(i), &path->GetTransform());
+            engine::GameObject* point =
+                world.CreateGameObject(name + "_" + std::to_string(i), &path->GetTransform());
             point->GetTransform().SetPosition(p);
             point->AddComponent<engine::MeshRenderer>();  // a marker, hidden in play
         }
@@ -248,7 +251,7 @@ public:
     engine::GameObject* spawns = nullptr;
     EnemyTower* tower = nullptr;
     engine::GameObject *runnersRoot = nullptr, *shootersRoot = nullptr, *bossesRoot = nullptr,
-                      *conquerorsRoot = nullptr;
+                       *conquerorsRoot = nullptr;
     engine::GameObject* healthBars = nullptr;
     engine::Template healthBarTemplate;
     EnemyManager* manager = nullptr;
@@ -410,9 +413,8 @@ private:
         };
         manager->bossRacesToSpawn = {Race{{boss("Ogre")}}, Race{{boss("Warlord"), boss("FrostWarlord")}}};
         manager->conquerorRacesToSpawn = {Race{{MakeEnemy<EnemyConqueror>("Conqueror")}}};
-        manager->DropChests = {engine::Template("Chest", [this](engine::GameObject&) {
-            ChestKills.push_back(manager->TotalKilled);
-        })};
+        manager->DropChests = {engine::Template(
+            "Chest", [this](engine::GameObject&) { ChestKills.push_back(manager->TotalKilled); })};
         manager->healthBarsCanvas = healthBars;
         manager->healthBarTemplate = healthBarTemplate;
         manager->hitMaterial = hitFlash;

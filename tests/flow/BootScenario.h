@@ -36,7 +36,8 @@ public:
     engine::World& World() { return app->World(); }
     engine::KeyValueStore& Store() { return app->Store(); }
     void Tick(int frames = 1) {
-        for (int i = 0; i < frames; ++i) World().Tick(FRAME);
+        for (int i = 0; i < frames; ++i)
+            World().Tick(FRAME);
     }
 
     // A service of the gameplay scene's container.

@@ -18,10 +18,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/BootScenario.h"
 #include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
 #include "spells/CrystalController.h"
+#include "tests/flow/BootScenario.h"
 
 namespace velmora::testing {
 namespace {

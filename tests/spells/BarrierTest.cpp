@@ -42,9 +42,11 @@ TEST(BarrierTest, ReadsTheShieldAndWritesEveryHitsColourAndHealth) {
 TEST(BarrierTest, ElevenBlowsLeaveTenRipplesAndTheEleventhReusesTheOldestSlot) {
     StageScene s;
     s.Tick();
-    for (int i = 0; i < 10; ++i) s.barrier->HitBarrier({static_cast<float>(i), 1.f, 0.f}, false);
+    for (int i = 0; i < 10; ++i)
+        s.barrier->HitBarrier({static_cast<float>(i), 1.f, 0.f}, false);
     EXPECT_EQ(s.barrier->HitCount(), 0);  // cycled round
-    for (int i = 0; i < 10; ++i) EXPECT_GT(s.barrier->RemainingTime(i), 0.f) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_GT(s.barrier->RemainingTime(i), 0.f) << i;
     s.Run(0.5f);
     float older = s.barrier->RemainingTime(0);
     s.barrier->HitBarrier({42.f, 1.f, 0.f}, false);
@@ -60,7 +62,8 @@ TEST(BarrierTest, AtMostThreeMeleeHitSoundsStartWithinAboutASecond) {
     StageScene s;
     s.barrier->barrierHitClip = std::make_shared<engine::AudioClip>("Hit", 1, std::vector<float>(4800, 0.1f));
     s.Tick();
-    for (int i = 0; i < 4; ++i) s.barrier->HitBarrier({0.f, 1.f, 2.f}, true);
+    for (int i = 0; i < 4; ++i)
+        s.barrier->HitBarrier({0.f, 1.f, 2.f}, true);
     EXPECT_EQ(s.barrier->HitPlayLimit(), 3);
     s.barrier->HitBarrier({0.f, 1.f, 2.f}, false);  // spell-side blows never count
     EXPECT_EQ(s.barrier->HitPlayLimit(), 3);

@@ -27,10 +27,15 @@ struct CrystalScene {
         engine::GameObject* spot = s.MakePath("Spot", nullptr, 0.f, 1, distance);
         int index = static_cast<int>(deaths.size());
         deaths.push_back(0);
-        auto* enemy = s.SpawnOnPath<EnemyRunner>(s.MakeEnemy<EnemyRunner>("Runner", [](EnemyRunner& r) {
-            r.MoveDuration = 0.1f;
-            r.AttackInterval = 1000.f;  // it stands there, harmless
-        }, false), spot->GetTransform(), 1, [this, index](glm::vec3) { ++deaths[index]; });
+        auto* enemy = s.SpawnOnPath<EnemyRunner>(
+            s.MakeEnemy<EnemyRunner>(
+                "Runner",
+                [](EnemyRunner& r) {
+                    r.MoveDuration = 0.1f;
+                    r.AttackInterval = 1000.f;  // it stands there, harmless
+                },
+                false),
+            spot->GetTransform(), 1, [this, index](glm::vec3) { ++deaths[index]; });
         enemy->SetMaxHealth(1);
         enemy->MaxHealth = enemy->CurrentHealth = 150.f;
         return enemy;

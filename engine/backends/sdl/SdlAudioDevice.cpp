@@ -24,17 +24,27 @@ SDL_AudioDeviceID OpenOutput() {
 }  // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+    SDL_AudioDeviceID id = 0;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silent");
-        return nullptr;
-    }
-    SDL_AudioDeviceID id = OpenOutput();
-    if (id == 0) {
-        const char* failed = SDL_GetCurrentAudioDriver();
-        Log::Warning(std::string("Audio: the ") + (failed ? failed : "default") + " sound device did not open (" +
-                     SDL_GetError() + "); using SDL's dummy driver");
-        // Switches drivers in place (the subsystem stays initialised).
-        if (SDL_AudioInit("dummy") == 0) id = OpenOutput();
+        // The chosen driver does not even start: start the dummy one instead.
+        Log::Warning(std::string("Audio: the sound device did not open (") + SDL_GetError() +
+                     "); using SDL's dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (started != 0) {
+            Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silent");
+            return nullptr;
+        }
+        id = OpenOutput();
+    } else {
+        id = OpenOutput();
+        if (id == 0) {
+            Log::Warning(std::string("Audio: the sound device did not open (") + SDL_GetError() +
+                         "); using SDL's dummy driver");
+            // Switches drivers in place, whoever else holds the audio subsystem.
+            if (SDL_AudioInit("dummy") == 0) id = OpenOutput();
+        }
     }
     if (id == 0) {
         Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silent");

@@ -34,8 +34,10 @@ TEST(CollisionCallbacks, EnterStayExitInOrderWithTheFirstContact) {
 
     ball->GetTransform().SetPosition({1, 5, 2});  // lifted clear
     RunSeconds(world, 0.1f);
-    EXPECT_EQ(Folded(ballLines), (Lines{"CollisionEnter:Ground", "CollisionStay:Ground", "CollisionExit:Ground"}));
-    EXPECT_EQ(Folded(groundLines), (Lines{"CollisionEnter:Ball", "CollisionStay:Ball", "CollisionExit:Ball"}));
+    EXPECT_EQ(Folded(ballLines),
+              (Lines{"CollisionEnter:Ground", "CollisionStay:Ground", "CollisionExit:Ground"}));
+    EXPECT_EQ(Folded(groundLines),
+              (Lines{"CollisionEnter:Ball", "CollisionStay:Ball", "CollisionExit:Ball"}));
 }
 
 TEST(CollisionCallbacks, ReachTheTouchingChildAndItsBodysObjectButNotOtherChildren) {
@@ -89,7 +91,8 @@ TEST(TriggerCallbacks, KinematicBodyThroughAStaticTrigger) {
     RunSeconds(world, 0.1f);
     body->GetComponent<SphereCollider>()->SetEnabled(true);
     RunSeconds(world, 0.1f);
-    EXPECT_EQ(Folded(zone), (Lines{"TriggerEnter:Mover", "TriggerStay:Mover", "TriggerEnter:Mover", "TriggerStay:Mover"}));
+    EXPECT_EQ(Folded(zone),
+              (Lines{"TriggerEnter:Mover", "TriggerStay:Mover", "TriggerEnter:Mover", "TriggerStay:Mover"}));
 }
 
 TEST(TriggerCallbacks, DynamicBodyFallsThroughATrigger) {
@@ -102,6 +105,20 @@ TEST(TriggerCallbacks, DynamicBodyFallsThroughATrigger) {
     RunSeconds(world, 1.5f);
     EXPECT_LT(ball->GetTransform().Position().y, -2.f);
     EXPECT_EQ(Folded(zone), (Lines{"TriggerEnter:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
+}
+
+TEST(TriggerCallbacks, ABodysColliderTurnedTriggerStopsBlocking) {
+    World world;
+    Lines ground;
+    Box(world, "Ground", {0, -0.5f, 0}, {10, 1, 10})->AddComponent<Journal>(&ground);
+    GameObject* ball = Ball(world, "Ball", {0, 0.6f, 0});
+    RunSeconds(world, 0.5f);
+    ASSERT_NEAR(ball->GetTransform().Position().y, 0.5f, 0.03f);
+    ball->GetComponent<SphereCollider>()->SetIsTrigger(true);
+    RunSeconds(world, 1.f);
+    EXPECT_LT(ball->GetTransform().Position().y, -2.f);
+    EXPECT_EQ(Folded(ground), (Lines{"CollisionEnter:Ball", "CollisionStay:Ball", "CollisionExit:Ball",
+                                     "TriggerEnter:Ball", "TriggerStay:Ball", "TriggerExit:Ball"}));
 }
 
 TEST(CollisionCallbacks, TwoStaticCollidersNeverReport) {
@@ -140,7 +157,7 @@ TEST(CollisionCallbacks, CallbacksThatDestroyOrDeactivateAreSafe) {
     Box(world, "Ground", {0, -0.5f, 0}, {10, 1, 10})->AddComponent<Journal>(&ground);
     GameObject* wrecker = Ball(world, "Wrecker", {0, 2, 0});
     auto* wreck = wrecker->AddComponent<Wrecker>();
-    wrecker->AddComponent<Journal>(&after);  // comes after the wrecker on the same object
+    wrecker->AddComponent<Journal>(&after);                   // comes after the wrecker on the same object
     GameObject* other = Ball(world, "Bystander", {3, 2, 0});  // lands in the same step
     other->AddComponent<Journal>(&bystander);
 

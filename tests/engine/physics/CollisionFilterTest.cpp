@@ -44,36 +44,37 @@ TEST_P(IgnoredFloor, BallPassesThroughWithoutCallbacksAndLandsBelow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, IgnoredFloor,
-    ::testing::Values(
-        FilterCase{"ColliderPair",
-                   [](World& w, GameObject& ball, GameObject& upper) {
-                       w.GetPhysics().IgnoreCollision(*ball.GetComponent<Collider>(), *upper.GetComponent<Collider>());
-                       // Kept while the ball is switched off and on again.
-                       ball.SetActive(false);
-                       ball.SetActive(true);
-                   },
-                   false},
-        FilterCase{"ColliderPairWhileResting",
-                   [](World& w, GameObject& ball, GameObject& upper) {
-                       w.GetPhysics().IgnoreCollision(*ball.GetComponent<Collider>(), *upper.GetComponent<Collider>());
-                   },
-                   true},
-        FilterCase{"LayerMatrix",
-                   [](World& w, GameObject&, GameObject&) {
-                       w.GetPhysics().IgnoreLayerCollision(Layers::Terrain, Layers::Creature);
-                   },
-                   false},
-        FilterCase{"LayerMatrixWhileResting",
-                   [](World& w, GameObject&, GameObject&) {
-                       w.GetPhysics().IgnoreLayerCollision(Layers::Creature, Layers::Terrain);
-                   },
-                   true},
-        FilterCase{"MovedToAnIgnoredLayerWhileResting",
-                   [](World& w, GameObject& ball, GameObject&) {
-                       w.GetPhysics().IgnoreLayerCollision(Layers::Terrain, Layers::Projectile);
-                       ball.SetLayer(Layers::Projectile);
-                   },
-                   true}),
+    ::testing::Values(FilterCase{"ColliderPair",
+                                 [](World& w, GameObject& ball, GameObject& upper) {
+                                     w.GetPhysics().IgnoreCollision(*ball.GetComponent<Collider>(),
+                                                                    *upper.GetComponent<Collider>());
+                                     // Kept while the ball is switched off and on again.
+                                     ball.SetActive(false);
+                                     ball.SetActive(true);
+                                 },
+                                 false},
+                      FilterCase{"ColliderPairWhileResting",
+                                 [](World& w, GameObject& ball, GameObject& upper) {
+                                     w.GetPhysics().IgnoreCollision(*ball.GetComponent<Collider>(),
+                                                                    *upper.GetComponent<Collider>());
+                                 },
+                                 true},
+                      FilterCase{"LayerMatrix",
+                                 [](World& w, GameObject&, GameObject&) {
+                                     w.GetPhysics().IgnoreLayerCollision(Layers::Terrain, Layers::Creature);
+                                 },
+                                 false},
+                      FilterCase{"LayerMatrixWhileResting",
+                                 [](World& w, GameObject&, GameObject&) {
+                                     w.GetPhysics().IgnoreLayerCollision(Layers::Creature, Layers::Terrain);
+                                 },
+                                 true},
+                      FilterCase{"MovedToAnIgnoredLayerWhileResting",
+                                 [](World& w, GameObject& ball, GameObject&) {
+                                     w.GetPhysics().IgnoreLayerCollision(Layers::Terrain, Layers::Projectile);
+                                     ball.SetLayer(Layers::Projectile);
+                                 },
+                                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CollisionFilter, IgnoreSettingsReadBackAndUndo) {

@@ -36,7 +36,8 @@ TEST(Joints, RagdollFollowsItsCreatureThenFallsTogetherWhenThrown) {
     knee->Anchor = {0, 0.3f, 0};
     knee->Axis = {0, -1, 0};
     knee->SetConnectedBody(hips->GetComponent<Rigidbody>());
-    glm::vec3 anchorOnHips = hips->GetTransform().InverseTransformPoint(leg->GetTransform().TransformPoint(knee->Anchor));
+    glm::vec3 anchorOnHips =
+        hips->GetTransform().InverseTransformPoint(leg->GetTransform().TransformPoint(knee->Anchor));
 
     for (int i = 0; i < 30; ++i) {  // walks 3 units while alive
         enemy->GetTransform().Translate({0.1f, 0, 0});
@@ -107,7 +108,8 @@ TEST_P(Pendulum, SwingsAboutItsAxisWithinItsLimits) {
         EXPECT_LT(lowest, -0.9f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, Pendulum, ::testing::Values(HingeCase{"Free", false}, HingeCase{"Limited", true}),
+INSTANTIATE_TEST_SUITE_P(Limits, Pendulum,
+                         ::testing::Values(HingeCase{"Free", false}, HingeCase{"Limited", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Joints, FixedJointHoldsWhileEnabledAndLetsGoWhenDisabled) {

@@ -43,7 +43,8 @@ TEST_P(Raycast, HitsTheNearestColliderOnTheMask) {
     const RayCase& c = GetParam();
     Corridor scene;
     RaycastHit hit;
-    bool found = scene.world.GetPhysics().Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask, hit, c.triggers);
+    bool found =
+        scene.world.GetPhysics().Raycast({0, 0, 0}, c.direction, c.maxDistance, c.mask, hit, c.triggers);
     if (!c.expected) {
         EXPECT_FALSE(found);
         return;
@@ -57,21 +58,28 @@ TEST_P(Raycast, HitsTheNearestColliderOnTheMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Raycast,
-    ::testing::Values(RayCase{"Everything", {0, 0, 1}, PhysicsWorld::INFINITE_DISTANCE, Layers::ALL, false, "Near", 2.5f},
-                      RayCase{"Triggers", {0, 0, 1}, 100.f, Layers::ALL, true, "Zone", 1.f},
-                      RayCase{"UnitLengthNotNeeded", {0, 0, 7}, 100.f, Layers::ALL, false, "Near", 2.5f},
-                      RayCase{"MaskSkipsCreatures", {0, 0, 1}, 100.f, Layers::GetMask({"Building", "Terrain"}),
-                              false, "Mid", 5.5f},
-                      RayCase{"TooShort", {0, 0, 1}, 8.f, Layers::GetMask({"Terrain"}), false, nullptr, 0.f},
-                      RayCase{"Away", {0, 0, -1}, 100.f, Layers::ALL, false, nullptr, 0.f},
-                      RayCase{"ZeroDirection", {0, 0, 0}, 100.f, Layers::ALL, false, nullptr, 0.f}),
+    ::testing::Values(
+        RayCase{"Everything", {0, 0, 1}, PhysicsWorld::INFINITE_DISTANCE, Layers::ALL, false, "Near", 2.5f},
+        RayCase{"Triggers", {0, 0, 1}, 100.f, Layers::ALL, true, "Zone", 1.f},
+        RayCase{"UnitLengthNotNeeded", {0, 0, 7}, 100.f, Layers::ALL, false, "Near", 2.5f},
+        RayCase{"MaskSkipsCreatures",
+                {0, 0, 1},
+                100.f,
+                Layers::GetMask({"Building", "Terrain"}),
+                false,
+                "Mid",
+                5.5f},
+        RayCase{"TooShort", {0, 0, 1}, 8.f, Layers::GetMask({"Terrain"}), false, nullptr, 0.f},
+        RayCase{"Away", {0, 0, -1}, 100.f, Layers::ALL, false, nullptr, 0.f},
+        RayCase{"ZeroDirection", {0, 0, 0}, 100.f, Layers::ALL, false, nullptr, 0.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsQueries, RaycastAllListsEachColliderOnceNearestFirst) {
     Corridor scene;
     auto hits = scene.world.GetPhysics().RaycastAll({0, 0, 0}, {0, 0, 1});
     std::vector<std::string> names;
-    for (auto& h : hits) names.push_back(h.GetGameObject()->Name());
+    for (auto& h : hits)
+        names.push_back(h.GetGameObject()->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"Near", "Mid", "Far"}));
     ASSERT_EQ(hits.size(), 3u);
     EXPECT_EQ(hits[0].GetRigidbody(), scene.near->GetComponent<Rigidbody>());
@@ -86,17 +94,20 @@ TEST(PhysicsQueries, RaysHitHeightFieldsAndMeshes) {
     roof->SetLayer(Layers::Building);
     roof->GetTransform().SetPosition({5, 4, 5});
     roof->GetTransform().SetLocalScale({2, 1, 2});
-    roof->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2});
+    roof->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                                                {0, 2, 1, 0, 3, 2});
 
     RaycastHit hit;
     ASSERT_TRUE(world.GetPhysics().Raycast({-3, 50, 4}, {0, -1, 0}, 100.f, Layers::ALL, hit));
     EXPECT_EQ(hit.GetGameObject()->Name(), "Terrain");
     EXPECT_NEAR(hit.Point.y, 2.f, 1e-3f);
     EXPECT_NEAR(hit.Normal.y, 1.f, 1e-3f);
-    ASSERT_TRUE(world.GetPhysics().Raycast({6.5f, 50, 6.5f}, {0, -1, 0}, 100.f, Layers::ALL, hit));  // scaled 2x
+    ASSERT_TRUE(
+        world.GetPhysics().Raycast({6.5f, 50, 6.5f}, {0, -1, 0}, 100.f, Layers::ALL, hit));  // scaled 2x
     EXPECT_EQ(hit.GetGameObject()->Name(), "Roof");
     EXPECT_NEAR(hit.Point.y, 4.f, 1e-3f);
-    EXPECT_EQ(world.GetPhysics().RaycastAll({5, 50, 5}, {0, -1, 0}).size(), 2u);  // a diagonal: two triangles, one roof
+    EXPECT_EQ(world.GetPhysics().RaycastAll({5, 50, 5}, {0, -1, 0}).size(),
+              2u);  // a diagonal: two triangles, one roof
 }
 
 TEST(PhysicsQueries, OverlapSphereFindsEachColliderOnceByMask) {
@@ -131,7 +142,8 @@ TEST(PhysicsQueries, SeeTransformsWrittenSinceTheLastStep) {
     World world;
     GameObject* box = Box(world, "Box", {0, 0, 0}, {1, 1, 1});
     RaycastHit hit;
-    EXPECT_TRUE(world.GetPhysics().Raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::ALL, hit));  // new: no step yet
+    EXPECT_TRUE(
+        world.GetPhysics().Raycast({0, 5, 0}, {0, -1, 0}, 10.f, Layers::ALL, hit));  // new: no step yet
     world.Tick(FRAME);
 
     box->GetTransform().SetPosition({10, 0, 0});

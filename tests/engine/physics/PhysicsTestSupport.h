@@ -18,7 +18,8 @@ constexpr float FRAME = 1.f / 60.f;
 
 inline void RunSeconds(engine::World& world, float seconds) {
     int frames = static_cast<int>(seconds / FRAME + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Tick(FRAME);
+    for (int i = 0; i < frames; ++i)
+        world.Tick(FRAME);
 }
 
 // A dynamic ball.
@@ -32,8 +33,8 @@ inline engine::GameObject* Ball(engine::World& world, const std::string& name, g
 }
 
 // A static box.
-inline engine::GameObject* Box(engine::World& world, const std::string& name, glm::vec3 position, glm::vec3 size,
-                               int layer = engine::Layers::Default) {
+inline engine::GameObject* Box(engine::World& world, const std::string& name, glm::vec3 position,
+                               glm::vec3 size, int layer = engine::Layers::Default) {
     engine::GameObject* go = world.CreateGameObject(name);
     go->SetLayer(layer);
     go->GetTransform().SetPosition(position);

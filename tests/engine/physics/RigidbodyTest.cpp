@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/util/Random.h"
 #include "engine/physics/PhysicsTestSupport.h"
+#include "engine/util/Random.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -13,6 +13,7 @@ namespace {
 struct LandingCase {
     const char* name;
     bool terrain;
+    bool bodyFirst;    // the Rigidbody added before the collider
     float restHeight;  // of the ball's centre
 };
 
@@ -27,8 +28,11 @@ TEST_P(Landing, BallFallsAndComesToRestOnTheSurface) {
         FlatTerrain(world, 20.f, 2.f);
     else
         Box(world, "Ground", {0, 0, 0}, {10, 1, 10});
-    GameObject* ball = Ball(world, "Ball", {0.3f, 6, -0.2f});
-    auto* body = ball->GetComponent<Rigidbody>();
+    GameObject* ball = world.CreateGameObject("Ball");
+    ball->GetTransform().SetPosition({0.3f, 6, -0.2f});
+    Rigidbody* body = c.bodyFirst ? ball->AddComponent<Rigidbody>() : nullptr;
+    ball->AddComponent<SphereCollider>();
+    if (!body) body = ball->AddComponent<Rigidbody>();
 
     RunSeconds(world, 0.3f);
     EXPECT_LT(ball->GetTransform().Position().y, 6.f - 0.3f);  // falling, written back to the transform
@@ -41,7 +45,9 @@ TEST_P(Landing, BallFallsAndComesToRestOnTheSurface) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, Landing,
-                         ::testing::Values(LandingCase{"Box", false, 1.f}, LandingCase{"HeightField", true, 2.5f}),
+                         ::testing::Values(LandingCase{"Box", false, false, 1.f},
+                                           LandingCase{"BoxBodyFirst", false, true, 1.f},
+                                           LandingCase{"HeightField", true, false, 2.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
@@ -54,7 +60,8 @@ glm::vec3 FlightAfterOneGameSecond(float timeScale, float fixedStep) {
     GameObject* ball = Ball(world, "Ball", {0, 100, 0});
     ball->GetComponent<Rigidbody>()->SetVelocity({3, 5, 0});
     int frames = static_cast<int>(std::lround(1.0 / (FRAME * timeScale)));
-    for (int i = 0; i < frames; ++i) world.Tick(FRAME);
+    for (int i = 0; i < frames; ++i)
+        world.Tick(FRAME);
     return ball->GetTransform().Position();
 }
 
@@ -100,7 +107,8 @@ TEST(Rigidbody, ExplosionPushesAwayWithLinearFalloffAndNothingBeyondTheRadius) {
     GameObject* lifted = Ball(world, "Lifted", {-2, 0, 0}, 0.2f);
     for (GameObject* g : {near, far, outside})
         g->GetComponent<Rigidbody>()->AddExplosionForce(10.f, {0, 0, 0}, 4.f, 0.f, ForceMode::Impulse);
-    lifted->GetComponent<Rigidbody>()->AddExplosionForce(10.f, {0, 0, 0}, 4.f, 2.f, ForceMode::VelocityChange);
+    lifted->GetComponent<Rigidbody>()->AddExplosionForce(10.f, {0, 0, 0}, 4.f, 2.f,
+                                                         ForceMode::VelocityChange);
 
     glm::vec3 vNear = near->GetComponent<Rigidbody>()->Velocity();
     glm::vec3 vFar = far->GetComponent<Rigidbody>()->Velocity();
@@ -175,6 +183,33 @@ TEST(Rigidbody, WritingTheTransformTeleportsADynamicBodyAndKeepsItsVelocity) {
     EXPECT_NEAR(ball->GetTransform().Position().y, 3.f, 1e-4f);
 }
 
+TEST(Rigidbody, RemovingTheBodyLeavesItsColliderStaticWhereItWas) {
+    World world;
+    GameObject* ball = Ball(world, "Ball", {0, 5, 0});
+    RunSeconds(world, 0.5f);
+    world.Destroy(ball->GetComponent<Rigidbody>());
+    world.Tick(FRAME);
+    float y = ball->GetTransform().Position().y;
+    GameObject* other = Ball(world, "Other", {0, y + 3, 0});
+    RunSeconds(world, 2.f);
+    EXPECT_FLOAT_EQ(ball->GetTransform().Position().y, y);
+    EXPECT_NEAR(other->GetTransform().Position().y, y + 1.f, 0.03f);  // resting on it
+    EXPECT_EQ(ball->GetComponent<Collider>()->AttachedRigidbody(), nullptr);
+}
+
+TEST(Rigidbody, AStaticColliderMovedUnderABodyMovesWithIt) {
+    World world;
+    Box(world, "Ground", {0, -0.5f, 0}, {10, 1, 10});
+    GameObject* carrier = Ball(world, "Carrier", {0, 5, 0});
+    carrier->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    GameObject* part = Box(world, "Part", {0, 3, 0}, {1, 1, 1});
+    world.Tick(FRAME);
+    part->GetTransform().SetParent(&carrier->GetTransform());  // now hangs 2 below the ball
+    RunSeconds(world, 2.5f);
+    EXPECT_NEAR(part->GetTransform().Position().y, 0.5f, 0.03f);  // the part stands on the ground
+    EXPECT_NEAR(carrier->GetTransform().Position().y, 2.5f, 0.03f);
+}
+
 namespace {
 
 // Where a pile of balls dropped on a terrain ends up.
@@ -188,7 +223,8 @@ std::vector<glm::vec3> Pile(uint64_t seed) {
     }
     RunSeconds(world, 3.f);
     std::vector<glm::vec3> out;
-    for (auto* b : balls) out.push_back(b->GetTransform().Position());
+    for (auto* b : balls)
+        out.push_back(b->GetTransform().Position());
     return out;
 }
 
@@ -197,5 +233,6 @@ std::vector<glm::vec3> Pile(uint64_t seed) {
 TEST(Rigidbody, SameInputsGiveTheSameRun) {
     std::vector<glm::vec3> a = Pile(7), b = Pile(7);
     ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
 }

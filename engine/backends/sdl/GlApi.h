@@ -1,0 +1,91 @@
+#pragma once
+// Private to the window backend. The OpenGL ES 3.0 entry points we use, loaded
+// through SDL_GL_GetProcAddress from whatever context is current, so the same
+// code runs on an ES 3 context or on the desktop 3.3 core fallback (the calls
+// below exist with the same meaning in both).
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
+
+namespace engine {
+
+#define VELMORA_GL_FUNCTIONS(X)                                         \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)           \
+    X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)              \
+    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation) \
+    X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                    \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)     \
+    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                 \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)     \
+    X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                       \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate) \
+    X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                    \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)           \
+    X(PFNGLCLEARPROC, Clear, glClear)                                   \
+    X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                    \
+    X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                       \
+    X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)           \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)           \
+    X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)              \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                          \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)           \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)           \
+    X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)              \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)        \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays) \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                       \
+    X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                       \
+    X(PFNGLDISABLEPROC, Disable, glDisable)                             \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                    \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)              \
+    X(PFNGLENABLEPROC, Enable, glEnable)                                \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray, glDisableVertexAttribArray) \
+    X(PFNGLFINISHPROC, Finish, glFinish)                                \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                       \
+    X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                    \
+    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                 \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)     \
+    X(PFNGLGETERRORPROC, GetError, glGetError)                          \
+    X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                 \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog) \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)              \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)  \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                 \
+    X(PFNGLGETSTRINGPROC, GetString, glGetString)                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                 \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                 \
+    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)           \
+    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                    \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)              \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                    \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)           \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)           \
+    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                       \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv, glUniform1fv)                    \
+    X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                       \
+    X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                       \
+    X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                       \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                    \
+    X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                       \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                    \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)  \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)  \
+    X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                    \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
+    X(PFNGLVIEWPORTPROC, Viewport, glViewport)
+
+struct GlApi {
+#define VELMORA_GL_MEMBER(type, member, name) type member = nullptr;
+    VELMORA_GL_FUNCTIONS(VELMORA_GL_MEMBER)
+#undef VELMORA_GL_MEMBER
+
+    // Loads every entry point from the current context; false (with the first
+    // missing name in `missing`) when one is absent.
+    bool Load(void* (*getProcAddress)(const char*), const char** missing = nullptr);
+};
+
+// The entry points of the current context (one context per process).
+extern GlApi gl;
+
+}  // namespace engine

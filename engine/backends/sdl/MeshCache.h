@@ -1,0 +1,51 @@
+#pragma once
+// Private to the window backend. Meshes on the GPU, uploaded the first time a
+// renderer draws them and freed once the mesh itself is gone. Meshes are
+// shared read-only after they are built, so an upload stands for good.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backends/sdl/GlApi.h"
+
+namespace engine {
+
+class Mesh;
+
+class MeshCache {
+public:
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> Source;
+        GLuint Vao = 0, Vbo = 0, Ibo = 0;
+        GLsizei IndexCount = 0;
+        bool HasNormals = false;
+        uint64_t LastUsed = 0;
+    };
+
+    MeshCache() = default;
+    ~MeshCache();
+    MeshCache(const MeshCache&) = delete;
+    MeshCache& operator=(const MeshCache&) = delete;
+
+    // The GPU copy of `mesh` (nullptr for an empty or invalid mesh).
+    const GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame);
+    // Frees the copies of meshes that no longer exist.
+    void Collect();
+    int Count() const { return static_cast<int>(meshes.size()); }
+
+private:
+    struct Vertex {
+        float Position[3];
+        float Normal[3];
+        float Color[4];
+        float UV[2];
+    };
+    static void Free(GpuMesh& gpu);
+    bool Upload(const Mesh& mesh, GpuMesh& gpu);
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::vector<Vertex> vertices;
+};
+
+}  // namespace engine
