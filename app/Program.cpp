@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/Autoplay.h"
 #include "app/GameApp.h"
 #include "enemies/StageTable.h"
 #include "engine/storage/DataDirectory.h"
@@ -48,6 +49,8 @@ int RunProgram(int argc, char** argv) {
     std::string dataDir;
     uint64_t seed = 1;
     std::string stageTable;
+    bool autoplay = false;
+    int stages = 1;
     cli.add_flag("--headless", headless, "Run without a window, a GPU or a sound device");
     cli.add_option("--frames", frames, "Run this many frames, then exit 0")->check(CLI::NonNegativeNumber);
     cli.add_option("--data-dir", dataDir, "Where the save file lives (default: $XDG_DATA_HOME/velmora)");
@@ -55,6 +58,9 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--log", log, "Print the engine's log lines to standard output");
     cli.add_option("--stage-table", stageTable,
                    "Print the balance sheet of stages FROM to TO (for example 1-30), then exit");
+    cli.add_flag("--autoplay", autoplay, "Let the bot play: it taps the controls as a person would");
+    cli.add_option("--stages", stages, "Stages the bot plays (with --autoplay), one line each")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
 
     if (!stageTable.empty()) {
@@ -76,6 +82,10 @@ int RunProgram(int argc, char** argv) {
     std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
     GameApp app(GameAppSettings{.Seed = seed}, std::make_unique<engine::SqliteStore>(directory));
     if (!app.Boot()) return 1;
+    if (autoplay) {
+        Autoplay bot(app, AutoplaySettings{.Stages = stages});
+        return bot.Run(std::cout, std::cerr);
+    }
     long run = app.RunFrames(frames);
     std::cout << "velmora: ran " << run << " frames headless.\n";
     return 0;

@@ -12,19 +12,29 @@
 
 namespace velmora {
 
-void AudioController::Inject(engine::Container& c) { _store = &c.Resolve<engine::KeyValueStore>(); }
+void AudioController::Inject(engine::Container& c) {
+    _store = &c.Resolve<engine::KeyValueStore>();
+}
 
-void AudioController::Start() { AudioRouter::Register(this, this); }
+void AudioController::Start() {
+    AudioRouter::Register(this, this);
+}
 
-void AudioController::OnDestroy() { AudioRouter::Unregister(this); }
+void AudioController::OnDestroy() {
+    AudioRouter::Unregister(this);
+}
 
 engine::AudioMixer& AudioController::Mixer() {
     return MainAudioMixer ? *MainAudioMixer : GetWorld().GetAudio().GetMixer();
 }
 
-bool AudioController::SoundsOn() const { return !_store || _store->GetInt(SOUNDS_KEY, 1) > 0; }
+bool AudioController::SoundsOn() const {
+    return !_store || _store->GetInt(SOUNDS_KEY, 1) > 0;
+}
 
-bool AudioController::MusicOn() const { return !_store || _store->GetInt(MUSIC_KEY, 1) > 0; }
+bool AudioController::MusicOn() const {
+    return !_store || _store->GetInt(MUSIC_KEY, 1) > 0;
+}
 
 void AudioController::InitSound() {
     engine::AudioMixer& mixer = Mixer();
@@ -87,9 +97,13 @@ void AudioController::KillMusicChange() {
     if (MusicChangeSequence.IsActive() && !MusicChangeSequence.IsComplete()) MusicChangeSequence.Kill();
 }
 
-void AudioController::PlayMenuMusic() { PlayMusic(MenuMusic); }
+void AudioController::PlayMenuMusic() {
+    PlayMusic(MenuMusic);
+}
 
-void AudioController::PlayInGameMusic() { PlayMusic(InGameMusic); }
+void AudioController::PlayInGameMusic() {
+    PlayMusic(InGameMusic);
+}
 
 void AudioController::PlayMusic(const engine::AudioClipPtr& clip) {
     engine::AudioSource* source = MusicSource.Get();

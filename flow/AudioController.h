@@ -39,9 +39,9 @@ public:
     static constexpr const char* MUSIC_PARAMETER = "Music";
     static constexpr const char* SOUNDS_PARAMETER = "Sounds";
     static constexpr const char* INGAME_PARAMETER = "InGame";
-    static constexpr float SWITCH_FADE = 0.5f;         // a switch, or the music level
-    static constexpr float INGAME_FADE = 0.25f;        // the in-game group
-    static constexpr float MUSIC_CHANGE_FADE = 0.5f;   // each half of a cross-fade
+    static constexpr float SWITCH_FADE = 0.5f;        // a switch, or the music level
+    static constexpr float INGAME_FADE = 0.25f;       // the in-game group
+    static constexpr float MUSIC_CHANGE_FADE = 0.5f;  // each half of a cross-fade
     static constexpr glm::vec4 SWITCH_ON_COLOR{1.f, 1.f, 1.f, 1.f};
     static constexpr glm::vec4 SWITCH_OFF_COLOR{0.5f, 0.5f, 0.5f, 1.f};
 

@@ -3,9 +3,11 @@
 // references to every other part of the scene, the tallies of the stage in
 // progress, and the operations of the menus, HUD, stage outcome, chests,
 // sharing and spells. Its implementation is spread over one file per concern:
-//   GameController.cpp          injection, the event handlers, shared helpers
+//   GameController.cpp          injection, subscriptions, outcome, chests, missile skin
 //   GameControllerBoot.cpp      start-up, loading jobs, anchors, environment switch
-//   (more concerns join as they are built: menus, HUD, outcome, chests, sharing, spells)
+//   GameControllerMenus.cpp     menus, stage start, pause, time scale
+//   GameControllerHud.cpp       the HUD and its event handlers
+//   (more concerns join as they are built: outcome, chests, sharing, spells)
 #include <array>
 #include <functional>
 #include <memory>
@@ -153,7 +155,7 @@ public:
     // True once the boot has been stopped by a missing part of the scene.
     bool BootStopped() const { return bootStopped; }
 
-    // --- event handlers (GameController.cpp) ---
+    // --- event handlers (HUD ones in GameControllerHud.cpp, the rest in GameController.cpp) ---
 
     void OnPlayerDamaged(PlayerDamagedEvent& e);
     void OnPlayerHealed(PlayerHealedEvent& e);
@@ -170,31 +172,120 @@ public:
     void OnManaChanged(ManaChangedEvent& e);
     void OnChestGained(ChestGainedEvent& e);
 
-    // --- operations the handlers and the boot call, in their present form ---
+    // --- operations the handlers and the boot call ---
 
-    // The first showing of the main menu at the end of loading: switches the menu on.
+    // The first showing of the main menu at the end of loading (GameControllerMenus.cpp).
     void ShowMenu();
-    // The HUD's stage gold counter ("1 000"); animate is for the counter's punch.
+    // The HUD (GameControllerHud.cpp): the stage gold counter ("1 000"), animated or not;
+    // the health bar, which marks the stage lost once the health is gone; the mana
+    // bar; the wave counter ("2/3"); the locks over the spells not yet bought.
     void UpdateGold(bool animate);
-    // The health bar's fill; marks the stage lost once the health is gone.
     void UpdatePlayerHealth(bool animate);
-    // The mana bar's fill.
     void UpdatePlayerMana(bool animate);
-    // The wave counter ("2/3").
     void UpdateWave(int wave, int maxWaves);
-    // Locks over the spells not yet bought, and which spells can be cast.
     void UpdateSkillLocks();
     // The victory's mana: 6 at full health, else ceil(Hp x 5 / MaxHp); kept as the stage's tally.
     void AwardPlayerMana();
     // Throws away every pooled magic missile so that the next casts use the selected skin.
     void ReinitializeMagicMissiles();
-    // The stage gold as the counter shows it: digits grouped in threes with spaces.
+    // The stage gold as the counter shows it: digits grouped in threes with spaces (HUD).
     static std::string FormatGold(int gold);
+
+    // ---- stage outcome (GameControllerOutcome.cpp) ----
+
+    // Slow motion, the victory emblem, then the summary.
+    void DisplayVictory();
+    // The defeat emblem, then the summary (the time scale stays as the shatter left it).
+    void DisplayGameOver();
+    // The summary's way out: back to the menu after a victory, a reload after a defeat.
+    void Restart();
+    void DefeatRestart();
+    void VictoryRestart();
+    void DefeatRestartComplete();
+    void VictoryRestartComplete();
+    engine::Routine VictoryRestartRoutine();
+    // Pays and clears what the stage left in play: coins, mana balls, rewards, projectiles, enemies.
+    void BetweenGameCleanup();
+    void CollectRemainingCoins();
+    void CollectRemainingMana();
+    void CollectRemainingChests();
+    // Set from the outcome's screen until its restart begins: a second claim or
+    // continue then does nothing, nor does a second report of the outcome.
+    bool AwaitingRestart = false;
+    // The kill rewards whose gold is still to come, paid at once by a restart.
+    std::vector<engine::Sequence> GoldCreditSequences;
+
+    // ---- chests (GameControllerChests.cpp) ----
+
+    // Empties the HUD slots and the profile's chests (stage start).
+    void ResetChests();
+    // The summary's claim: the chest choice, or the restart when there is nothing to open.
+    void ClaimChests();
+    // A gold chest's gold: multiplier x floor(goldForStage x 0.1).
+    static int ChestGold(int goldForStage, int multiplier);
+    // A reward piece made from `source` on the opened chest, 0.1 above it; nullptr without one.
+    engine::GameObject* CreateChestPiece(const engine::Template& source, const engine::Handle<engine::GameObject>& chest);
 
     // Pointer input forwarded by the play area and grabbable objects.
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
     void OnGrabbed(const engine::PointerEventData& data) override;
+
+    // ---- menus, stage start, pause and time scale (GameControllerMenus.cpp) ----
+
+    // The physics step at time scale 1; ChangeTimeScale keeps it at this times the scale.
+    static constexpr float PHYSICS_STEP = 0.02f;
+    // The main menu after a victory: slides back in, the camera flies to the crystal.
+    void ReshowMenu();
+    // Leaves the menu for play: panels out, camera back to its gameplay pose.
+    void HideMenu();
+    // The start button: restores the crystal, clears the tallies, plays the title card.
+    // Ignored while a start is under way.
+    void StartGame();
+    // Switches the title card on and plays it.
+    void PlayStageStart();
+    // The title card's ready button: HUD in, music, and the waves two real seconds later.
+    // Ignored unless a start is under way and the waves are not already on their way.
+    void ReadyToStart();
+    // Hands the profile's stage to the wave manager.
+    void ConfigureStageData();
+    // The pause and resume buttons: time scale 0 under a dimmed overlay, and back to 1.
+    void Pause();
+    void Unpause();
+    // The menus opened from the main menu (their panels join the scene with them).
+    void ShowUpgradeMenu();
+    void HideUpgradeMenu();
+    void ShowSkinMenu();
+    void HideSkinMenu();
+    void OpenOptionsMenu();
+    void CloseOptionsMenu();
+    // Sets the time scale (and the physics step with it) at once when duration is 0,
+    // else eases to it over `duration` real seconds, in cubic, from `from` when that is
+    // 0 or above and from the current scale otherwise. Replaces a running change.
+    void ChangeTimeScale(float timeScale, float duration, float from);
+    // The start button's label: "Begin" at stage 1, "Continue" after.
+    static const char* NewGameLabel(int stage);
+    // Waves in a stage: 3 from stage 16 on, else 2.
+    static int WavesForStage(int stage);
+
+    // ---- HUD (GameControllerHud.cpp) ----
+
+    // The menu's stage number in digit images; hidden at stage 1.
+    void UpdateStageNumber();
+    // The mana bar shakes and a sound plays: a spell was chosen without the mana for it.
+    void NoManaShake();
+    // Slides the HUD out and hides the fireball marker and spear preview at the end of play.
+    void HideInGameUIElementsOnEnd();
+    // The wave counter's text ("2/3").
+    static std::string FormatWave(int wave, int maxWaves);
+    // The health bar's colour at health ratio `ratio`: green at 1, yellow at 0.5, red at 0.
+    static glm::vec4 HealthBarColor(float ratio);
+
+    // ---- development keys (GameControllerDevKeys.cpp) ----
+
+    // G, D and W, tested every frame while this is on.
+    bool DevelopmentShortcuts = true;
+    void Update() override;
 
 protected:
     int currentEnviroScene = 1;
@@ -221,6 +312,42 @@ private:
 
     bool bootStopped = false;
     std::shared_ptr<engine::AsyncOperation> environmentLoad;
+
+    // ---- menus, stage start, pause and time scale: private ----
+
+    void SetNewGameText();
+    // The crystal's OrbitalCameraHolder, where the menu camera hangs (nullptr without one).
+    engine::GameObject* OrbitalCameraHolder() const;
+    void KillCameraTweens();
+    // Fades the pause overlay's alpha to `to` on real time (from `from` when 0 or
+    // above), switching it off at the end when asked.
+    void FadePauseOverlay(float from, float to, bool switchOffAtEnd);
+    engine::Tween cameraMoveTween, cameraTurnTween;
+    engine::Tween menuOffDelay;       // switches the main menu off after it slid away
+    engine::Tween readyDelay;         // the two seconds between ready and the first wave
+    engine::Tween pauseOverlayTween;  // pause, resume and options fades
+
+    // ---- HUD: private ----
+
+    // Kills ManaBarTween; a shake cut short puts the bar back where it rests.
+    void StopManaBarTween();
+    glm::vec3 manaBarRestPosition{0.f};
+    bool manaBarShaking = false;
+
+    // ---- development keys: private ----
+
+    void HandleDevelopmentKeys();
+
+    // ---- stage outcome: private (GameControllerOutcome.cpp) ----
+
+    // A pooled coin or mana ball thrown out at a kill's position.
+    void ThrowCoin(glm::vec3 position);
+    void ThrowManaBall(glm::vec3 position);
+    // The spell bar and the other play-only elements go when the stage ends.
+    void SwitchOffPlayElements();
+    // The pause overlay up to 0.75 over 1 s of real time, then `whenDone`.
+    void FadeOutcomeOverlay(std::function<void()> whenDone);
+    void ShowOutcomeSummary(bool won);
 };
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "flow/AudioController.h"
@@ -14,7 +15,8 @@ AudioController* AudioSetup::Build(engine::World& world, engine::Transform* pare
     root->AddComponent<engine::AudioListener>();
     auto* controller = root->AddComponent<AudioController>();
 
-    auto* music = world.CreateGameObject("MusicSource", &root->GetTransform())->AddComponent<engine::AudioSource>();
+    auto* music =
+        world.CreateGameObject("MusicSource", &root->GetTransform())->AddComponent<engine::AudioSource>();
     music->OutputGroup = "Music";
     music->Loop = true;
     auto* ui = world.CreateGameObject("UISource", &root->GetTransform())->AddComponent<engine::AudioSource>();
@@ -25,6 +27,11 @@ AudioController* AudioSetup::Build(engine::World& world, engine::Transform* pare
     controller->MenuMusic = library.MenuMusic();
     controller->InGameMusic = library.InGameMusic();
     controller->UIClips = library.UIClips();
+    // The menu theme plays from the moment the scene wakes, silent until the
+    // boot's InitSound sets the music level from the stored switch.
+    music->Clip = controller->MenuMusic;
+    music->PlayOnAwake = true;
+    world.GetAudio().GetMixer().SetFloat(AudioController::MUSIC_PARAMETER, AudioController::SILENT);
     return controller;
 }
 

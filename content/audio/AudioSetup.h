@@ -20,8 +20,10 @@ class AudioSetup {
 public:
     // "AudioController" under `parent` (a root when null): the controller, an
     // AudioListener that keeps the world's audio rendering each frame, and two
-    // children, "MusicSource" (looping, group "Music") and "UISource" (group
-    // "Sounds"). The scene still sets the controller's UI and injects it.
+    // children, "MusicSource" (looping, group "Music", the menu theme playing
+    // from the start) and "UISource" (group "Sounds"). Until the controller's
+    // InitSound the music group stays silent. The scene still sets the
+    // controller's UI and injects it.
     static AudioController* Build(engine::World& world, engine::Transform* parent = nullptr);
 
     // An AudioSource on `object` in the in-game group (silenced while paused)

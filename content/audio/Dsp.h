@@ -18,15 +18,20 @@ constexpr float PI = 3.14159265358979f;
 constexpr float TWO_PI = 2.f * PI;
 
 // Equal-tempered pitch: MIDI note 69 is A4 = 440 Hz.
-inline float MidiHz(float note) { return 440.f * std::exp2((note - 69.f) / 12.f); }
-inline float DbToGain(float db) { return std::pow(10.f, db / 20.f); }
+inline float MidiHz(float note) {
+    return 440.f * std::exp2((note - 69.f) / 12.f);
+}
+inline float DbToGain(float db) {
+    return std::pow(10.f, db / 20.f);
+}
 
 namespace detail {
 constexpr int SINE_SIZE = 4096;
 struct SineTable {
     std::array<float, SINE_SIZE + 1> v;
     SineTable() {
-        for (int i = 0; i <= SINE_SIZE; ++i) v[static_cast<size_t>(i)] = std::sin(TWO_PI * i / SINE_SIZE);
+        for (int i = 0; i <= SINE_SIZE; ++i)
+            v[static_cast<size_t>(i)] = std::sin(TWO_PI * i / SINE_SIZE);
     }
 };
 inline const SineTable& Sines() {
@@ -42,7 +47,9 @@ inline float FastFloor(float x) {
     return i > x ? i - 1.f : i;
 }
 // The fractional part, in [0, 1).
-inline float Wrap(float x) { return x - FastFloor(x); }
+inline float Wrap(float x) {
+    return x - FastFloor(x);
+}
 
 // sin(2 pi phase); phase in cycles, any value.
 inline float Sine(float phase) {
@@ -67,14 +74,18 @@ inline float PolyBlep(float t, float dt) {
     }
     return 0.f;
 }
-inline float Saw(float phase, float dt) { return 2.f * phase - 1.f - PolyBlep(phase, dt); }
+inline float Saw(float phase, float dt) {
+    return 2.f * phase - 1.f - PolyBlep(phase, dt);
+}
 inline float Square(float phase, float dt) {
     float s = phase < 0.5f ? 1.f : -1.f;
     float p2 = phase + 0.5f;
     if (p2 >= 1.f) p2 -= 1.f;
     return s + PolyBlep(phase, dt) - PolyBlep(p2, dt);
 }
-inline float Triangle(float phase) { return phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase; }
+inline float Triangle(float phase) {
+    return phase < 0.5f ? 4.f * phase - 1.f : 3.f - 4.f * phase;
+}
 
 // xorshift32 noise; the seed fixes the sequence.
 struct Noise {
@@ -174,8 +185,12 @@ inline float Envelope(float t, float attack, float decay, float length, float re
 class DenormalGuard {
 public:
 #if defined(__SSE2__)
-    DenormalGuard() : saved(_mm_getcsr()) { _mm_setcsr(saved | 0x8040); }  // flush to zero, denormals are zero
-    ~DenormalGuard() { _mm_setcsr(saved); }
+    DenormalGuard() : saved(_mm_getcsr()) {
+        _mm_setcsr(saved | 0x8040);
+    }  // flush to zero, denormals are zero
+    ~DenormalGuard() {
+        _mm_setcsr(saved);
+    }
 
 private:
     unsigned saved;

@@ -16,9 +16,13 @@ namespace {
 using namespace dsp;
 
 // Per-sample factor of an exponential decay reaching -60 dB after `t60` seconds.
-float DecayFactor(float t60) { return t60 > 0.f ? std::exp(-6.9078f / (t60 * SAMPLE_RATE)) : 1.f; }
+float DecayFactor(float t60) {
+    return t60 > 0.f ? std::exp(-6.9078f / (t60 * SAMPLE_RATE)) : 1.f;
+}
 
-int ToFrame(float seconds) { return static_cast<int>(std::lround(seconds * SAMPLE_RATE)); }
+int ToFrame(float seconds) {
+    return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
+}
 
 // Smooth cubic 0 -> 1 (cheaper than a cosine inside per-sample loops).
 float Cubic(float t) {
@@ -87,7 +91,8 @@ void Instruments::Harp(SoundBuffer& out, const Note& note, float brightness) {
         mean += s;
     }
     mean /= static_cast<float>(line.size());
-    for (float& s : line) s -= mean;
+    for (float& s : line)
+        s -= mean;
 
     const float t60 = std::clamp(3.2f * std::pow(262.f / f, 0.4f), 0.9f, 5.f);
     const float loss = std::pow(10.f, -3.f / (t60 * f));
@@ -127,7 +132,8 @@ void Instruments::Pad(SoundBuffer& out, const Note& note, float brightness) {
     constexpr int TABLE = 2048;
     std::vector<float> table(TABLE + 1);
     const float cutoff = std::clamp(f * (1.5f + 4.f * brightness), 250.f, 5000.f);
-    for (int i = 0; i < TABLE; ++i) table[static_cast<size_t>(i)] = 0.35f * Sine(static_cast<float>(i) / TABLE);
+    for (int i = 0; i < TABLE; ++i)
+        table[static_cast<size_t>(i)] = 0.35f * Sine(static_cast<float>(i) / TABLE);
     for (int k = 1; k <= 12 && k * f < 0.45f * SAMPLE_RATE; ++k) {
         float r = static_cast<float>(k) * f / cutoff;
         float a = 1.f / (static_cast<float>(k) * (1.f + r * r));
@@ -146,8 +152,10 @@ void Instruments::Pad(SoundBuffer& out, const Note& note, float brightness) {
     const float dt1 = 0.5f * f * 0.9966f * INV_SAMPLE_RATE, dt2 = 0.5f * f * 1.0034f * INV_SAMPLE_RATE;
     const float gain = 0.22f * note.Velocity;
     const float spread = 0.5f;
-    const float l1 = SoundBuffer::PanLeft(note.Pan - spread) * gain, r1 = SoundBuffer::PanRight(note.Pan - spread) * gain;
-    const float l2 = SoundBuffer::PanLeft(note.Pan + spread) * gain, r2 = SoundBuffer::PanRight(note.Pan + spread) * gain;
+    const float l1 = SoundBuffer::PanLeft(note.Pan - spread) * gain,
+                r1 = SoundBuffer::PanRight(note.Pan - spread) * gain;
+    const float l2 = SoundBuffer::PanLeft(note.Pan + spread) * gain,
+                r2 = SoundBuffer::PanRight(note.Pan + spread) * gain;
     const int start = ToFrame(note.Start), frames = ToFrame(env.Total());
     if (start < 0) return;  // notes never start before the buffer
     out.Ensure(start + frames);
@@ -340,7 +348,8 @@ void Instruments::Kick(SoundBuffer& out, float at, float velocity) {
     Noise rng(4242u);
     OnePole click(3000.f);
     float phase = 0.f, amp = 1.f, clickAmp = 0.5f, sweep = 1.f;
-    const float ampDecay = DecayFactor(0.5f), clickDecay = DecayFactor(0.012f), sweepDecay = DecayFactor(0.16f);
+    const float ampDecay = DecayFactor(0.5f), clickDecay = DecayFactor(0.012f),
+                sweepDecay = DecayFactor(0.16f);
     const Ahr env{0.001f, 0.44f, 0.06f};
     for (int i = 0; i < frames; ++i) {
         float hz = 46.f + 120.f * sweep;
@@ -368,7 +377,8 @@ void Instruments::Snare(SoundBuffer& out, float at, float velocity, uint32_t see
     const Ahr env{0.0015f, 0.28f, 0.04f};
     for (int i = 0; i < frames; ++i) {
         float w = rng.White();
-        float x = (0.5f * Sine(p1) + 0.3f * Sine(p2)) * tone + (0.6f * high.Highpass(w) + 0.5f * snap.Bandpass(w)) * noise;
+        float x = (0.5f * Sine(p1) + 0.3f * Sine(p2)) * tone +
+                  (0.6f * high.Highpass(w) + 0.5f * snap.Bandpass(w)) * noise;
         p1 += 185.f * INV_SAMPLE_RATE;
         p2 += 330.f * INV_SAMPLE_RATE;
         tone *= toneDecay;
@@ -455,7 +465,8 @@ void Instruments::Taiko(SoundBuffer& out, float at, float velocity, float hz) {
     Noise rng(static_cast<uint32_t>(hz * 31.f) + 9u);
     OnePole skin(700.f);
     float p1 = 0.f, p2 = 0.f, amp = 1.f, sweep = 1.f, noise = 0.8f;
-    const float ampDecay = DecayFactor(0.9f), sweepDecay = DecayFactor(0.12f), noiseDecay = DecayFactor(0.07f);
+    const float ampDecay = DecayFactor(0.9f), sweepDecay = DecayFactor(0.12f),
+                noiseDecay = DecayFactor(0.07f);
     const Ahr env{0.0015f, 1.f, 0.1f};
     for (int i = 0; i < frames; ++i) {
         float k = 1.f + 0.8f * sweep;

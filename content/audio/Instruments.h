@@ -9,11 +9,11 @@
 namespace velmora {
 
 struct Note {
-    float Start = 0.f;     // seconds
-    float Length = 0.5f;   // seconds the key is held (tails ring on past it)
-    float Pitch = 60.f;    // MIDI note number
-    float Velocity = 0.8f; // 0 to 1
-    float Pan = 0.f;       // -1 left to 1 right
+    float Start = 0.f;      // seconds
+    float Length = 0.5f;    // seconds the key is held (tails ring on past it)
+    float Pitch = 60.f;     // MIDI note number
+    float Velocity = 0.8f;  // 0 to 1
+    float Pan = 0.f;        // -1 left to 1 right
     uint32_t Seed = 1;
 };
 

@@ -43,12 +43,13 @@ Reverb::Reverb(const ReverbSettings& s) : settings(s) {
     const float scale = 0.7f + 0.6f * room;  // bigger rooms, longer lines
     for (int i = 0; i < LINES; ++i) {
         delays[static_cast<size_t>(i)] = static_cast<size_t>(static_cast<float>(DELAYS[i]) * scale);
-        gains[static_cast<size_t>(i)] =
-            std::pow(10.f, -3.f * static_cast<float>(delays[static_cast<size_t>(i)]) / (t60 * dsp::SAMPLE_RATE));
+        gains[static_cast<size_t>(i)] = std::pow(
+            10.f, -3.f * static_cast<float>(delays[static_cast<size_t>(i)]) / (t60 * dsp::SAMPLE_RATE));
     }
     lines.assign(LINE_SIZE * LINES, 0.f);
     preDelay.assign(std::max<size_t>(1, static_cast<size_t>(s.PreDelay * dsp::SAMPLE_RATE)), 0.f);
-    for (int k = 0; k < 2; ++k) diffuser[k].assign(DIFFUSERS[k], 0.f);
+    for (int k = 0; k < 2; ++k)
+        diffuser[k].assign(DIFFUSERS[k], 0.f);
 }
 
 void Reverb::Process(std::vector<float>& left, std::vector<float>& right) {
@@ -102,7 +103,8 @@ void Reverb::Process(std::vector<float>& left, std::vector<float>& right) {
             std::copy(from, from + first, line + at);
             std::copy(from + first, from + count, line);
         };
-        for (size_t l = 0; l < LINES; ++l) copyOut(buffer + l * LINE_SIZE, (write - delays[l]) & MASK, taps[l], count);
+        for (size_t l = 0; l < LINES; ++l)
+            copyOut(buffer + l * LINE_SIZE, (write - delays[l]) & MASK, taps[l], count);
         for (size_t i = 0; i < count; ++i) {
             float v[LINES];
 #pragma GCC unroll 8
@@ -116,9 +118,11 @@ void Reverb::Process(std::vector<float>& left, std::vector<float>& right) {
             Hadamard(v);
             const float x = input[i];
 #pragma GCC unroll 8
-            for (size_t l = 0; l < LINES; ++l) feed[l][i] = v[l] + SIGN[l] * x;
+            for (size_t l = 0; l < LINES; ++l)
+                feed[l][i] = v[l] + SIGN[l] * x;
         }
-        for (size_t l = 0; l < LINES; ++l) copyIn(buffer + l * LINE_SIZE, write, feed[l], count);
+        for (size_t l = 0; l < LINES; ++l)
+            copyIn(buffer + l * LINE_SIZE, write, feed[l], count);
         write = (write + count) & MASK;
         for (size_t i = 0; i < count; ++i) {
             float outL = outLeft[i], outR = outRight[i];
@@ -129,7 +133,8 @@ void Reverb::Process(std::vector<float>& left, std::vector<float>& right) {
             dr = r0 * dry + outR * wetSame + outL * wetCross;
         }
     }
-    for (size_t l = 0; l < LINES; ++l) lowpass[l] = z[l];
+    for (size_t l = 0; l < LINES; ++l)
+        lowpass[l] = z[l];
 }
 
 }  // namespace velmora

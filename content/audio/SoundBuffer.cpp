@@ -15,7 +15,9 @@ SoundBuffer::SoundBuffer(float seconds) {
     Ensure(static_cast<int>(std::ceil(std::max(seconds, 0.f) * dsp::SAMPLE_RATE)));
 }
 
-float SoundBuffer::Seconds() const { return static_cast<float>(Frames()) / dsp::SAMPLE_RATE; }
+float SoundBuffer::Seconds() const {
+    return static_cast<float>(Frames()) / dsp::SAMPLE_RATE;
+}
 
 void SoundBuffer::Ensure(int frames) {
     if (frames <= Frames()) return;
@@ -170,7 +172,7 @@ void SoundBuffer::Truncate(float seconds) {
     }
 }
 
-engine::AudioClipPtr SoundBuffer::ToClip(const std::string& name, bool stereo) const {
+std::vector<float> SoundBuffer::Interleaved(bool stereo) const {
     std::vector<float> samples;
     if (stereo) {
         samples.resize(left.size() * 2);
@@ -180,9 +182,14 @@ engine::AudioClipPtr SoundBuffer::ToClip(const std::string& name, bool stereo) c
         }
     } else {
         samples.resize(left.size());
-        for (size_t i = 0; i < left.size(); ++i) samples[i] = 0.5f * (left[i] + right[i]);
+        for (size_t i = 0; i < left.size(); ++i)
+            samples[i] = 0.5f * (left[i] + right[i]);
     }
-    return std::make_shared<engine::AudioClip>(name, stereo ? 2 : 1, std::move(samples));
+    return samples;
+}
+
+engine::AudioClipPtr SoundBuffer::ToClip(const std::string& name, bool stereo) const {
+    return std::make_shared<engine::AudioClip>(name, stereo ? 2 : 1, Interleaved(stereo));
 }
 
 }  // namespace velmora

@@ -26,9 +26,7 @@ public:
         right[static_cast<size_t>(frame)] += r;
     }
     // Adds a mono sample placed by `pan` (-1 left, 0 centre, 1 right; equal power).
-    void AddPanned(int frame, float x, float pan) {
-        Add(frame, x * PanLeft(pan), x * PanRight(pan));
-    }
+    void AddPanned(int frame, float x, float pan) { Add(frame, x * PanLeft(pan), x * PanRight(pan)); }
     static float PanLeft(float pan);
     static float PanRight(float pan);
 
@@ -58,7 +56,9 @@ public:
     // Drops everything after `seconds`.
     void Truncate(float seconds);
 
-    // The finished clip, mono (channel average) or stereo.
+    // The samples as a clip holds them: stereo interleaved, or mono (channel average).
+    std::vector<float> Interleaved(bool stereo) const;
+    // The finished clip, mono or stereo.
     engine::AudioClipPtr ToClip(const std::string& name, bool stereo) const;
 
     std::vector<float> left, right;

@@ -14,11 +14,17 @@ namespace {
 
 using namespace dsp;
 
-int ToFrame(float seconds) { return static_cast<int>(std::lround(seconds * SAMPLE_RATE)); }
-float DecayFactor(float t60) { return t60 > 0.f ? std::exp(-6.9078f / (t60 * SAMPLE_RATE)) : 1.f; }
+int ToFrame(float seconds) {
+    return static_cast<int>(std::lround(seconds * SAMPLE_RATE));
+}
+float DecayFactor(float t60) {
+    return t60 > 0.f ? std::exp(-6.9078f / (t60 * SAMPLE_RATE)) : 1.f;
+}
 
 // Cubic ease 0 -> 1 (the raised cosine's shape without a cosine per sample).
-float Smooth(float t) { return t <= 0.f ? 0.f : (t >= 1.f ? 1.f : t * t * (3.f - 2.f * t)); }
+float Smooth(float t) {
+    return t <= 0.f ? 0.f : (t >= 1.f ? 1.f : t * t * (3.f - 2.f * t));
+}
 
 // Smooth attack and release around an exponential decay, evaluated incrementally.
 struct LayerEnvelope {
@@ -39,10 +45,14 @@ struct LayerEnvelope {
 
 float Wave(WaveEnum wave, float phase, float dt) {
     switch (wave) {
-        case WaveEnum::Sine: return Sine(phase);
-        case WaveEnum::Triangle: return Triangle(phase);
-        case WaveEnum::Saw: return Saw(phase, dt);
-        case WaveEnum::Square: return Square(phase, dt);
+        case WaveEnum::Sine:
+            return Sine(phase);
+        case WaveEnum::Triangle:
+            return Triangle(phase);
+        case WaveEnum::Saw:
+            return Saw(phase, dt);
+        case WaveEnum::Square:
+            return Square(phase, dt);
     }
     return 0.f;
 }
@@ -100,9 +110,9 @@ void SoundLayers::Noise(SoundBuffer& out, const NoiseLayer& l) {
         if ((i & 15) == 0) filter.Set(cutoff, l.Q);
         cutoff *= ratio;
         filter.Process(rng.White());
-        float x = l.Filter == FilterEnum::Lowpass ? filter.low
+        float x = l.Filter == FilterEnum::Lowpass    ? filter.low
                   : l.Filter == FilterEnum::Highpass ? filter.high
-                                                      : filter.band * norm;
+                                                     : filter.band * norm;
         if (l.FlutterDepth > 0.f) {
             x *= 1.f - l.FlutterDepth * (0.5f + 0.5f * Sine(flutter));
             flutter += l.Flutter * (0.85f + 0.3f * Sine(t * 1.7f)) * INV_SAMPLE_RATE;
@@ -148,8 +158,8 @@ void SoundLayers::Crackle(SoundBuffer& out, float start, float length, float den
     int count = std::max(1, static_cast<int>(density * length));
     for (int k = 0; k < count; ++k) {
         float at = rng.Range(0.f, length);
-        float loud = gain * (0.3f + 0.7f * rng.Uniform()) *
-                     (decay > 0.f ? std::exp(-6.9078f * at / decay) : 1.f);
+        float loud =
+            gain * (0.3f + 0.7f * rng.Uniform()) * (decay > 0.f ? std::exp(-6.9078f * at / decay) : 1.f);
         NoiseLayer burst;
         burst.Start = start + at;
         burst.Length = rng.Range(0.004f, 0.018f);
@@ -166,8 +176,8 @@ void SoundLayers::Crackle(SoundBuffer& out, float start, float length, float den
     }
 }
 
-void SoundLayers::Shards(SoundBuffer& out, float start, float length, int count, float low, float high, float gain,
-                         uint32_t seed) {
+void SoundLayers::Shards(SoundBuffer& out, float start, float length, int count, float low, float high,
+                         float gain, uint32_t seed) {
     dsp::Noise rng(seed * 1103515245u + 12345u);
     for (int k = 0; k < count; ++k) {
         float at = length * rng.Uniform() * rng.Uniform();  // denser at the start

@@ -71,8 +71,8 @@ public:
     static void Crackle(SoundBuffer& out, float start, float length, float density, float hz, float gain,
                         float decay, uint32_t seed);
     // Many short glassy pings at random inharmonic pitches in [low, high] Hz.
-    static void Shards(SoundBuffer& out, float start, float length, int count, float low, float high, float gain,
-                       uint32_t seed);
+    static void Shards(SoundBuffer& out, float start, float length, int count, float low, float high,
+                       float gain, uint32_t seed);
 };
 
 }  // namespace velmora

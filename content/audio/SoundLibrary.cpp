@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "content/audio/Dsp.h"
@@ -17,20 +18,32 @@ SoundLibrary& SoundLibrary::Shared() {
     return library;
 }
 
+namespace {
+
+// A clip that synthesises itself the first time it is played or measured.
+engine::AudioClipPtr Synthesised(std::string name, bool stereo, std::function<SoundBuffer()> make) {
+    return std::make_shared<engine::AudioClip>(std::move(name), stereo ? 2 : 1,
+                                               [make = std::move(make), stereo] {
+                                                   dsp::DenormalGuard guard;
+                                                   return make().Interleaved(stereo);
+                                               });
+}
+
+}  // namespace
+
 engine::AudioClipPtr SoundLibrary::UIClip(UIClipsEnum clip) {
     auto i = static_cast<size_t>(clip);
     if (i >= uiClips.size()) return nullptr;
-    if (!uiClips[i]) {
-        dsp::DenormalGuard guard;
-        uiClips[i] = SoundEffects::MakeUI(clip).ToClip(std::string(SoundEffects::UIName(clip)),
-                                                        SoundEffects::UIStereo(clip));
-    }
+    if (!uiClips[i])
+        uiClips[i] = Synthesised(std::string(SoundEffects::UIName(clip)), SoundEffects::UIStereo(clip),
+                                 [clip] { return SoundEffects::MakeUI(clip); });
     return uiClips[i];
 }
 
 std::vector<engine::AudioClipPtr> SoundLibrary::UIClips() {
     std::vector<engine::AudioClipPtr> clips;
-    for (int i = 0; i < UI_CLIP_COUNT; ++i) clips.push_back(UIClip(static_cast<UIClipsEnum>(i)));
+    for (int i = 0; i < UI_CLIP_COUNT; ++i)
+        clips.push_back(UIClip(static_cast<UIClipsEnum>(i)));
     return clips;
 }
 
@@ -39,10 +52,9 @@ engine::AudioClipPtr SoundLibrary::WorldSound(std::string_view name) {
     if (worldClips.size() != infos.size()) worldClips.resize(infos.size());
     for (size_t i = 0; i < infos.size(); ++i) {
         if (infos[i].Name != name) continue;
-        if (!worldClips[i]) {
-            dsp::DenormalGuard guard;
-            worldClips[i] = SoundEffects::MakeWorld(name).ToClip(std::string(name), infos[i].Stereo);
-        }
+        if (!worldClips[i])
+            worldClips[i] = Synthesised(std::string(name), infos[i].Stereo,
+                                        [name = infos[i].Name] { return SoundEffects::MakeWorld(name); });
         return worldClips[i];
     }
     engine::Log::Warning("No world sound named " + std::string(name));
@@ -51,7 +63,8 @@ engine::AudioClipPtr SoundLibrary::WorldSound(std::string_view name) {
 
 std::vector<std::string_view> SoundLibrary::WorldSoundNames() {
     std::vector<std::string_view> names;
-    for (auto& info : SoundEffects::WorldSounds()) names.push_back(info.Name);
+    for (auto& info : SoundEffects::WorldSounds())
+        names.push_back(info.Name);
     return names;
 }
 
@@ -62,24 +75,19 @@ bool SoundLibrary::IsLooping(std::string_view name) {
 }
 
 engine::AudioClipPtr SoundLibrary::MenuMusic() {
-    if (!menuMusic) {
-        dsp::DenormalGuard guard;
-        menuMusic = MusicComposer::MenuTheme().ToClip("MenuMusic", true);
-    }
+    if (!menuMusic) menuMusic = Synthesised("MenuMusic", true, &MusicComposer::MenuTheme);
     return menuMusic;
 }
 
 engine::AudioClipPtr SoundLibrary::InGameMusic() {
-    if (!inGameMusic) {
-        dsp::DenormalGuard guard;
-        inGameMusic = MusicComposer::InGameTheme().ToClip("InGameMusic", true);
-    }
+    if (!inGameMusic) inGameMusic = Synthesised("InGameMusic", true, &MusicComposer::InGameTheme);
     return inGameMusic;
 }
 
 std::vector<engine::AudioClipPtr> SoundLibrary::AllClips() {
     std::vector<engine::AudioClipPtr> clips = UIClips();
-    for (std::string_view name : WorldSoundNames()) clips.push_back(WorldSound(name));
+    for (std::string_view name : WorldSoundNames())
+        clips.push_back(WorldSound(name));
     clips.push_back(MenuMusic());
     clips.push_back(InGameMusic());
     return clips;
@@ -87,7 +95,8 @@ std::vector<engine::AudioClipPtr> SoundLibrary::AllClips() {
 
 double SoundLibrary::PrepareAll() {
     auto start = std::chrono::steady_clock::now();
-    AllClips();
+    for (const auto& clip : AllClips())
+        clip->Load();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

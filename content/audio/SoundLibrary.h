@@ -1,9 +1,10 @@
 #pragma once
 // Every clip the game plays: the 30 interface sounds (by UIClipsEnum), the sounds
 // of the world (by name, e.g. "FireballExplosion"; WorldSoundNames() lists them)
-// and the two music tracks. All are synthesised in code, the same on every run;
-// a clip is made the first time it is asked for and kept, and PrepareAll makes
-// them all at once (at start-up, before the first frame).
+// and the two music tracks. All are synthesised in code, the same on every run.
+// A clip handed out is made on first use (engine::AudioClip's loader), so scenes
+// and templates may hold them all for free; PrepareAll makes every one at once
+// (the program's start-up, so nothing is made during play).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,9 +61,9 @@ public:
     engine::AudioClipPtr MenuMusic();
     engine::AudioClipPtr InGameMusic();
 
-    // Makes every clip not made yet; returns how long that took in seconds.
+    // Synthesises every clip not made yet; returns how long that took in seconds.
     double PrepareAll();
-    // Every clip, made if needed: UI sounds, world sounds, then the two tracks.
+    // Every clip (not necessarily synthesised yet): UI sounds, world sounds, the two tracks.
     std::vector<engine::AudioClipPtr> AllClips();
 
 private:

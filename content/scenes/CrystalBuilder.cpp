@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/ContentMaterials.h"
+#include "content/audio/AudioSetup.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/MeshBuilder.h"
 #include "content/meshes/Palette.h"
@@ -168,8 +169,7 @@ engine::GameObject* CrystalBuilder::Build(engine::World& world, const CrystalSet
     engine::GameObject* barrier = Child(*root, "Barrier");
     barrier->SetLayer(engine::Layers::IgnoreRaycast);
     AddRenderer(*barrier, Shapes::Dome(s.BarrierRadius, 2, palette::SHIELD), materials.Shield->Clone());
-    auto* hitSound = barrier->AddComponent<engine::AudioSource>();
-    hitSound->OutputGroup = "InGame";
+    AudioSetup::AddWorldSource(*barrier, SoundLibrary::BARRIER_HIT);
     auto* shield = barrier->AddComponent<Barrier>();
     shield->barrierHitClip = SoundLibrary::Shared().WorldSound(SoundLibrary::BARRIER_HIT);
     for (int i = 0; i < Barrier::SLOT_COUNT; ++i) {

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "content/audio/AudioSetup.h"
 #include "content/meshes/Palette.h"
 #include "content/meshes/Shapes.h"
 #include "content/scenes/GameplayUIBuilder.h"
+#include "content/scenes/LootSceneBuilder.h"
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/ui/PresentationBuilder.h"
 #include "core/ProjectInstaller.h"
 #include "enemies/EnemyManager.h"
-#include "content/audio/SoundLibrary.h"
-#include "engine/audio/AudioListener.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/MeshRenderer.h"
@@ -64,7 +64,6 @@ engine::GameObject* BuildCameras(engine::World& world, GameController& controlle
     camera->BackgroundColor = {0.55f, 0.75f, 0.95f, 1.f};
     camera->ClearFlags = engine::CameraClearFlagsEnum::SolidColor;
     main->AddComponent<CameraScript>();
-    main->AddComponent<engine::AudioListener>();
 
     // The 3D objects shown over the interface (summary chests, stage-start
     // previews) stand before this camera, far from the valley.
@@ -78,25 +77,6 @@ engine::GameObject* BuildCameras(engine::World& world, GameController& controlle
     uiCamera->FarClip = 60.f;
     controller.UI3DCamera = uiCamera;
     return cameras;
-}
-
-AudioController* BuildAudio(engine::World& world) {
-    engine::GameObject* root = world.CreateGameObject("AudioController");
-    auto* audio = root->AddComponent<AudioController>();
-    SoundLibrary& sounds = SoundLibrary::Shared();
-    engine::GameObject* music = world.CreateGameObject("Music", &root->GetTransform());
-    auto* musicSource = music->AddComponent<engine::AudioSource>();
-    musicSource->Loop = true;
-    musicSource->OutputGroup = AudioController::MUSIC_PARAMETER;
-    engine::GameObject* interface = world.CreateGameObject("UISounds", &root->GetTransform());
-    auto* uiSource = interface->AddComponent<engine::AudioSource>();
-    uiSource->OutputGroup = AudioController::SOUNDS_PARAMETER;
-    audio->MusicSource = musicSource;
-    audio->UISource = uiSource;
-    audio->MenuMusic = sounds.MenuMusic();
-    audio->InGameMusic = sounds.InGameMusic();
-    audio->UIClips = sounds.UIClips();
-    return audio;
 }
 
 engine::GameObject* BuildPath(engine::World& world, engine::Transform& parent, const std::string& name,
@@ -196,7 +176,7 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     engine::GameObject* cameras = BuildCameras(world, *controller, settings);
     controller->PoolObjectsHolder = world.CreateGameObject("PoolObjectsHolder");
 
-    controller->AudioController = BuildAudio(world);
+    controller->AudioController = AudioSetup::Build(world);
 
     UIHolder* ui = GameplayUIBuilder::Build(world, *controller, assets);
     controller->UI = ui;
@@ -204,6 +184,7 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     ui->Cameras = cameras;
 
     BuildEnemyManager(world, *controller, *ui, assets, settings);
+    PresentationBuilder::Build(world, *controller, *ui, assets);
 
     engine::GameObject* sunlight = world.CreateGameObject("SunlightParticles");
     sunlight->GetTransform().SetLocalPosition({0.f, 10.f, 25.f});
@@ -211,6 +192,7 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     controller->SunlightParticles = sunlight;
 
     BuildSpellMarkers(world, *ui, assets);
+    LootSceneBuilder::Build(world, *controller, *ui, assets);
 }
 
 }  // namespace velmora

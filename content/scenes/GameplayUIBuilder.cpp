@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "content/meshes/Palette.h"
 #include "content/scenes/UIBuilder.h"
+#include "content/ui/FlowControls.h"
 #include "core/ClickCatcher.h"
 #include "core/SkillEnum.h"
 #include "engine/scene/GameObject.h"
@@ -362,8 +363,7 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
     holder->MagicSpearTemplate = assets.Projectiles.MagicSpear();
     holder->BoltFallTemplate = assets.Projectiles.Bolt();
     holder->GroundTraceProjectileTemplate = assets.Projectiles.IceSpearhead();
-    holder->CoinTemplate = assets.Projectiles.Coin();
-    holder->ManaBallTemplate = assets.Projectiles.ManaBall();
+    FlowControls::Bind(*holder, controller);
     return holder;
 }
 

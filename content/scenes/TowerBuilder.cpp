@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/ContentMaterials.h"
+#include "content/audio/AudioSetup.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/MeshBuilder.h"
 #include "content/meshes/Palette.h"
@@ -89,7 +90,7 @@ engine::GameObject* TowerBuilder::Build(engine::World& world, const HeightField&
     trigger->SetRadius(s.TriggerRadius);
     trigger->SetCenter({0.f, 1.f, 0.f});
     trigger->SetIsTrigger(true);
-    root->AddComponent<engine::AudioSource>()->OutputGroup = "InGame";
+    AudioSetup::AddWorldSource(*root, SoundLibrary::TOWER_CAPTURE);
 
     auto* tower = root->AddComponent<EnemyTower>();
     tower->neutralTower = neutral;

@@ -125,27 +125,6 @@ inline ProjectileSettings IceSpearhead() {
     return s;
 }
 
-inline ProjectileSettings Coin() {
-    ProjectileSettings s;
-    s.Name = "Coin";
-    s.Color = palette::GOLD;
-    s.Radius = 0.18f;
-    s.Mass = 0.2f;
-    s.UseGravity = true;
-    return s;
-}
-
-inline ProjectileSettings ManaBall() {
-    ProjectileSettings s;
-    s.Name = "ManaBall";
-    s.Color = palette::MANA;
-    s.TrailColor = {0.6f, 0.8f, 1.f, 1.f};
-    s.Radius = 0.3f;
-    s.Mass = 0.3f;
-    s.UseGravity = true;
-    return s;
-}
-
 }  // namespace projectile_settings
 
 }  // namespace velmora

@@ -179,24 +179,4 @@ engine::Template ProjectileTemplates::IceSpearhead() const {
     return PooledTemplate(parts, materials);
 }
 
-engine::Template ProjectileTemplates::Coin() const {
-    ProjectileParts parts;
-    parts.Settings = projectile_settings::Coin();
-    MeshBuilder b;
-    b.Append(*Shapes::Cylinder(0.18f, 0.05f, 10, parts.Settings.Color), At({0, 0, 0}, {90, 0, 0}));
-    parts.Look = b.Build("Coin");
-    parts.Trail = parts.Explosion = parts.Light = false;
-    parts.Layer = engine::Layers::Default;
-    return PooledTemplate(parts, materials);
-}
-
-engine::Template ProjectileTemplates::ManaBall() const {
-    ProjectileParts parts;
-    parts.Settings = projectile_settings::ManaBall();
-    parts.Look = Shapes::Icosphere(parts.Settings.Radius, 1, parts.Settings.Color);
-    parts.Explosion = false;
-    parts.Layer = engine::Layers::Default;
-    return PooledTemplate(parts, materials);
-}
-
 }  // namespace velmora

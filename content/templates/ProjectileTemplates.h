@@ -1,7 +1,6 @@
 #pragma once
-// The pooled templates: the 25 magic-missile skins, the fireball, the magic
-// spear, the bolt, the ice spearhead, the coin and the mana ball. Values in
-// ProjectileSettings.h.
+// The pooled spell templates: the 25 magic-missile skins, the fireball, the
+// magic spear, the bolt and the ice spearhead. Values in ProjectileSettings.h.
 //
 // A spell projectile's hierarchy (layer "Projectile"):
 //   <Name>       look (mesh renderer), sphere collider, rigid body, behaviour
@@ -27,8 +26,6 @@ public:
     engine::Template MagicSpear() const;
     engine::Template Bolt() const;
     engine::Template IceSpearhead() const;
-    engine::Template Coin() const;
-    engine::Template ManaBall() const;
 
 private:
     std::shared_ptr<const ContentMaterials> materials;

@@ -20,7 +20,9 @@ public:
 class NullAudioDevice final : public AudioDevice {
 public:
     std::string_view Name() const override { return "null"; }
-    void Submit(const float*, int frames) override { consumed += frames > 0 ? static_cast<uint64_t>(frames) : 0; }
+    void Submit(const float*, int frames) override {
+        consumed += frames > 0 ? static_cast<uint64_t>(frames) : 0;
+    }
     // Frames taken so far.
     uint64_t FramesConsumed() const { return consumed; }
 

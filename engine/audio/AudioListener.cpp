@@ -5,6 +5,8 @@
 
 namespace engine {
 
-void AudioListener::LateUpdate() { GetWorld().GetAudio().Update(GetTime()); }
+void AudioListener::LateUpdate() {
+    GetWorld().GetAudio().Update(GetTime());
+}
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void AudioSource::Play() { Begin(0.0); }
+void AudioSource::Play() {
+    Begin(0.0);
+}
 
-void AudioSource::PlayDelayed(float seconds) { Begin(seconds > 0.f ? seconds : 0.0); }
+void AudioSource::PlayDelayed(float seconds) {
+    Begin(seconds > 0.f ? seconds : 0.0);
+}
 
 void AudioSource::Begin(double delaySeconds) {
     if (!IsActiveAndEnabled()) return;
@@ -25,9 +29,13 @@ void AudioSource::Stop() {
     startPosition = 0.0;
 }
 
-void AudioSource::Pause() { GetWorld().GetAudio().SetPausedOf(*this, true); }
+void AudioSource::Pause() {
+    GetWorld().GetAudio().SetPausedOf(*this, true);
+}
 
-void AudioSource::UnPause() { GetWorld().GetAudio().SetPausedOf(*this, false); }
+void AudioSource::UnPause() {
+    GetWorld().GetAudio().SetPausedOf(*this, false);
+}
 
 void AudioSource::PlayOneShot(AudioClipPtr clip, float volumeScale) {
     if (!IsActiveAndEnabled()) return;
@@ -66,13 +74,15 @@ void AudioSource::OnEnable() {
     if (PlayOnAwake && Clip) Play();
 }
 
+// Going inactive or away fades out what is sounding within a few milliseconds
+// rather than cutting it (a cut clicks); nothing else is heard from it.
 void AudioSource::OnDisable() {
-    GetWorld().GetAudio().DropVoicesOf(*this);
+    GetWorld().GetAudio().ReleaseVoicesOf(*this);
     mainVoice = 0;
 }
 
 void AudioSource::OnDestroy() {
-    GetWorld().GetAudio().DropVoicesOf(*this);
+    GetWorld().GetAudio().ReleaseVoicesOf(*this);
     mainVoice = 0;
 }
 

@@ -5,8 +5,9 @@
 // FollowTimeScale asks for the game clock (the pitch is then scaled by the time
 // scale, and a time scale of 0 holds the sound).
 //
-// A source of an inactive object is silent: deactivating it stops everything it
-// plays, and Play on it does nothing. Settings take effect while playing.
+// A source of an inactive object is silent: deactivating (or destroying) it
+// stops everything it plays, with a 5 ms fade so nothing clicks, and Play on it
+// does nothing. Settings take effect while playing.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -22,7 +23,8 @@ public:
     bool Loop = false;
     bool PlayOnAwake = false;  // plays Clip each time the source becomes active
     bool FollowTimeScale = false;
-    std::string OutputGroup = "InGame";  // a mixer group: world sounds; music and interface players name theirs
+    std::string OutputGroup =
+        "InGame";  // a mixer group: world sounds; music and interface players name theirs
 
     // Plays Clip from the start (or from a position set while stopped); restarts it if playing.
     void Play();

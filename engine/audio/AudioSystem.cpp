@@ -75,14 +75,33 @@ void AudioSystem::Mix(float* out, int frames) {
         else
             voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    for (size_t i = 0, n = static_cast<size_t>(frames) * OUTPUT_CHANNELS; i < n; ++i) out[i] = SoftLimit(out[i]);
+    for (size_t i = 0, n = static_cast<size_t>(frames) * OUTPUT_CHANNELS; i < n; ++i)
+        out[i] = SoftLimit(out[i]);
     framesMixed += static_cast<uint64_t>(frames);
 }
 
+void AudioSystem::Targets(const Voice& v, const AudioSource& s, float& gain, double& step, bool& loop) const {
+    float pitch = Sanitize(s.Pitch, 0.f, 4.f) * (s.FollowTimeScale ? timeScale : 1.f);
+    step = static_cast<double>(pitch) * v.clip->SampleRate() / OUTPUT_RATE;
+    loop = v.main && s.Loop;
+    gain = Sanitize(v.volumeScale, 0.f, 1.f) * Sanitize(s.Volume, 0.f, 1.f) *
+           mixer.GroupGain(mixer.GroupIndex(s.OutputGroup));
+}
+
 bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
-    AudioSource* s = v.source.Get();
-    if (!s || !s->IsActiveAndEnabled()) return false;
-    if (v.paused) return true;
+    float target;
+    double step;
+    bool loop;
+    if (v.releaseFrames >= 0) {
+        target = v.heldGain;
+        step = v.heldStep;
+        loop = v.heldLoop;
+    } else {
+        AudioSource* s = v.source.Get();
+        if (!s || !s->IsActiveAndEnabled()) return false;
+        if (v.paused) return true;
+        Targets(v, *s, target, step, loop);
+    }
     const AudioClip& clip = *v.clip;
     const int length = clip.Frames();
     const int channels = clip.Channels();
@@ -96,11 +115,6 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
         if (i >= frames) return true;
     }
 
-    float pitch = Sanitize(s->Pitch, 0.f, 4.f) * (s->FollowTimeScale ? timeScale : 1.f);
-    double step = static_cast<double>(pitch) * clip.SampleRate() / OUTPUT_RATE;
-    bool loop = v.main && s->Loop;
-    float target = Sanitize(v.volumeScale, 0.f, 1.f) * Sanitize(s->Volume, 0.f, 1.f) *
-                   mixer.GroupGain(mixer.GroupIndex(s->OutputGroup));
     if (v.gain < 0.f) v.gain = target;  // a new voice starts at its level (clips begin at silence)
     float gain = v.gain;
     int rampLeft = gain == target ? 0 : std::min(GAIN_RAMP_FRAMES, frames - i);
@@ -175,19 +189,17 @@ const AudioSystem::Voice* AudioSystem::FindVoice(uint32_t id) const {
 }
 
 void AudioSystem::ReleaseVoice(uint32_t id) {
-    if (Voice* v = FindVoice(id)) {
-        if (v->delayFrames > 0 || v->paused) {
-            v->releaseFrames = 0;  // never heard (or frozen): nothing to fade
-            v->delayFrames = 0;
-            v->paused = false;
-        } else if (v->releaseFrames < 0) {
-            v->releaseFrames = RELEASE_FRAMES;
-        }
+    Voice* v = FindVoice(id);
+    if (!v || v->releaseFrames >= 0) return;
+    const AudioSource* s = v->source.Get();
+    if (!s || v->delayFrames > 0 || v->paused || v->gain < 0.f) {
+        v->releaseFrames = 0;  // never heard (or frozen): nothing to fade
+        v->delayFrames = 0;
+        v->paused = false;
+        return;
     }
-}
-
-void AudioSystem::DropVoicesOf(const AudioSource& source, bool includeMain) {
-    std::erase_if(voices, [&](const Voice& v) { return v.source.Get() == &source && (includeMain || !v.main); });
+    Targets(*v, *s, v->heldGain, v->heldStep, v->heldLoop);
+    v->releaseFrames = RELEASE_FRAMES;
 }
 
 void AudioSystem::ReleaseVoicesOf(const AudioSource& source) {

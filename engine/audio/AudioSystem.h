@@ -65,11 +65,16 @@ private:
         uint32_t id = 0;
         Handle<AudioSource> source;
         AudioClipPtr clip;
-        double position = 0.0;     // in clip frames
-        int64_t delayFrames = 0;   // output frames before it starts
-        float volumeScale = 1.f;   // the one-shot's scale (1 for the main clip)
-        float gain = -1.f;         // gain reached at the end of the last render; <0 = not yet
-        int releaseFrames = -1;    // >= 0: fading out after Stop, this many frames left
+        double position = 0.0;    // in clip frames
+        int64_t delayFrames = 0;  // output frames before it starts
+        float volumeScale = 1.f;  // the one-shot's scale (1 for the main clip)
+        float gain = -1.f;        // gain reached at the end of the last render; <0 = not yet
+        int releaseFrames = -1;   // >= 0: fading out after Stop, this many frames left
+        // While fading out the voice no longer reads its source (which may be
+        // inactive or gone by then): it keeps the level, speed and loop it had.
+        float heldGain = 0.f;
+        double heldStep = 1.0;
+        bool heldLoop = false;
         bool main = false;
         bool paused = false;
     };
@@ -81,9 +86,9 @@ private:
     const Voice* FindVoice(uint32_t id) const;
     // Stops with a short fade-out (no click); the voice no longer counts as playing.
     void ReleaseVoice(uint32_t id);
-    // Stops at once: every voice of the source, or only its one-shots.
-    void DropVoicesOf(const AudioSource& source, bool includeMain = true);
-    // Fades out every voice of the source.
+    // The gain and clip-frame step the source gives the voice now.
+    void Targets(const Voice& voice, const AudioSource& source, float& gain, double& step, bool& loop) const;
+    // Fades out every voice of the source (the fade carries on after the source goes).
     void ReleaseVoicesOf(const AudioSource& source);
     void SetPausedOf(const AudioSource& source, bool paused);
     // A one-shot of the source that is sounding (not paused, not fading out).

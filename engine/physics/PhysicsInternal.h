@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
 
     // Sync: registrations, rebuilds and transform writes into Bullet.
     void Sync();
+    void SyncForQuery();  // Sync, unless nothing changed since the last one
     void ProcessDirty();
     void QueueCollider(detail::ColliderState& c);
     void QueueBody(detail::BodyState& b);
@@ -248,6 +249,7 @@ struct PhysicsWorld::Impl {
     std::vector<detail::ColliderState*> dirtyColliders;
     std::vector<detail::BodyState*> dirtyBodies;
     std::vector<detail::JointState*> dirtyJoints;
+    uint64_t syncedRevision = ~0ull;  // the scene revision the last sync saw (Transform::SceneRevision)
     uint32_t nextSerial = 1;
     uint32_t queryMark = 0;
     bool stepping = false;

@@ -158,6 +158,15 @@ bool IsIdentity(const btTransform& t) {
     return t.getOrigin().length2() < 1e-12f && t.getBasis() == btMatrix3x3::getIdentity();
 }
 
+// A collider's shape pose in its body's frame. On the body's own object it is
+// exactly the shape's offset: composing the frame with its inverse would leave
+// rounding that makes a lone centred shape look offset (and so wrapped in a
+// compound, which also rules out continuous collision).
+btTransform LocalPose(const ColliderState& c, const GameObject* bodyObject, const btTransform& toBody) {
+    if (&c.Owner->GetGameObject() == bodyObject) return c.Shape->Offset;
+    return toBody * FrameOf(c.Owner->GetTransform()) * c.Shape->Offset;
+}
+
 template <class T>
 void EraseValue(std::vector<T*>& list, T* value) {
     list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -187,6 +196,10 @@ PhysicsWorld::Impl::Impl(World& world)
     dynamics.getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
     // Sleeping and static objects keep their bounds; whatever we move updates its own.
     dynamics.setForceUpdateAllAabbs(false);
+    // Moved objects look for new neighbours all together when the step collects
+    // its pairs, in one pass over the tree, rather than one tree search each as
+    // they move (game code moves many kinematic bodies every step).
+    broadphase.m_deferedcollide = true;
     for (auto& mask : layerMasks)
         mask = ~0u;
     gCompoundChildShapePairCallback = &ChildShapesMayCollide;
@@ -600,17 +613,31 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyState& b) {
         btVector3(k & FreezeRotationX ? 0 : 1, k & FreezeRotationY ? 0 : 1, k & FreezeRotationZ ? 0 : 1));
     body.setDamping(0, 0);  // drag is applied before each step, Unity's way
 
-    // Continuous collision for fast bodies: a sphere that fits inside the shape
-    // is swept whenever a step moves the body further than that sphere's radius.
-    btScalar inner = 0;
-    if (!rb.isKinematic && !b.Shapes.empty()) {
-        btVector3 min, max;
-        body.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
-        btVector3 half = (max - min) * 0.5f;
-        inner = std::min({half.x(), half.y(), half.z()});
+    // Continuous collision for fast bodies: by default a sphere that fits inside
+    // the shape is swept whenever a step moves the body further than that
+    // sphere's radius.
+    if (rb.explicitCcd) {
+        btScalar radius = 0;
+        if (!rb.isKinematic && !b.Shapes.empty()) {
+            btVector3 centre;
+            body.getCollisionShape()->getBoundingSphere(centre, radius);
+        }
+        // Bullet reads a threshold of 0 as "never": the least positive one sweeps every motion.
+        btScalar swept = radius * rb.ccdSweptSphereFraction;
+        bool on = radius > 0 && swept > 0;
+        body.setCcdMotionThreshold(on ? std::max(rb.ccdMotionThreshold, 1e-7f) : 0);
+        body.setCcdSweptSphereRadius(on ? swept : 0);
+    } else {
+        btScalar inner = 0;
+        if (!rb.isKinematic && !b.Shapes.empty()) {
+            btVector3 min, max;
+            body.getCollisionShape()->getAabb(btTransform::getIdentity(), min, max);
+            btVector3 half = (max - min) * 0.5f;
+            inner = std::min({half.x(), half.y(), half.z()});
+        }
+        body.setCcdMotionThreshold(inner > 1e-3f ? inner : 0);
+        body.setCcdSweptSphereRadius(inner > 1e-3f ? inner * 0.8f : 0);
     }
-    body.setCcdMotionThreshold(inner > 1e-3f ? inner : 0);
-    body.setCcdSweptSphereRadius(inner > 1e-3f ? inner * 0.8f : 0);
 
     if (!b.Shapes.empty()) {
         body.setFriction(b.Shapes.front()->Owner->Material().Friction);
@@ -645,7 +672,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
             c->Serial = 0;
             continue;
         }
-        c->LocalToBody = toBody * FrameOf(c->Owner->GetTransform()) * c->Shape->Offset;
+        c->LocalToBody = LocalPose(*c, own, toBody);
         b.Shapes.push_back(c);
         if (&c->Owner->GetGameObject() != own) b.HasChildColliders = true;
     }
@@ -674,7 +701,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyState& b) {
             t->Serial = 0;
             continue;
         }
-        t->LocalToBody = toBody * FrameOf(t->Owner->GetTransform()) * t->Shape->Offset;
+        t->LocalToBody = LocalPose(*t, own, toBody);
         if (&t->Owner->GetGameObject() != own) b.HasChildColliders = true;
         AddStandalone(*t);
         EnterSimulation(*t);
@@ -769,7 +796,16 @@ void PhysicsWorld::Impl::DisconnectJoint(JointState& j) {
 
 // ---- sync -------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::SyncForQuery() {
+    // Nothing registered, written or re-layered since the last sync: queries in
+    // a row find the simulation as it stands. (A step always syncs in full: it
+    // also refreshes what the last step changed, such as sleeping triggers.)
+    bool queued = !dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty();
+    if (queued || Transform::SceneRevision() != syncedRevision) Sync();
+}
+
 void PhysicsWorld::Impl::Sync() {
+    syncedRevision = Transform::SceneRevision();
     if (!dirtyColliders.empty() || !dirtyBodies.empty() || !dirtyJoints.empty()) ProcessDirty();
 
     for (auto& entry : colliders) {

@@ -192,7 +192,7 @@ RaycastHit MakeHit(const RayHitRecord& r, glm::vec3 origin, glm::vec3 direction,
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
                            RaycastHit& hit, bool queryTriggers) {
-    impl->Sync();
+    impl->SyncForQuery();
     float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f)) return false;
     direction /= length;
@@ -213,7 +213,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                                                  uint32_t layerMask, bool queryTriggers) {
-    impl->Sync();
+    impl->SyncForQuery();
     std::vector<RaycastHit> hits;
     float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f)) return hits;
@@ -237,7 +237,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 dir
 
 bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 direction, float maxDistance,
                               uint32_t layerMask, RaycastHit& hit, bool queryTriggers) {
-    impl->Sync();
+    impl->SyncForQuery();
     float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0.f) || !(radius > 0.f)) return false;
     direction /= length;
@@ -258,7 +258,7 @@ bool PhysicsWorld::SphereCast(glm::vec3 origin, float radius, glm::vec3 directio
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask,
                                                    bool queryTriggers) {
-    impl->Sync();
+    impl->SyncForQuery();
     std::vector<Collider*> found;
     if (!(radius > 0.f)) return found;
     btSphereShape sphere(radius);

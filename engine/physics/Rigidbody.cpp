@@ -102,6 +102,18 @@ void Rigidbody::SetConstraints(uint32_t value) {
     if (state) GetWorld().GetPhysics().impl->ApplyBodySettings(*state);
 }
 
+void Rigidbody::SetContinuousCollision(float motionThreshold, float sweptSphereFraction) {
+    explicitCcd = true;
+    ccdMotionThreshold = std::max(0.f, motionThreshold);
+    ccdSweptSphereFraction = std::max(0.f, sweptSphereFraction);
+    if (state) GetWorld().GetPhysics().impl->ApplyBodySettings(*state);
+}
+
+void Rigidbody::SetAutomaticContinuousCollision() {
+    explicitCcd = false;
+    if (state) GetWorld().GetPhysics().impl->ApplyBodySettings(*state);
+}
+
 glm::vec3 Rigidbody::Position() const {
     return GetTransform().Position();
 }

@@ -63,6 +63,14 @@ public:
     void SetAngularDrag(float value);
     uint32_t Constraints() const { return constraints; }
     void SetConstraints(uint32_t value);
+    // Continuous collision keeps a fast body from passing through a thin
+    // collider within one step. By default a dynamic body sweeps a sphere that
+    // fits inside its shape whenever a step moves it further than that
+    // sphere's radius. Set explicitly, it sweeps a sphere of
+    // `sweptSphereFraction` times its shape's bounding radius whenever a step
+    // moves it further than `motionThreshold` (0: on every step that moves it).
+    void SetContinuousCollision(float motionThreshold, float sweptSphereFraction);
+    void SetAutomaticContinuousCollision();
 
     // The pose of the body in the simulation (the transform's, between steps).
     glm::vec3 Position() const;
@@ -108,6 +116,9 @@ private:
     bool isKinematic = false;
     bool destroying = false;
     uint32_t constraints = RigidbodyConstraints::None;
+    bool explicitCcd = false;
+    float ccdMotionThreshold = 0.f;
+    float ccdSweptSphereFraction = 0.f;
     glm::vec3 velocity{0.f};  // kept while the body is outside the simulation
     glm::vec3 angularVelocity{0.f};
 };

@@ -50,8 +50,13 @@ void GameObject::RefreshActiveInHierarchy() {
     for (int i = 0; i < transform.ChildCount(); ++i) transform.GetChild(i)->GetGameObject().RefreshActiveInHierarchy();
 }
 
-void GameObject::SetLayerRecursively(int newLayer) {
+void GameObject::SetLayer(int newLayer) {
     layer = newLayer;
+    ++Transform::sceneRevision;  // physics filters by layer
+}
+
+void GameObject::SetLayerRecursively(int newLayer) {
+    SetLayer(newLayer);
     for (int i = 0; i < transform.ChildCount(); ++i) transform.GetChild(i)->GetGameObject().SetLayerRecursively(newLayer);
 }
 

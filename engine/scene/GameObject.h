@@ -35,7 +35,7 @@ public:
     void SetActive(bool active);
 
     int Layer() const { return layer; }
-    void SetLayer(int newLayer) { layer = newLayer; }
+    void SetLayer(int newLayer);
     // Sets the layer of this object and every descendant.
     void SetLayerRecursively(int newLayer);
     const std::string& Tag() const { return tag; }

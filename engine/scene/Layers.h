@@ -18,6 +18,7 @@ constexpr int OverUI = 7;
 constexpr int Enemy = 8;
 constexpr int IgnoreRaycast = 9;
 constexpr int Water = 10;
+constexpr int Coin = 11;
 constexpr int Count = 32;
 
 // -1 for a name that is not a layer.

@@ -5,8 +5,29 @@
 // empty instead of pointing at freed memory or at a reused slot.
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
+
+class Object;
+
+namespace detail {
+// The slot table behind every handle (Object.cpp fills it). Here so that
+// resolving a handle, which the game does everywhere, is inlined.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct ObjectTable {
+    std::vector<ObjectSlot> slots{1};  // slot 0 stays empty
+    std::vector<uint32_t> freeSlots;
+    uint32_t live = 0;
+};
+inline ObjectTable& Objects() {
+    static ObjectTable table;
+    return table;
+}
+}  // namespace detail
 
 struct ObjectId {
     uint32_t index = 0;  // 0 is never a live slot
@@ -23,7 +44,12 @@ public:
 
     ObjectId Id() const { return id; }
     // The live object behind an id, or nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        const auto& slots = detail::Objects().slots;
+        if (id.index == 0 || id.index >= slots.size()) return nullptr;
+        const detail::ObjectSlot& slot = slots[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
     // Number of live objects (for leak checks in tests).
     static uint32_t LiveCount();
 

@@ -129,8 +129,10 @@ void SceneManager::DestroyScene(Scene& scene) {
 
 Scene* SceneManager::DoLoad(const Entry& entry, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        for (auto& s : scenes) DestroyScene(*s);
-        scenes.clear();
+        // Newest first: an additive scene's objects may use services that the
+        // scene under it owns (the gameplay scene's container).
+        for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) DestroyScene(**it);
+        while (!scenes.empty()) scenes.pop_back();
         active = nullptr;
     }
     scenes.push_back(std::make_unique<Scene>(entry.name, entry.buildIndex));

@@ -46,6 +46,7 @@ glm::vec3 Transform::QuatToEuler(glm::quat q) {
 
 void Transform::MarkDirty() {
     ++localVersion;
+    ++sceneRevision;
     if (dirty) return;  // descendants are dirty already
     dirty = true;
     for (Transform* child : children) child->MarkDirty();
@@ -74,9 +75,22 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerT
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (dirty) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-                          glm::scale(glm::mat4(1.f), localScale);
-        localToWorld = parent ? parent->LocalToWorld() * local : local;
+        // Translation * rotation * scale, built directly; both factors of the
+        // product are affine, so their bottom rows need no arithmetic.
+        glm::mat3 r = glm::mat3_cast(localRotation);
+        glm::vec3 axes[3] = {r[0] * localScale.x, r[1] * localScale.y, r[2] * localScale.z};
+        if (parent) {
+            const glm::mat4& p = parent->LocalToWorld();
+            glm::vec3 px(p[0]), py(p[1]), pz(p[2]), pt(p[3]);
+            for (int i = 0; i < 3; ++i)
+                localToWorld[i] = glm::vec4(px * axes[i].x + py * axes[i].y + pz * axes[i].z, 0.f);
+            localToWorld[3] =
+                glm::vec4(px * localPosition.x + py * localPosition.y + pz * localPosition.z + pt, 1.f);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                localToWorld[i] = glm::vec4(axes[i], 0.f);
+            localToWorld[3] = glm::vec4(localPosition, 1.f);
+        }
         dirty = false;
     }
     return localToWorld;

@@ -75,6 +75,9 @@ public:
     // Changes with every write to this transform or an ancestor; lets physics
     // notice moved objects without a per-frame comparison.
     uint64_t Version() const;
+    // Moves on with every write to any transform (pose, scale, parent) and every
+    // layer change, in any world: lets physics skip a sync when nothing changed.
+    static uint64_t SceneRevision() { return sceneRevision; }
 
     static glm::quat EulerToQuat(glm::vec3 degrees);
     static glm::vec3 QuatToEuler(glm::quat rotation);
@@ -94,6 +97,7 @@ private:
     mutable glm::mat4 localToWorld{1.f};
     mutable bool dirty = true;
     uint64_t localVersion = 0;
+    static inline uint64_t sceneRevision = 0;
 };
 
 }  // namespace engine

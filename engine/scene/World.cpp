@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -338,6 +339,23 @@ void World::RunRoutines() {
 
 // ---- the frame ----------------------------------------------------------
 
+// Charges the time since the previous mark to a phase; does nothing (reads no
+// clock) while profiling is off.
+struct World::PhaseClock {
+    using Clock = std::chrono::steady_clock;
+    FrameTimings* timings;
+    Clock::time_point last;
+    explicit PhaseClock(FrameTimings* t) : timings(t) {
+        if (timings) last = Clock::now();
+    }
+    void Mark(FramePhase phase) {
+        if (!timings) return;
+        Clock::time_point now = Clock::now();
+        timings->Seconds[static_cast<size_t>(phase)] += std::chrono::duration<double>(now - last).count();
+        last = now;
+    }
+};
+
 void World::RunStarts() {
     while (!pendingStarts.empty()) {
         auto batch = std::move(pendingStarts);
@@ -351,7 +369,7 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedSteps() {
+void World::RunFixedSteps(PhaseClock& clock) {
     // Catch up with scaled time in fixed steps; the step itself follows the
     // time scale (the game keeps it at 0.02 s times the scale).
     double target = time.gameTime;
@@ -364,13 +382,16 @@ void World::RunFixedSteps() {
         for (size_t i = 0; i < n; ++i)
             if (Component* c = fixedUpdates.items[i]) c->FixedUpdate();
         fixedUpdates.Compact();
+        clock.Mark(FramePhase::FixedUpdate);
         physics->Step(time.fixedDeltaTime);
         time.inFixedStep = false;
+        clock.Mark(FramePhase::PhysicsStep);
     }
     if (guard >= 1000) time.fixedTime = target;  // never spiral
 }
 
 void World::Tick(float unscaledDelta) {
+    PhaseClock clock(frameTimings);
     if (unscaledDelta < 0.f) unscaledDelta = 0.f;
     ++time.frameCount;
     time.unscaledDeltaTime = unscaledDelta;
@@ -380,26 +401,32 @@ void World::Tick(float unscaledDelta) {
 
     for (auto& hook : BeforeFrame) hook(*this);
     ui->Route(input->BeginFrame());
+    clock.Mark(FramePhase::Input);
 
-    RunFixedSteps();
+    RunFixedSteps(clock);
 
     RunStarts();
     size_t n = updates.items.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = updates.items[i]) c->Update();
     updates.Compact();
+    clock.Mark(FramePhase::Update);
 
     RunRoutines();
+    clock.Mark(FramePhase::Routines);
     tweens->Update(time.deltaTime, time.unscaledDeltaTime);
+    clock.Mark(FramePhase::Tweens);
 
     n = lateUpdates.items.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = lateUpdates.items[i]) c->LateUpdate();
     lateUpdates.Compact();
+    clock.Mark(FramePhase::LateUpdate);
 
     ProcessDestroys();
     scenes.ProcessPending();
     ProcessDestroys();
+    clock.Mark(FramePhase::Cleanup);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/FrameTimings.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/Scene.h"
@@ -70,6 +71,8 @@ public:
 
     // Runs one frame that lasted `unscaledDelta` real seconds.
     void Tick(float unscaledDelta);
+    // While set, every frame adds the time spent in each of its phases (nullptr: off).
+    void SetFrameTimings(FrameTimings* timings) { frameTimings = timings; }
 
     // A new object in the active scene, or under `parent`.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
@@ -113,7 +116,8 @@ private:
     void DeactivateComponent(Component& component);
     void RegisterHooks(Component& component);
     void UnregisterHooks(Component& component);
-    void RunFixedSteps();
+    struct PhaseClock;
+    void RunFixedSteps(PhaseClock& clock);
     void RunStarts();
     void RunRoutines();
     void ProcessDestroys();
@@ -147,6 +151,7 @@ private:
     std::vector<Handle<GameObject>> constructed;
     int constructionDepth = 0;
     Container* sceneContainer = nullptr;
+    FrameTimings* frameTimings = nullptr;
 
     int screenWidth;
     int screenHeight;

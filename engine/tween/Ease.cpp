@@ -11,6 +11,15 @@ constexpr float BACK_IN_OUT = BACK * 1.525f;
 constexpr float ELASTIC = 2.f * PI / 3.f;
 constexpr float ELASTIC_IN_OUT = 2.f * PI / 4.5f;
 
+// Whole powers by multiplication: std::pow costs far more, and every tween
+// eases every frame.
+template <int N>
+constexpr float Power(float x) {
+    float result = x;
+    for (int i = 1; i < N; ++i) result *= x;
+    return result;
+}
+
 float OutBounce(float t) {
     constexpr float K = 7.5625f;
     constexpr float D = 2.75f;
@@ -44,28 +53,28 @@ float Curve(Ease ease, float t) {
         case Ease::OutQuad:
             return 1.f - (1.f - t) * (1.f - t);
         case Ease::InOutQuad:
-            return t < 0.5f ? 2.f * t * t : 1.f - std::pow(-2.f * t + 2.f, 2.f) / 2.f;
+            return t < 0.5f ? 2.f * t * t : 1.f - Power<2>(-2.f * t + 2.f) / 2.f;
 
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic:
-            return 1.f - std::pow(1.f - t, 3.f);
+            return 1.f - Power<3>(1.f - t);
         case Ease::InOutCubic:
-            return t < 0.5f ? 4.f * t * t * t : 1.f - std::pow(-2.f * t + 2.f, 3.f) / 2.f;
+            return t < 0.5f ? 4.f * t * t * t : 1.f - Power<3>(-2.f * t + 2.f) / 2.f;
 
         case Ease::InQuart:
             return t * t * t * t;
         case Ease::OutQuart:
-            return 1.f - std::pow(1.f - t, 4.f);
+            return 1.f - Power<4>(1.f - t);
         case Ease::InOutQuart:
-            return t < 0.5f ? 8.f * std::pow(t, 4.f) : 1.f - std::pow(-2.f * t + 2.f, 4.f) / 2.f;
+            return t < 0.5f ? 8.f * Power<4>(t) : 1.f - Power<4>(-2.f * t + 2.f) / 2.f;
 
         case Ease::InQuint:
-            return std::pow(t, 5.f);
+            return Power<5>(t);
         case Ease::OutQuint:
-            return 1.f - std::pow(1.f - t, 5.f);
+            return 1.f - Power<5>(1.f - t);
         case Ease::InOutQuint:
-            return t < 0.5f ? 16.f * std::pow(t, 5.f) : 1.f - std::pow(-2.f * t + 2.f, 5.f) / 2.f;
+            return t < 0.5f ? 16.f * Power<5>(t) : 1.f - Power<5>(-2.f * t + 2.f) / 2.f;
 
         case Ease::InExpo:
             return std::pow(2.f, 10.f * t - 10.f);
@@ -81,7 +90,7 @@ float Curve(Ease ease, float t) {
             return std::sqrt(1.f - (t - 1.f) * (t - 1.f));
         case Ease::InOutCirc:
             return t < 0.5f ? (1.f - std::sqrt(1.f - 4.f * t * t)) / 2.f
-                            : (std::sqrt(1.f - std::pow(-2.f * t + 2.f, 2.f)) + 1.f) / 2.f;
+                            : (std::sqrt(1.f - Power<2>(-2.f * t + 2.f)) + 1.f) / 2.f;
 
         case Ease::InElastic:
             return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * ELASTIC);

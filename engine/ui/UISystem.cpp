@@ -110,10 +110,13 @@ void UISystem::Route(const std::vector<PointerEvent>& events) {
                     IPointerUpHandler* up = nullptr;
                     if (FindHandler(pressed, up) == pressed && up) up->OnPointerUp(data);
                 }
-                // A click needs the release over the object that took the press.
+                // A click needs the release over the click handler the press was on (an
+                // ancestor taking pointer-downs, such as a full-screen tap catcher, does
+                // not swallow the clicks of the buttons inside it).
                 IPointerClickHandler* click = nullptr;
                 GameObject* releasedOn = FindHandler(Raycast(e.position), click);
-                if (pressed && releasedOn == pressed && click) click->OnPointerClick(data);
+                GameObject* clickTarget = press.clickTarget.Get();
+                if (clickTarget && releasedOn == clickTarget && click) click->OnPointerClick(data);
                 break;
             }
         }

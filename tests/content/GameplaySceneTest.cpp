@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "content/scenes/WorldLayout.h"
 #include "core/GameEventBus.h"
 #include "core/IPoolable.h"
 #include "core/ObjectPool.h"
@@ -24,6 +25,7 @@
 #include "flow/LoadingScreenScript.h"
 #include "flow/UIHolder.h"
 #include "profile/PlayerService.h"
+#include "spells/CrystalController.h"
 #include "tests/content/ContentWorld.h"
 
 namespace velmora::testing {
@@ -136,6 +138,43 @@ TEST(GameplayScene, AssetsLoadedByPathAreRegistered) {
     engine::GameObject* puff = smoke.Build(content.world, nullptr);
     ASSERT_NE(puff, nullptr);
     EXPECT_NE(puff->GetComponent<engine::ParticleSystem>(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+bool OnScreen(const engine::Camera& camera, glm::vec3 world) {
+    glm::vec3 p = camera.WorldToScreenPoint(world);
+    return p.z > camera.NearClip && p.x >= 0.f && p.y >= 0.f &&
+           p.x <= static_cast<float>(camera.GetWorld().ScreenWidth()) &&
+           p.y <= static_cast<float>(camera.GetWorld().ScreenHeight());
+}
+
+TEST(GameplayScene, TheCamerasPosesFrameTheCrystalAndTheRoads) {
+    ContentWorld content;
+    content.world.Tick(1.f / 60.f);
+    GameController& controller = *content.Find("GameController")->GetComponent<GameController>();
+    engine::Camera& camera = *engine::Camera::Main(content.world);
+    camera.FieldOfView = GameController::MainCameraFieldOfView(camera.Aspect());
+    EXPECT_TRUE(OnScreen(camera, WorldLayout::CRYSTAL_POSITION + glm::vec3(0.f, 1.f, 0.f)));
+    for (const SpawnPathPlan& path : WorldLayout::OrdinaryPaths())
+        for (glm::vec2 p : {path.Waypoints[1], path.Waypoints[path.Waypoints.size() - 2]})
+            EXPECT_TRUE(OnScreen(camera, {p.x, 0.f, p.y})) << p.x << "," << p.y;
+    EXPECT_TRUE(OnScreen(camera, {WorldLayout::TOWER_POSITION.x, 8.f, WorldLayout::TOWER_POSITION.y}));
+
+    // The menu pose: the holder hangs on the crystal's orbit, close to it.
+    auto* crystal = content.world.Find("Hub_Crystal")->GetComponent<CrystalController>();
+    engine::Transform& holder = controller.MainCameraHolder->GetTransform();
+    holder.SetParent(&crystal->OrbitalCameraHolder->GetTransform(), true);
+    holder.SetLocalEulerAngles({0.f, -30.f, 0.f});
+    holder.SetLocalPosition({0.f, 0.1f, -0.4f});
+    EXPECT_TRUE(OnScreen(camera, WorldLayout::CRYSTAL_POSITION + glm::vec3(0.f, 2.f, 0.f)));
+    float distance = glm::distance(camera.GetTransform().Position(), WorldLayout::CRYSTAL_POSITION);
+    EXPECT_GT(distance, 3.f);
+    EXPECT_LT(distance, 12.f);
 }
 
 }  // namespace

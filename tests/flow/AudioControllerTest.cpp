@@ -26,10 +26,13 @@ constexpr float FRAME = 1.f / 60.f;
 
 // A clip of one constant level, so the mix tells which clip sounds and how loud.
 AudioClipPtr Level(float level, float seconds = 2.f) {
-    return std::make_shared<AudioClip>("level", 1, std::vector<float>(static_cast<size_t>(seconds * 48000.f), level));
+    return std::make_shared<AudioClip>("level", 1,
+                                       std::vector<float>(static_cast<size_t>(seconds * 48000.f), level));
 }
 
-float ClipLevel(UIClipsEnum clip) { return 0.01f * static_cast<float>(static_cast<int>(clip) + 1); }
+float ClipLevel(UIClipsEnum clip) {
+    return 0.01f * static_cast<float>(static_cast<int>(clip) + 1);
+}
 
 // The gameplay scene's audio part, built and injected the way the scene does it.
 struct AudioScene : ::testing::Test {
@@ -53,14 +56,17 @@ struct AudioScene : ::testing::Test {
         world.BeginConstruction();
         engine::GameObject* root = world.CreateGameObject("AudioController");
         audio = root->AddComponent<AudioController>();
-        music = world.CreateGameObject("MusicSource", &root->GetTransform())->AddComponent<engine::AudioSource>();
+        music =
+            world.CreateGameObject("MusicSource", &root->GetTransform())->AddComponent<engine::AudioSource>();
         music->OutputGroup = "Music";
         music->Loop = true;
         if (withUISource)
-            ui = world.CreateGameObject("UISource", &root->GetTransform())->AddComponent<engine::AudioSource>();
+            ui = world.CreateGameObject("UISource", &root->GetTransform())
+                     ->AddComponent<engine::AudioSource>();
         engine::GameObject* canvas = world.CreateGameObject("UI");
         holder = canvas->AddComponent<UIHolder>();
-        for (auto*& image : toggles) image = world.CreateGameObject("Toggle", &canvas->GetTransform())->AddComponent<engine::Image>();
+        for (auto*& image : toggles)
+            image = world.CreateGameObject("Toggle", &canvas->GetTransform())->AddComponent<engine::Image>();
         holder->SoundToggle = toggles[0];
         holder->MainMenuSoundToggle = toggles[1];
         holder->MusicToggle = toggles[2];
@@ -70,7 +76,8 @@ struct AudioScene : ::testing::Test {
         audio->UISource = ui;
         audio->MenuMusic = menuClip;
         audio->InGameMusic = gameClip;
-        for (int i = 0; i < UI_CLIP_COUNT; ++i) audio->UIClips.push_back(Level(ClipLevel(static_cast<UIClipsEnum>(i)), 0.5f));
+        for (int i = 0; i < UI_CLIP_COUNT; ++i)
+            audio->UIClips.push_back(Level(ClipLevel(static_cast<UIClipsEnum>(i)), 0.5f));
         audio->UI = holder;
         container.InjectHierarchy(*root);
         world.EndConstruction();
@@ -83,7 +90,8 @@ struct AudioScene : ::testing::Test {
         return value;
     }
     void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds / FRAME + 0.5f); i < n; ++i) world.Tick(FRAME);
+        for (int i = 0, n = static_cast<int>(seconds / FRAME + 0.5f); i < n; ++i)
+            world.Tick(FRAME);
     }
     // The first frame of the mix (left channel).
     float Mixed() {
@@ -105,7 +113,8 @@ struct AudioScene : ::testing::Test {
 
 TEST_F(AudioScene, FirstRunHasEverythingOn) {
     Build();
-    for (auto* image : toggles) image->Color = {0.f, 0.f, 0.f, 1.f};
+    for (auto* image : toggles)
+        image->Color = {0.f, 0.f, 0.f, 1.f};
     audio->InitSound();
     EXPECT_EQ(Db("Sounds"), 0.f);
     EXPECT_EQ(Db("Music"), -20.f);

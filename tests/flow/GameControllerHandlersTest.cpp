@@ -1,4 +1,4 @@
-// What the controller's event handlers show and keep once the game has booted.
+// What the controller's outcome and skin handlers keep once the game has booted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,24 +22,6 @@ protected:
     BootScenario game;
 };
 
-TEST(GoldCounter, GroupsThousandsWithSpaces) {
-    const std::pair<int, const char*> cases[] = {{0, "0"},          {7, "7"},
-                                                 {999, "999"},      {1000, "1 000"},
-                                                 {65536, "65 536"}, {1234567, "1 234 567"},
-                                                 {-1000, "-1 000"}, {2147483647, "2 147 483 647"}};
-    for (auto [gold, text] : cases)
-        EXPECT_EQ(GameController::FormatGold(gold), text) << gold;
-}
-
-TEST_F(BootedGame, GoldGainedAddsToTheStageTallyAndTheCounterShowsIt) {
-    Profile().ReceiveGold(1000);
-    EXPECT_EQ(game.Controller()->GoldGainedInStage, 1000);
-    EXPECT_EQ(game.UI()->GoldText->Value, "1 000");
-    Profile().SpendGold(400);  // a purchase punches the counter but leaves the tally
-    EXPECT_EQ(game.UI()->GoldText->Value, "1 000");
-    EXPECT_TRUE(game.Controller()->GoldHolderTween.IsActive());
-}
-
 TEST_F(BootedGame, AKillIsCountedAndItsGoldCreditedFourSecondsLater) {
     int gold = Profile().Gold;
     CreatureKilledEvent kill;
@@ -51,35 +33,6 @@ TEST_F(BootedGame, AKillIsCountedAndItsGoldCreditedFourSecondsLater) {
     game.Tick(20);
     EXPECT_EQ(Profile().Gold, gold + 6);
     EXPECT_EQ(game.Controller()->GoldGainedInStage, 6);
-}
-
-TEST_F(BootedGame, HealthManaAndWaveShowTheirValues) {
-    Profile().TakeDamage(50.f);
-    EXPECT_FLOAT_EQ(game.UI()->HealthBar->FillAmount, 0.5f);
-    // Half health is pure yellow.
-    EXPECT_NEAR(game.UI()->HealthBar->Color.r, 1.f, 1e-5f);
-    EXPECT_NEAR(game.UI()->HealthBar->Color.g, 1.f, 1e-5f);
-    EXPECT_NEAR(game.UI()->HealthBar->Color.b, 0.f, 1e-5f);
-    Profile().UseManaPoints(4);
-    EXPECT_FLOAT_EQ(game.UI()->ManaBar->FillAmount, 0.5f);
-    Bus().Trigger(WaveCommencedEvent(2, 3, 16));
-    EXPECT_EQ(game.UI()->WaveText->Value, "2/3");
-
-    Profile().TakeDamage(80.f);
-    EXPECT_TRUE(game.Controller()->GameOvered);
-    EXPECT_FLOAT_EQ(game.UI()->HealthBar->FillAmount, 0.f);
-    Profile().Hp = 100.f;
-    Bus().Trigger(PlayerHealedEvent(100));  // frozen once the stage is lost
-    EXPECT_FLOAT_EQ(game.UI()->HealthBar->FillAmount, 0.f);
-}
-
-TEST_F(BootedGame, BoughtSpellLosesItsLock) {
-    EXPECT_TRUE(game.UI()->SkillLocks[2]->GetGameObject().ActiveSelf());
-    Profile().SpellDamageLevels[SkillEnum::MagicSpear] = 1;
-    Bus().Trigger(SkillUnlockedEvent(SkillEnum::MagicSpear));
-    EXPECT_FALSE(game.UI()->SkillLocks[2]->GetGameObject().ActiveSelf());
-    EXPECT_TRUE(game.Controller()->SkillsAvailable[2]);
-    EXPECT_FALSE(game.Controller()->SkillsAvailable[1]);  // still locked: the refresh marks it unusable
 }
 
 TEST_F(BootedGame, VictoryStoresTheProgressAndAwardsMana) {

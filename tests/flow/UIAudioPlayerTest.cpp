@@ -20,7 +20,9 @@ struct Recorder : IUISoundPlayer {
         float volume, delay;
     };
     std::vector<Call> calls;
-    void PlayUISound(UIClipsEnum clip, float volume, float delay) override { calls.push_back({clip, volume, delay}); }
+    void PlayUISound(UIClipsEnum clip, float volume, float delay) override {
+        calls.push_back({clip, volume, delay});
+    }
 };
 
 }  // namespace

@@ -70,7 +70,7 @@ bool FontAtlas::Init(const std::string& regularPath, const std::string& boldPath
         return false;
     }
     gl.GenTextures(1, &texture);
-    gl.BindTexture(GL_TEXTURE_2D, texture);
+    BeginTextureUpload(texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> zero(static_cast<size_t>(TEXTURE_SIZE) * TEXTURE_SIZE, 0);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
@@ -79,6 +79,7 @@ bool FontAtlas::Init(const std::string& regularPath, const std::string& boldPath
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    EndTextureUpload();
     return true;
 }
 
@@ -169,10 +170,11 @@ const FontAtlas::Glyph* FontAtlas::GetGlyph(bool bold, int pixelSize, Face& face
         scratch.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) scratch[static_cast<size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
-        gl.BindTexture(GL_TEXTURE_2D, texture);
+        BeginTextureUpload(texture);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch.data());
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        EndTextureUpload();
         // The surface's left edge sits at the pen (moved left for glyphs that
         // reach behind it) and its top at the ascent above the baseline. Texture
         // rows keep the surface's top-down order.

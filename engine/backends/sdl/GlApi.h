@@ -88,4 +88,16 @@ struct GlApi {
 // The entry points of the current context (one context per process).
 extern GlApi gl;
 
+// Textures are created and filled on a unit of their own, so an upload in the
+// middle of a batch never changes what the batch's units have bound. Draws use
+// the units below it and keep unit 0 active between calls.
+constexpr GLenum UPLOAD_TEXTURE_UNIT = GL_TEXTURE7;
+
+// Binds `texture` on the upload unit; EndTextureUpload makes unit 0 active again.
+inline void BeginTextureUpload(GLuint texture) {
+    gl.ActiveTexture(UPLOAD_TEXTURE_UNIT);
+    gl.BindTexture(GL_TEXTURE_2D, texture);
+}
+inline void EndTextureUpload() { gl.ActiveTexture(GL_TEXTURE0); }
+
 }  // namespace engine

@@ -33,7 +33,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
         int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
         if (started != 0) {
-            Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "); the game goes on silent");
+            Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() +
+                         "); the game goes on silent");
             return nullptr;
         }
         id = OpenOutput();
@@ -67,7 +68,8 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 int SdlAudioDevice::QueuedFrames() const {
-    return static_cast<int>(SDL_GetQueuedAudioSize(deviceId) / (sizeof(float) * AudioSystem::OUTPUT_CHANNELS));
+    return static_cast<int>(SDL_GetQueuedAudioSize(deviceId) /
+                            (sizeof(float) * AudioSystem::OUTPUT_CHANNELS));
 }
 
 void SdlAudioDevice::Submit(const float* interleaved, int frames) {
@@ -76,7 +78,8 @@ void SdlAudioDevice::Submit(const float* interleaved, int frames) {
     if (queued + frames > MAX_QUEUED_FRAMES) return;
     constexpr size_t FRAME_BYTES = sizeof(float) * AudioSystem::OUTPUT_CHANNELS;
     if (queued == 0) {
-        static const std::vector<float> silence(static_cast<size_t>(PRIME_FRAMES) * AudioSystem::OUTPUT_CHANNELS);
+        static const std::vector<float> silence(static_cast<size_t>(PRIME_FRAMES) *
+                                                AudioSystem::OUTPUT_CHANNELS);
         SDL_QueueAudio(deviceId, silence.data(), static_cast<Uint32>(PRIME_FRAMES * FRAME_BYTES));
     }
     SDL_QueueAudio(deviceId, interleaved, static_cast<Uint32>(static_cast<size_t>(frames) * FRAME_BYTES));

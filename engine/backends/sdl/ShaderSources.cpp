@@ -215,29 +215,33 @@ void main() {
 }
 )";
 
+// The view ray's ends are linear in the screen position as homogeneous points,
+// so the vertex shader works them out and the fragment shader only divides.
 const char* const SKY_VS = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vFar;
+out vec4 vNear;
 void main() {
-    vNdc = aPosition;
+    vFar = uInverseViewProjection * vec4(aPosition, 1.0, 1.0);
+    vNear = uInverseViewProjection * vec4(aPosition, -1.0, 1.0);
     gl_Position = vec4(aPosition, 0.999, 1.0);
 }
 )";
 
 const char* const SKY_FS = R"(#version 300 es
 precision highp float;
-in vec2 vNdc;
+in vec4 vFar;
+in vec4 vNear;
 out vec4 fragColor;
-uniform mat4 uInverseViewProjection;
 uniform vec3 uSkyColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     vec3 horizon = mix(uSkyColor, vec3(1.0), 0.45);
     vec3 zenith = uSkyColor * 0.85;
     vec3 ground = uSkyColor * 0.45;
-    vec3 color = dir.y >= 0.0 ? mix(horizon, zenith, pow(dir.y, 0.6)) : mix(horizon, ground, pow(-dir.y, 0.4));
+    float up = dir.y;
+    vec3 color = up >= 0.0 ? mix(horizon, zenith, sqrt(up)) : mix(horizon, ground, sqrt(-up));
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -100,12 +100,13 @@ SpriteAtlas::Frame SpriteAtlas::Add(const std::vector<uint32_t>& pixels, int w, 
     if (!page || !fits(*page)) {
         Page fresh;
         gl.GenTextures(1, &fresh.Texture);
-        gl.BindTexture(GL_TEXTURE_2D, fresh.Texture);
+        BeginTextureUpload(fresh.Texture);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PAGE_SIZE, PAGE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        EndTextureUpload();
         pages.push_back(fresh);
         page = &pages.back();
         fits(*page);
@@ -126,8 +127,9 @@ SpriteAtlas::Frame SpriteAtlas::Add(const std::vector<uint32_t>& pixels, int w, 
                 edge ? 0u : Premultiply(pixels[static_cast<size_t>(srcRow) * w + sx]);
         }
     }
-    gl.BindTexture(GL_TEXTURE_2D, page->Texture);
+    BeginTextureUpload(page->Texture);
     gl.TexSubImage2D(GL_TEXTURE_2D, 0, x, y, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
+    EndTextureUpload();
 
     Frame frame;
     frame.Page = static_cast<int>(pages.size()) - 1;
@@ -153,12 +155,13 @@ GLuint SpriteAtlas::Texture(std::string_view name) {
             std::copy_n(pixels.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w, w,
                         upload.begin() + static_cast<ptrdiff_t>(y) * w);
         gl.GenTextures(1, &texture);
-        gl.BindTexture(GL_TEXTURE_2D, texture);
+        BeginTextureUpload(texture);
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload.data());
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        EndTextureUpload();
     }
     textures.emplace(std::string(name), texture);
     return texture;

@@ -18,7 +18,8 @@ namespace {
 void ExpectCleanOneShot(const SoundBuffer& b, const std::string& name) {
     ASSERT_GT(b.Frames(), 480) << name;
     for (const auto* channel : {&b.left, &b.right})
-        for (float x : *channel) ASSERT_TRUE(std::isfinite(x)) << name;
+        for (float x : *channel)
+            ASSERT_TRUE(std::isfinite(x)) << name;
     float peak = b.Peak();
     EXPECT_LE(peak, 1.f) << name;
     EXPECT_GT(peak, 0.1f) << name;
@@ -42,14 +43,17 @@ void ExpectSeamlessLoop(const SoundBuffer& b, const std::string& name) {
     for (const auto* channel : {&b.left, &b.right}) {
         const std::vector<float>& c = *channel;
         std::vector<float> steps;
-        for (size_t i = 1; i < c.size(); ++i) steps.push_back(std::fabs(c[i] - c[i - 1]));
-        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100), steps.end());
+        for (size_t i = 1; i < c.size(); ++i)
+            steps.push_back(std::fabs(c[i] - c[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 99 / 100),
+                         steps.end());
         float p99 = steps[steps.size() * 99 / 100];
         EXPECT_LE(std::fabs(c.back() - c.front()), p99) << name;
         // Nor does the level jump: the last and first tenth of a second sound alike.
         auto rms = [&c](size_t from) {
             double e = 0.0;
-            for (size_t i = from; i < from + 4800; ++i) e += c[i] * c[i];
+            for (size_t i = from; i < from + 4800; ++i)
+                e += c[i] * c[i];
             return std::sqrt(e / 4800.0);
         };
         double ratio = rms(c.size() - 4800) / rms(0);
@@ -105,7 +109,8 @@ TEST(MusicComposerTest, BothTracksAreSeamlessLoopsOfTheRightLength) {
         SoundBuffer music = t.make();
         EXPECT_NEAR(music.Seconds(), t.seconds, 1e-3f) << t.name;
         for (const auto* channel : {&music.left, &music.right})
-            for (float x : *channel) ASSERT_TRUE(std::isfinite(x)) << t.name;
+            for (float x : *channel)
+                ASSERT_TRUE(std::isfinite(x)) << t.name;
         EXPECT_LE(music.Peak(), 1.f) << t.name;
         EXPECT_GT(music.Loudness(0.4f), -20.f) << t.name;
         EXPECT_NE(music.left, music.right) << t.name;  // really stereo

@@ -15,7 +15,8 @@ using namespace velmora;
 namespace {
 
 uint32_t Read32(const std::vector<char>& b, size_t at) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
+    return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
@@ -65,10 +66,12 @@ TEST(SoundLibraryTest, ExportWritesEveryClipAsWav) {
     auto dir = TempDir("velmora-sounds");
     ASSERT_TRUE(ExportSoundsToWav((dir / "nested").string()));
     size_t files = 0;
-    for (auto& entry : std::filesystem::directory_iterator(dir / "nested")) files += entry.path().extension() == ".wav";
+    for (auto& entry : std::filesystem::directory_iterator(dir / "nested"))
+        files += entry.path().extension() == ".wav";
     EXPECT_EQ(files, static_cast<size_t>(UI_CLIP_COUNT) + SoundLibrary::WorldSoundNames().size() + 2);
 
-    for (auto clip : {SoundLibrary::Shared().UIClip(UIClipsEnum::Click), SoundLibrary::Shared().MenuMusic()}) {
+    for (auto clip :
+         {SoundLibrary::Shared().UIClip(UIClipsEnum::Click), SoundLibrary::Shared().MenuMusic()}) {
         std::ifstream in(dir / "nested" / (clip->Name() + ".wav"), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_GE(bytes.size(), 44u);
@@ -93,7 +96,8 @@ TEST(SoundLibraryTest, ExportIntoAFileFailsAndSaysWhy) {
     engine::LogCapture log;
     EXPECT_FALSE(ExportSoundsToWav((dir / "file" / "sounds").string()));
     bool said = false;
-    for (const std::string& line : log.Lines()) said = said || line.rfind("Could not create the sound folder", 0) == 0;
+    for (const std::string& line : log.Lines())
+        said = said || line.rfind("Could not create the sound folder", 0) == 0;
     EXPECT_TRUE(said);
     std::filesystem::remove_all(dir);
 }

@@ -11,7 +11,12 @@ TEST(AudioMixerTest, DecibelsMapToGain) {
     struct Case {
         float decibels;
         float gain;
-    } cases[] = {{0.f, 1.f}, {-6.0206f, 0.5f}, {-20.f, 0.1f}, {6.0206f, 2.f}, {-80.f, 0.f}, {-120.f, 0.f},
+    } cases[] = {{0.f, 1.f},
+                 {-6.0206f, 0.5f},
+                 {-20.f, 0.1f},
+                 {6.0206f, 2.f},
+                 {-80.f, 0.f},
+                 {-120.f, 0.f},
                  {std::numeric_limits<float>::quiet_NaN(), 0.f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(AudioMixer::DecibelsToGain(c.decibels), c.gain, 1e-4f) << c.decibels;

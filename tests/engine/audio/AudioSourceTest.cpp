@@ -18,7 +18,8 @@ namespace {
 // A mono clip whose samples rise linearly (easy to predict after resampling).
 AudioClipPtr Ramp(int frames, float step = 0.0005f) {
     std::vector<float> s(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = step * static_cast<float>(i + 1);
+    for (int i = 0; i < frames; ++i)
+        s[static_cast<size_t>(i)] = step * static_cast<float>(i + 1);
     return std::make_shared<AudioClip>("ramp", 1, std::move(s));
 }
 
@@ -40,8 +41,12 @@ struct AudioFixture : ::testing::Test {
     }
 };
 
-float Left(const std::vector<float>& out, int frame) { return out[static_cast<size_t>(frame) * 2]; }
-float Right(const std::vector<float>& out, int frame) { return out[static_cast<size_t>(frame) * 2 + 1]; }
+float Left(const std::vector<float>& out, int frame) {
+    return out[static_cast<size_t>(frame) * 2];
+}
+float Right(const std::vector<float>& out, int frame) {
+    return out[static_cast<size_t>(frame) * 2 + 1];
+}
 
 }  // namespace
 
@@ -55,7 +60,8 @@ TEST_F(AudioFixture, OneShotMixesItsSamplesAtTheGivenVolume) {
         ASSERT_NEAR(Left(out, i), clip->Sample(i, 0) * 0.4f, 1e-6f) << i;
         ASSERT_EQ(Left(out, i), Right(out, i));
     }
-    for (int i = 100; i < 120; ++i) ASSERT_EQ(Left(out, i), 0.f);
+    for (int i = 100; i < 120; ++i)
+        ASSERT_EQ(Left(out, i), 0.f);
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(audio.VoiceCount(), 0);
 }
@@ -78,7 +84,8 @@ TEST_F(AudioFixture, LoopingWrapsAndNonLoopingEnds) {
     source->Loop = true;
     source->Play();
     auto out = Mix(350);
-    for (int i = 0; i < 350; ++i) ASSERT_NEAR(Left(out, i), clip->Sample(i % 100, 0), 1e-6f) << i;
+    for (int i = 0; i < 350; ++i)
+        ASSERT_NEAR(Left(out, i), clip->Sample(i % 100, 0), 1e-6f) << i;
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_NEAR(source->TimePosition(), 50.f / 48000.f, 1e-6f);
 
@@ -115,12 +122,15 @@ TEST_F(AudioFixture, SourceOfAnInactiveObjectIsSilent) {
     source->Loop = true;
     source->Play();
     source->PlayOneShot(Constant(1000, 0.25f));
-    EXPECT_NE(Left(Mix(10), 5), 0.f);
+    EXPECT_NEAR(Left(Mix(10), 5), 0.5f, 1e-6f);
 
     object->SetActive(false);
     EXPECT_FALSE(source->IsPlaying());
-    auto out = Mix(200);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
+    auto out = Mix(400);  // a 5 ms fade to silence, then nothing
+    for (int i = 1; i < 400; ++i)
+        ASSERT_LE(Left(out, i), Left(out, i - 1));
+    EXPECT_EQ(Left(out, 240), 0.f);
+    EXPECT_EQ(audio.VoiceCount(), 0);
     source->Play();  // refused while inactive
     source->PlayOneShot(Constant(100, 0.5f));
     out = Mix(200);
@@ -199,11 +209,13 @@ TEST_F(AudioFixture, OutputGroupsFollowTheExposedParameters) {
         float decibels;
         float gain;
     } cases[] = {
-        {"Sounds", "Sounds", -6.0206f, 0.5f}, {"InGame", "Sounds", -80.f, 0.f},  {"InGame", "InGame", -20.f, 0.1f},
-        {"Music", "Sounds", -80.f, 1.f},      {"Music", "Music", -80.f, 0.f},    {"Sounds", "InGame", -80.f, 1.f},
+        {"Sounds", "Sounds", -6.0206f, 0.5f}, {"InGame", "Sounds", -80.f, 0.f},
+        {"InGame", "InGame", -20.f, 0.1f},    {"Music", "Sounds", -80.f, 1.f},
+        {"Music", "Music", -80.f, 0.f},       {"Sounds", "InGame", -80.f, 1.f},
     };
     for (const Case& c : cases) {
-        for (const char* p : {"Music", "Sounds", "InGame"}) audio.GetMixer().SetFloat(p, 0.f);
+        for (const char* p : {"Music", "Sounds", "InGame"})
+            audio.GetMixer().SetFloat(p, 0.f);
         audio.GetMixer().SetFloat(c.parameter, c.decibels);
         source->OutputGroup = c.group;
         source->PlayOneShot(Constant(100, 0.5f));
@@ -219,12 +231,14 @@ TEST_F(AudioFixture, VolumeChangesRampInsteadOfStepping) {
     Mix(100);
     audio.GetMixer().SetFloat("Sounds", -80.f);
     auto out = Mix(400);
-    for (int i = 1; i < 400; ++i) ASSERT_LE(std::fabs(Left(out, i) - Left(out, i - 1)), 0.01f) << i;
+    for (int i = 1; i < 400; ++i)
+        ASSERT_LE(std::fabs(Left(out, i) - Left(out, i - 1)), 0.01f) << i;
     EXPECT_EQ(Left(out, 399), 0.f);
 }
 
 TEST_F(AudioFixture, LoudSumsAreSoftLimitedInsideTheRange) {
-    for (int i = 0; i < 4; ++i) source->PlayOneShot(Constant(100, 0.9f));
+    for (int i = 0; i < 4; ++i)
+        source->PlayOneShot(Constant(100, 0.9f));
     source->PlayOneShot(Constant(100, std::nanf("")));
     auto out = Mix(100);
     for (float x : out) {  // the NaN clip adds nothing; 3.6 lands just under full scale
@@ -236,18 +250,22 @@ TEST_F(AudioFixture, LoudSumsAreSoftLimitedInsideTheRange) {
     EXPECT_NEAR(Left(Mix(10), 5), 0.3f, 1e-6f);
 }
 
-TEST_F(AudioFixture, DestroyedSourceStopsItsSounds) {
+TEST_F(AudioFixture, DestroyedSourceFadesOutItsSounds) {
     source->PlayOneShot(Constant(1000, 0.5f));
+    Mix(10);
     world.DestroyImmediate(object);
+    auto out = Mix(300);
+    EXPECT_LE(Left(out, 0), 0.5f);
+    EXPECT_GT(Left(out, 0), 0.45f);
+    EXPECT_EQ(Left(out, 240), 0.f);
     EXPECT_EQ(audio.VoiceCount(), 0);
-    auto out = Mix(100);
-    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
 }
 
 TEST_F(AudioFixture, TooManyVoicesDropTheOldestOneShot) {
     source->Clip = Constant(48000, 0.001f);
     source->Play();
-    for (int i = 0; i < AudioSystem::MAX_VOICES + 5; ++i) source->PlayOneShot(Constant(48000, 0.001f));
+    for (int i = 0; i < AudioSystem::MAX_VOICES + 5; ++i)
+        source->PlayOneShot(Constant(48000, 0.001f));
     EXPECT_EQ(audio.VoiceCount(), AudioSystem::MAX_VOICES);
     EXPECT_NEAR(source->TimePosition(), 0.f, 1e-6f);
     Mix(480);
@@ -269,12 +287,14 @@ TEST(AudioWorldTest, PlayPositionsAdvanceWithRealFrameTime) {
     slowed->Play();
 
     world.Tick(1.f / 60.f);  // the first frame renders its own duration
-    for (int i = 0; i < 59; ++i) world.Tick(1.f / 60.f);
+    for (int i = 0; i < 59; ++i)
+        world.Tick(1.f / 60.f);
     EXPECT_NEAR(music->TimePosition(), 1.f, 1e-3f);
     EXPECT_NEAR(slowed->TimePosition(), 1.f, 1e-3f);
 
     world.GetTime().SetTimeScale(0.f);  // paused game: music goes on, the game-clock source holds
-    for (int i = 0; i < 30; ++i) world.Tick(1.f / 60.f);
+    for (int i = 0; i < 30; ++i)
+        world.Tick(1.f / 60.f);
     EXPECT_NEAR(music->TimePosition(), 1.5f, 1e-3f);
     EXPECT_NEAR(slowed->TimePosition(), 1.f, 1e-3f);
 

@@ -99,3 +99,44 @@ TEST(Scenes, TheSceneContainerInjectsLoadedScenesAndDiesWithItsScene) {
     EXPECT_EQ(world.GetSceneContainer(), nullptr);
     EXPECT_EQ(world.Find("b")->GetComponent<Injected>()->marker, nullptr);
 }
+
+namespace {
+
+bool registryAlive = false;
+bool listenerSawRegistry = false;
+
+struct Registry {
+    Registry() { registryAlive = true; }
+    ~Registry() { registryAlive = false; }
+};
+
+// Uses a service of the scene under it when it goes, as listeners do.
+class Subscriber : public Component {
+public:
+    void Inject(Container& c) override { c.Resolve<Registry>(); }
+    void OnDestroy() override { listenerSawRegistry = registryAlive; }
+};
+
+}  // namespace
+
+TEST(Scenes, ASingleLoadTearsDownTheNewestSceneFirst) {
+    World world;
+    auto& scenes = world.GetScenes();
+    scenes.Register("Gameplay", 0, [](World& w, Scene& scene) {
+        auto container = std::make_unique<Container>();
+        container->BindSingle<Registry>();
+        w.SetSceneContainer(container.get());
+        scene.SetContainer(std::move(container));
+    });
+    scenes.Register("Env", 1, [](World& w, Scene&) { w.CreateGameObject("listener")->AddComponent<Subscriber>(); });
+    scenes.LoadSceneImmediate("Gameplay");
+    scenes.LoadSceneImmediate("Env", LoadSceneMode::Additive);
+    ASSERT_NE(world.Find("listener"), nullptr);
+    // The environment's listener still reaches the gameplay scene's service while
+    // it is destroyed.
+    scenes.LoadScene("Gameplay");
+    world.Tick(FRAME);
+    EXPECT_TRUE(listenerSawRegistry);
+    EXPECT_EQ(world.Find("listener"), nullptr);
+    EXPECT_EQ(scenes.LoadedScenes().size(), 1u);
+}

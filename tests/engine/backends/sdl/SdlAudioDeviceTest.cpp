@@ -25,7 +25,9 @@ namespace {
 // Sets an environment variable for the length of a test.
 struct ScopedEnv {
     std::string name;
-    ScopedEnv(std::string n, const std::string& value) : name(std::move(n)) { setenv(name.c_str(), value.c_str(), 1); }
+    ScopedEnv(std::string n, const std::string& value) : name(std::move(n)) {
+        setenv(name.c_str(), value.c_str(), 1);
+    }
     ~ScopedEnv() { unsetenv(name.c_str()); }
 };
 
@@ -34,7 +36,8 @@ struct ScopedEnv {
 // SDL's disk driver writes what the device plays to a file: the mixed output of a
 // world must arrive there, sample for sample.
 TEST(SdlAudioDeviceTest, MixedOutputReachesTheDevice) {
-    auto file = std::filesystem::temp_directory_path() / ("velmora-audio-" + std::to_string(getpid()) + ".raw");
+    auto file =
+        std::filesystem::temp_directory_path() / ("velmora-audio-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(file);
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
@@ -48,10 +51,12 @@ TEST(SdlAudioDeviceTest, MixedOutputReachesTheDevice) {
         world.GetAudio().SetDevice(std::move(device));
         world.CreateGameObject("camera")->AddComponent<AudioListener>();
         std::vector<float> tone(4800);
-        for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i + 1));
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i + 1));
         auto* source = world.CreateGameObject("speaker")->AddComponent<AudioSource>();
         source->PlayOneShot(std::make_shared<AudioClip>("tone", 1, tone));
-        for (int i = 0; i < 8; ++i) world.Tick(1.f / 60.f);  // 6400 frames, the tone and some silence
+        for (int i = 0; i < 8; ++i)
+            world.Tick(1.f / 60.f);  // 6400 frames, the tone and some silence
 
         auto& sdl = dynamic_cast<SdlAudioDevice&>(world.GetAudio().GetDevice());
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -63,12 +68,14 @@ TEST(SdlAudioDeviceTest, MixedOutputReachesTheDevice) {
     std::ifstream in(file, std::ios::binary);
     std::vector<float> raw;
     float sample;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) raw.push_back(sample);
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample))
+        raw.push_back(sample);
     std::filesystem::remove(file);
 
     // Stereo float: find the tone's first sample after the priming silence.
     size_t first = 0;
-    while (first + 1 < raw.size() && raw[first] == 0.f) ++first;
+    while (first + 1 < raw.size() && raw[first] == 0.f)
+        ++first;
     ASSERT_GE(raw.size(), first + 2 * 4800) << "the device got too little";
     first &= ~size_t{1};
     for (size_t i = 0; i < 4800; i += 97) {

@@ -1,0 +1,24 @@
+#include "content/scenes/LootSceneBuilder.h"
+
+#include "content/GameContent.h"
+#include "content/scenes/SummaryBuilder.h"
+#include "content/templates/LootTemplates.h"
+#include "enemies/EnemyManager.h"
+#include "flow/GameController.h"
+#include "flow/UIHolder.h"
+
+namespace velmora {
+
+void LootSceneBuilder::Build(engine::World& world, GameController& controller, UIHolder& ui,
+                             const ContentAssets& assets) {
+    ui.CoinTemplate = LootTemplates::Coin(assets.Materials);
+    ui.ManaBallTemplate = LootTemplates::ManaBall(assets.Materials);
+    ui.ChestCoinTemplate = LootTemplates::ChestCoin(assets.Materials);
+    ui.ChestManaBallTemplate = LootTemplates::ChestManaBall(assets.Materials);
+    ui.SkinCardTemplate = LootTemplates::SkinCard(assets.Materials);
+    ui.SkillCardTemplate = LootTemplates::SkillCard(assets.Materials);
+    if (EnemyManager* waves = controller.EnemyManager.Get()) waves->DropChests = LootTemplates::DropChests(assets.Materials);
+    SummaryBuilder::Build(world, controller, ui);
+}
+
+}  // namespace velmora

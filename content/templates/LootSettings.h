@@ -1,0 +1,72 @@
+#pragma once
+// The settings of the loot templates, in one place: the coin and the mana ball,
+// the three kinds of treasure chest (in the world and on the summary's 3D
+// stage), and the reward pieces that rise out of an opened chest.
+#include <array>
+#include <string>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "content/meshes/Palette.h"
+
+namespace velmora::loot_settings {
+
+struct PickupSettings {
+    float Radius = 0.18f;
+    float Mass = 0.2f;
+    float Bounciness = 0.45f;
+    float Friction = 0.5f;
+    float Drag = 0.1f;
+};
+
+inline PickupSettings Coin() {
+    return {};
+}
+
+inline PickupSettings ManaBall() {
+    PickupSettings s;
+    s.Radius = 0.25f;
+    s.Mass = 0.3f;
+    s.Bounciness = 0.6f;
+    return s;
+}
+
+struct ChestKind {
+    std::string Name;
+    glm::vec4 Wood;
+    glm::vec4 Bands;
+    glm::vec4 Glow;  // its idle sparkle and the opening burst
+    std::string Icon;
+};
+
+// The kinds a kill may drop, one picked at random per chest.
+inline std::array<ChestKind, 3> ChestKinds() {
+    return {{
+        {"WoodenChest", palette::WOOD, palette::IRON, palette::GOLD, "UI/Chests/Wooden"},
+        {"SilverChest", palette::STONE_DARK, palette::ICE, palette::ICE, "UI/Chests/Silver"},
+        {"GoldenChest", palette::CLOTH_RED, palette::GOLD, palette::LIGHTNING, "UI/Chests/Golden"},
+    }};
+}
+
+// Chest proportions (world units at scale 1); the summary's chests use the same model.
+inline constexpr glm::vec3 CHEST_BODY{0.9f, 0.5f, 0.6f};
+inline constexpr float CHEST_LID_HEIGHT = 0.22f;
+inline constexpr float CHEST_LID_OPEN_DEGREES = -110.f;
+// The opening animation: a rattle, then the lid flies open.
+inline constexpr float CHEST_OPEN_SECONDS = 2.4f;
+inline constexpr float CHEST_RATTLE_END = 0.6f;  // of the animation's length
+inline constexpr float CHEST_RATTLE_DEGREES = 6.f;
+// The summary's chests face its camera.
+inline constexpr float UI_CHEST_TURN = 180.f;
+inline constexpr float UI_CHEST_SCALE = 1.f;
+
+// Reward pieces: the mana copies' size, the cards' sizes and start scale.
+inline constexpr float COIN_PILE_RADIUS = 0.12f;
+inline constexpr float MANA_PIECE_RADIUS = 0.12f;
+inline constexpr float MANA_COPY_RADIUS = 0.05f;
+inline constexpr glm::vec3 SKIN_CARD_SIZE{5.f, 7.f, 0.2f};  // grows from SKIN_CARD_START_SCALE to 0.12
+inline constexpr float SKIN_CARD_START_SCALE = 0.02f;
+inline constexpr glm::vec3 SKILL_CARD_SIZE{0.5f, 0.7f, 0.02f};
+
+}  // namespace velmora::loot_settings

@@ -1,0 +1,18 @@
+#pragma once
+// Binds the controls of the gameplay interface that drive the game flow: the
+// main menu's start button, the HUD's pause button and the pause menu's resume
+// button. The upgrade, skin and options buttons stay unbound until their menus
+// are in the scene: sliding the main menu away with nothing to come back from
+// would strand the player.
+namespace velmora {
+
+class GameController;
+class UIHolder;
+
+class FlowControls {
+public:
+    // Finds the controls in the interface `ui` records and binds them to `controller`.
+    static void Bind(UIHolder& ui, GameController& controller);
+};
+
+}  // namespace velmora

@@ -1,0 +1,459 @@
+#include "engine/backends/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/sdl/ShaderSources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* const VARIANT_DEFINES[] = {
+    "#define LIT\n",                   // Lit
+    "",                                // Unlit
+    "#define LIT\n#define DISSOLVE\n",  // Dissolve
+    "#define SHIELD\n",                // Shield
+    "#define LIT\n#define DECAL\n",     // Decal
+};
+
+// Puts the variant's defines right after the version line.
+std::string WithDefines(const char* source, const char* defines) {
+    std::string s(source);
+    size_t eol = s.find('\n');
+    s.insert(eol + 1, defines);
+    return s;
+}
+
+glm::vec4 ColorOr(const Material* m, const char* name, glm::vec4 fallback) {
+    return m && m->HasProperty(name) ? m->GetColor(name) : fallback;
+}
+
+float FloatOr(const Material* m, const char* name, float fallback) {
+    return m && m->HasProperty(name) ? m->GetFloat(name) : fallback;
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(const SpriteRegistry* registry, RenderSettings settings)
+    : settings(settings), sprites(registry ? registry : &SpriteRegistry::Default()) {}
+
+GlRenderer::~GlRenderer() {
+    if (!gl.DeleteBuffers) return;
+    for (GLuint* vao : {&effectVao, &skyVao})
+        if (*vao) gl.DeleteVertexArrays(1, vao);
+    for (GLuint* vbo : {&effectVbo, &skyVbo})
+        if (*vbo) gl.DeleteBuffers(1, vbo);
+}
+
+bool GlRenderer::DrawsOverUI(const Camera& camera) {
+    const uint32_t overUI = Layers::Bit(Layers::OverUI);
+    return (camera.CullingMask & overUI) != 0 && (camera.CullingMask & ~overUI) == 0;
+}
+
+bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::string& boldFontPath, std::string& error) {
+    for (int i = 0; i < static_cast<int>(Program::Count); ++i) {
+        ProgramSlots& p = programs[i];
+        std::string vs = shaders::MESH_VS;
+        std::string fs = WithDefines(shaders::MESH_FS, VARIANT_DEFINES[i]);
+        if (!p.Shader.Build(vs, fs, desktop, error)) {
+            error = "mesh shader " + std::to_string(i) + ": " + error;
+            return false;
+        }
+        p.Model = p.Shader.Uniform("uModel");
+        p.ViewProjection = p.Shader.Uniform("uViewProjection");
+        p.NormalMatrix = p.Shader.Uniform("uNormalMatrix");
+        p.Color = p.Shader.Uniform("uColor");
+        p.CameraPosition = p.Shader.Uniform("uCameraPosition");
+        p.HasNormals = p.Shader.Uniform("uHasNormals");
+        p.HasMainTex = p.Shader.Uniform("uHasMainTex");
+        p.Shader.Use();
+        gl.Uniform1i(p.Shader.Uniform("uMainTex"), 0);
+        gl.Uniform1i(p.Shader.Uniform("uEmissionMap"), 1);
+        gl.Uniform1i(p.Shader.Uniform("uDecalTex"), 1);
+    }
+    if (!effectShader.Build(shaders::EFFECT_VS, shaders::EFFECT_FS, desktop, error)) {
+        error = "effect shader: " + error;
+        return false;
+    }
+    effectViewProjection = effectShader.Uniform("uViewProjection");
+    effectColor = effectShader.Uniform("uColor");
+    effectShape = effectShader.Uniform("uShape");
+    effectHasTex = effectShader.Uniform("uHasMainTex");
+    effectShader.Use();
+    gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
+    if (!skyShader.Build(shaders::SKY_VS, shaders::SKY_FS, desktop, error)) {
+        error = "sky shader: " + error;
+        return false;
+    }
+    skyInverse = skyShader.Uniform("uInverseViewProjection");
+    skyColor = skyShader.Uniform("uSkyColor");
+    if (!ui.Init(desktop, error)) {
+        error = "interface shader: " + error;
+        return false;
+    }
+
+    // Streamed effect geometry.
+    gl.GenVertexArrays(1, &effectVao);
+    gl.GenBuffers(1, &effectVbo);
+    gl.BindVertexArray(effectVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
+    const GLsizei stride = sizeof(EffectVertex);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, Position)));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, UV)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Color)));
+    // One triangle that covers the screen, for the sky.
+    const float sky[] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
+    gl.GenVertexArrays(1, &skyVao);
+    gl.GenBuffers(1, &skyVbo);
+    gl.BindVertexArray(skyVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    gl.BindVertexArray(0);
+
+    std::string fontError;
+    if (!fonts.Init(fontPath, boldFontPath, fontError))
+        Log::Warning("Window: texts will not show: " + fontError);
+    while (gl.GetError() != GL_NO_ERROR) {
+    }
+    return true;
+}
+
+void GlRenderer::Render(World& world, int width, int height) {
+    ++frame;
+    stats = RenderStats{};
+    sprites.BeginFrame();
+    if (frame % 600 == 0) meshes.Collect();
+
+    gl.Viewport(0, 0, width, height);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(0.f, 0.f, 0.f, 1.f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const std::vector<Camera*> cameras = Camera::AllCameras(world);
+    for (Camera* camera : cameras)
+        if (camera->IsActiveAndEnabled() && !DrawsOverUI(*camera)) DrawCamera(world, *camera, width, height);
+    stats.UIDrawCalls = ui.Draw(world, sprites, fonts, width, height);
+    stats.UIQuads = ui.LastQuadCount();
+    stats.DrawCalls += stats.UIDrawCalls;
+    for (Camera* camera : cameras)
+        if (camera->IsActiveAndEnabled() && DrawsOverUI(*camera)) DrawCamera(world, *camera, width, height);
+
+    for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError()) ++stats.GlErrors;
+}
+
+// ---------------------------------------------------------------- cameras
+
+void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height) {
+    View view;
+    const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+    view.ViewProjection = camera.ProjectionMatrix(aspect) * camera.ViewMatrix();
+    const Transform& t = camera.GetTransform();
+    view.Position = t.Position();
+    view.Right = t.Right();
+    view.Up = t.Up();
+    view.CullingMask = camera.CullingMask;
+    // Frustum planes (inward normals) straight from the clip transform.
+    const glm::mat4 m = glm::transpose(view.ViewProjection);
+    view.Planes[0] = m[3] + m[0];
+    view.Planes[1] = m[3] - m[0];
+    view.Planes[2] = m[3] + m[1];
+    view.Planes[3] = m[3] - m[1];
+    view.Planes[4] = m[3] + m[2];
+    view.Planes[5] = m[3] - m[2];
+
+    gl.Viewport(0, 0, width, height);
+    Clear(camera, view);
+    CollectLights(world, view.Position);
+    Collect(world, view);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CW);  // see Mesh.h and Camera.h
+    gl.Disable(GL_BLEND);
+    current = Program::Count;
+    std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
+    for (const MeshItem& item : opaque) DrawMesh(item, view);
+
+    DrawDecals(world, view);
+
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+    for (const TransparentItem& item : transparent) {
+        switch (item.Kind) {
+            case EffectKind::Mesh: {
+                const MeshItem& mesh = transparentMeshes[static_cast<size_t>(item.Index)];
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                // The shield is seen from both sides; other see-through meshes keep their back faces culled.
+                if (mesh.Kind == Program::Shield) gl.Disable(GL_CULL_FACE);
+                DrawMesh(mesh, view);
+                gl.Enable(GL_CULL_FACE);
+                break;
+            }
+            case EffectKind::Particles: DrawParticles(*static_cast<const ParticleSystem*>(item.Component), view); break;
+            case EffectKind::Trail: DrawTrail(*static_cast<const TrailRenderer*>(item.Component), view); break;
+            case EffectKind::Line: DrawLine(*static_cast<const LineRenderer*>(item.Component), view); break;
+        }
+    }
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+}
+
+void GlRenderer::Clear(const Camera& camera, const View& view) {
+    const glm::vec4 bg = camera.BackgroundColor;
+    switch (camera.ClearFlags) {
+        case CameraClearFlagsEnum::DepthOnly: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlagsEnum::SolidColor:
+            gl.ClearColor(bg.r, bg.g, bg.b, 1.f);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlagsEnum::Skybox:
+            gl.ClearColor(bg.r, bg.g, bg.b, 1.f);
+            gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            gl.Disable(GL_DEPTH_TEST);
+            gl.DepthMask(GL_FALSE);
+            gl.Disable(GL_CULL_FACE);
+            gl.Disable(GL_BLEND);
+            skyShader.Use();
+            current = Program::Count;
+            gl.UniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.ViewProjection)));
+            gl.Uniform3f(skyColor, bg.r, bg.g, bg.b);
+            gl.BindVertexArray(skyVao);
+            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.DrawCalls;
+            gl.DepthMask(GL_TRUE);
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- lights
+
+void GlRenderer::CollectLights(World& world, glm::vec3 cameraPosition) {
+    sunColor = glm::vec3(0.f);
+    sunDirection = {0.f, -1.f, 0.f};
+    bool sun = false;
+    pointCandidates.clear();
+    for (const Light* light : GetRenderRegistry(world).Lights()) {
+        glm::vec3 color = glm::vec3(light->Color) * light->Intensity;
+        if (light->Type == LightTypeEnum::Directional) {
+            if (sun) continue;
+            sun = true;
+            sunColor = color;
+            sunDirection = glm::normalize(light->Direction());
+        } else if (light->Range > 0.f && light->Intensity > 0.f) {
+            glm::vec3 p = light->Position();
+            // The lights whose reach comes closest to the camera matter most.
+            float score = glm::length(p - cameraPosition) - light->Range;
+            pointCandidates.push_back({score, glm::vec4(p, light->Range), color});
+        }
+    }
+    if (pointCandidates.size() > static_cast<size_t>(MAX_POINT_LIGHTS))
+        std::partial_sort(pointCandidates.begin(), pointCandidates.begin() + MAX_POINT_LIGHTS, pointCandidates.end(),
+                          [](const PointCandidate& a, const PointCandidate& b) { return a.Score < b.Score; });
+    pointCount = std::min(static_cast<int>(pointCandidates.size()), MAX_POINT_LIGHTS);
+    for (int i = 0; i < pointCount; ++i) {
+        pointPositionRange[i] = pointCandidates[static_cast<size_t>(i)].PositionRange;
+        pointColor[i] = pointCandidates[static_cast<size_t>(i)].Color;
+    }
+}
+
+void GlRenderer::ApplyLights(Program kind) {
+    const int index = static_cast<int>(kind);
+    if (lightsApplied[index] || kind == Program::Unlit || kind == Program::Shield) return;
+    lightsApplied[index] = true;
+    const GlShader& s = programs[index].Shader;
+    gl.Uniform3fv(s.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
+    gl.Uniform3fv(s.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
+    gl.Uniform3fv(s.Uniform("uSkyAmbient"), 1, glm::value_ptr(settings.SkyAmbient));
+    gl.Uniform3fv(s.Uniform("uGroundAmbient"), 1, glm::value_ptr(settings.GroundAmbient));
+    gl.Uniform1i(s.Uniform("uPointCount"), pointCount);
+    if (pointCount > 0) {
+        gl.Uniform4fv(s.Uniform("uPointPositionRange"), pointCount, glm::value_ptr(pointPositionRange[0]));
+        gl.Uniform3fv(s.Uniform("uPointColor"), pointCount, glm::value_ptr(pointColor[0]));
+    }
+}
+
+// ---------------------------------------------------------------- meshes
+
+GlRenderer::Program GlRenderer::ProgramFor(const Material* material) {
+    if (!material) return Program::Lit;
+    const std::string& shader = material->Shader;
+    if (shader == "Unlit" || shader == "Particle") return Program::Unlit;
+    if (shader == "Dissolve") return Program::Dissolve;
+    if (shader == "Shield") return Program::Shield;
+    return Program::Lit;
+}
+
+bool GlRenderer::Visible(const View& view, glm::vec3 min, glm::vec3 max) {
+    for (const glm::vec4& plane : view.Planes) {
+        // The box corner furthest along the plane's normal.
+        glm::vec3 p{plane.x >= 0.f ? max.x : min.x, plane.y >= 0.f ? max.y : min.y, plane.z >= 0.f ? max.z : min.z};
+        if (plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w < 0.f) return false;
+    }
+    return true;
+}
+
+void GlRenderer::Collect(World& world, const View& view) {
+    opaque.clear();
+    transparentMeshes.clear();
+    transparent.clear();
+    terrain.clear();
+    RenderRegistry& registry = GetRenderRegistry(world);
+    auto sees = [&](const Component& c) {
+        return (view.CullingMask & Layers::Bit(c.GetGameObject().Layer())) != 0;
+    };
+    auto distanceTo = [&](glm::vec3 p) { return glm::length(p - view.Position); };
+
+    for (const MeshRenderer* renderer : registry.MeshRenderers()) {
+        if (!renderer->Mesh || !sees(*renderer)) continue;
+        Bounds bounds = renderer->WorldBounds();
+        if (!Visible(view, bounds.Min, bounds.Max)) {
+            ++stats.MeshesCulled;
+            continue;
+        }
+        const MeshCache::GpuMesh* gpu = meshes.Get(renderer->Mesh, frame);
+        if (!gpu) continue;
+        if (renderer->GetGameObject().Layer() == Layers::Terrain) terrain.push_back(renderer);
+        const int slots = std::max(1, renderer->MaterialCount());
+        for (int slot = 0; slot < slots; ++slot) {
+            const Material* material = renderer->SharedMaterial(slot).get();
+            MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(bounds.Center())};
+            bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
+            if (see) {
+                transparent.push_back({EffectKind::Mesh, item.Distance, static_cast<int>(transparentMeshes.size()), nullptr});
+                transparentMeshes.push_back(item);
+            } else {
+                opaque.push_back(item);
+            }
+        }
+    }
+    // Fewer program and material switches; front to back within them saves fill.
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        if (a.Kind != b.Kind) return a.Kind < b.Kind;
+        if (a.Material != b.Material) return a.Material < b.Material;
+        return a.Distance < b.Distance;
+    });
+
+    for (const ParticleSystem* system : registry.ParticleSystems())
+        if (system->ParticleCount() > 0 && sees(*system))
+            transparent.push_back({EffectKind::Particles, distanceTo(system->GetTransform().Position()), 0, system});
+    for (const TrailRenderer* trail : registry.Trails())
+        if (trail->PointCount() > 0 && sees(*trail))
+            transparent.push_back({EffectKind::Trail, distanceTo(trail->GetTransform().Position()), 0, trail});
+    for (const LineRenderer* line : registry.Lines())
+        if (line->PositionCount() > 1 && sees(*line)) {
+            glm::vec3 mid = (line->WorldPosition(0) + line->WorldPosition(line->PositionCount() - 1)) * 0.5f;
+            transparent.push_back({EffectKind::Line, distanceTo(mid), 0, line});
+        }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
+}
+
+void GlRenderer::UseProgram(Program kind) {
+    if (current == kind) return;
+    current = kind;
+    programs[static_cast<int>(kind)].Shader.Use();
+    ApplyLights(kind);
+}
+
+GLuint GlRenderer::TextureOf(const Material* material, const char* property) {
+    if (!material) return 0;
+    const std::string& name = material->GetTexture(property);
+    return name.empty() ? 0 : sprites.Texture(name);
+}
+
+void GlRenderer::SetMaterial(Program kind, const Material* material) {
+    const ProgramSlots& p = programs[static_cast<int>(kind)];
+    const GlShader& s = p.Shader;
+    glm::vec4 color = ColorOr(material, "_Color", glm::vec4(1.f));
+    gl.Uniform4fv(p.Color, 1, glm::value_ptr(color));
+    GLuint mainTex = TextureOf(material, "_MainTex");
+    gl.Uniform1i(p.HasMainTex, mainTex ? 1 : 0);
+    if (mainTex) gl.BindTexture(GL_TEXTURE_2D, mainTex);
+
+    if (kind == Program::Dissolve) {
+        // "_DissolveMaskOffset" runs from "_DissolveShownAt" (whole) to "_DissolveGoneAt" (gone).
+        float shownAt = FloatOr(material, "_DissolveShownAt", 6.f);
+        float goneAt = FloatOr(material, "_DissolveGoneAt", -6.f);
+        float offset = FloatOr(material, "_DissolveMaskOffset", shownAt);
+        float amount = goneAt == shownAt ? 0.f : std::clamp((offset - shownAt) / (goneAt - shownAt), 0.f, 1.f);
+        gl.Uniform1f(s.Uniform("uDissolve"), amount);
+        gl.Uniform1f(s.Uniform("uNoiseScale"), FloatOr(material, "_DissolveNoiseScale", 2.5f));
+        glm::vec4 edge = ColorOr(material, "_DissolveEdgeColor", glm::vec4(1.f));
+        gl.Uniform4fv(s.Uniform("uEdgeColor"), 1, glm::value_ptr(edge));
+        GLuint emission = material && material->IsKeywordEnabled("_EMISSION") ? TextureOf(material, "_EmissionMap") : 0;
+        gl.Uniform1i(s.Uniform("uHasEmission"), emission ? 1 : 0);
+        if (emission) {
+            gl.ActiveTexture(GL_TEXTURE1);
+            gl.BindTexture(GL_TEXTURE_2D, emission);
+            gl.ActiveTexture(GL_TEXTURE0);
+        }
+    } else if (kind == Program::Shield) {
+        static const char* const REMAINING[] = {"_RemainingTime0", "_RemainingTime1", "_RemainingTime2", "_RemainingTime3",
+                                                "_RemainingTime4", "_RemainingTime5", "_RemainingTime6", "_RemainingTime7",
+                                                "_RemainingTime8", "_RemainingTime9"};
+        static const char* const POSITION[] = {"_Position0", "_Position1", "_Position2", "_Position3", "_Position4",
+                                               "_Position5", "_Position6", "_Position7", "_Position8", "_Position9"};
+        float remaining[shaders::SHIELD_RIPPLES];
+        glm::vec3 positions[shaders::SHIELD_RIPPLES];
+        for (int i = 0; i < shaders::SHIELD_RIPPLES; ++i) {
+            remaining[i] = FloatOr(material, REMAINING[i], 0.f);
+            positions[i] = material ? glm::vec3(material->GetVector(POSITION[i])) : glm::vec3(0.f);
+        }
+        glm::vec4 shield = ColorOr(material, "_ShieldColor", glm::vec4(0.4f, 0.7f, 1.f, 0.2f));
+        gl.Uniform4fv(s.Uniform("uShieldColor"), 1, glm::value_ptr(shield));
+        gl.Uniform1f(s.Uniform("uShieldHP"), FloatOr(material, "_ShieldHP", 1.f));
+        gl.Uniform1f(s.Uniform("uEffectTime"), FloatOr(material, "_EffectTime", 1.f));
+        gl.Uniform1f(s.Uniform("uRippleRadius"), FloatOr(material, "_RippleRadius", settings.RippleRadius));
+        gl.Uniform1fv(s.Uniform("uRemaining"), shaders::SHIELD_RIPPLES, remaining);
+        gl.Uniform3fv(s.Uniform("uRipplePosition"), shaders::SHIELD_RIPPLES, glm::value_ptr(positions[0]));
+    }
+}
+
+void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
+    UseProgram(item.Kind);
+    const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
+    const glm::mat4& model = item.Renderer->GetTransform().LocalToWorld();
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+    gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
+    gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
+    gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
+    SetMaterial(item.Kind, item.Material);
+    gl.BindVertexArray(item.Gpu->Vao);
+    gl.DrawElements(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
+    ++stats.DrawCalls;
+    ++stats.MeshesDrawn;
+}
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#pragma once
+// Private to the window backend. Draws one frame of a world with OpenGL ES 3:
+//
+//   Cameras, by Depth: the ones that draw the world under the interface, then
+//   the interface (every canvas), then the cameras whose culling mask holds the
+//   "OverUI" layer and nothing else, which draw over the interface (the 3D
+//   previews and cards shown in front of the menus).
+//   For each camera: its clear (sky gradient, solid colour or depth only);
+//   opaque meshes grouped by shader; decals on the terrain; then everything
+//   transparent (see-through meshes, particles, trails, lines) back to front.
+//
+// Lighting: the first directional light is the sun, over a soft sky/ground
+// ambient; up to MAX_POINT_LIGHTS point lights nearest to the camera add to it.
+// Shaders by material: "Standard" (lit; anything unknown draws so), "Unlit",
+// "Dissolve", "Shield", "Particle".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/backends/sdl/FontAtlas.h"
+#include "engine/backends/sdl/GlApi.h"
+#include "engine/backends/sdl/GlShader.h"
+#include "engine/backends/sdl/MeshCache.h"
+#include "engine/backends/sdl/SpriteAtlas.h"
+#include "engine/backends/sdl/UIRenderer.h"
+#include "engine/backends/sdl/SdlBackend.h"
+
+namespace engine {
+
+class World;
+class Camera;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class TrailRenderer;
+class LineRenderer;
+class DecalProjector;
+
+class GlRenderer {
+public:
+    static constexpr int MAX_POINT_LIGHTS = 8;
+
+    GlRenderer(const SpriteRegistry* sprites, RenderSettings settings);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the programs and opens the fonts; false with the reason. A font
+    // that cannot be opened only costs the texts (a warning says so).
+    bool Init(bool desktop, const std::string& fontPath, const std::string& boldFontPath, std::string& error);
+    // Draws the whole frame into the current framebuffer of width x height pixels.
+    void Render(World& world, int width, int height);
+    const RenderStats& Stats() const { return stats; }
+
+    // Whether a camera draws over the interface rather than under it.
+    static bool DrawsOverUI(const Camera& camera);
+
+private:
+    enum class Program { Lit, Unlit, Dissolve, Shield, Decal, Count };
+    struct MeshItem {
+        const MeshRenderer* Renderer;
+        const MeshCache::GpuMesh* Gpu;
+        const engine::Material* Material;
+        Program Kind;
+        float Distance;
+    };
+    enum class EffectKind { Mesh, Particles, Trail, Line };
+    struct TransparentItem {
+        EffectKind Kind;
+        float Distance;
+        int Index;  // into transparentMeshes, or the component below
+        const void* Component;
+    };
+    struct View {
+        glm::mat4 ViewProjection{1.f};
+        glm::vec3 Position{0.f};
+        glm::vec3 Right{1.f, 0.f, 0.f}, Up{0.f, 1.f, 0.f};
+        glm::vec4 Planes[6];
+        uint32_t CullingMask = 0;
+    };
+    struct ProgramSlots {
+        GlShader Shader;
+        GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, CameraPosition = -1,
+              HasNormals = -1, HasMainTex = -1;
+    };
+    struct EffectVertex {
+        float Position[3];
+        float UV[2];
+        uint8_t Color[4];
+    };
+
+    void DrawCamera(World& world, Camera& camera, int width, int height);
+    void Clear(const Camera& camera, const View& view);
+    void CollectLights(World& world, glm::vec3 cameraPosition);
+    void ApplyLights(Program kind);
+    void Collect(World& world, const View& view);
+    void DrawMesh(const MeshItem& item, const View& view);
+    void SetMaterial(Program kind, const Material* material);
+    void DrawDecals(World& world, const View& view);
+    void DrawParticles(const ParticleSystem& system, const View& view);
+    void DrawTrail(const TrailRenderer& trail, const View& view);
+    void DrawLine(const LineRenderer& line, const View& view);
+    void DrawRibbon(const Material* material, const View& view);
+    void DrawEffectVertices(const Material* material, GLenum mode, int shape);
+    void UseProgram(Program kind);
+    GLuint TextureOf(const Material* material, const char* property);
+    static Program ProgramFor(const Material* material);
+    static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
+
+    RenderSettings settings;
+    SpriteAtlas sprites;
+    FontAtlas fonts;
+    MeshCache meshes;
+    UIRenderer ui;
+    ProgramSlots programs[static_cast<int>(Program::Count)];
+    GlShader effectShader, skyShader;
+    GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
+    GLint skyInverse = -1, skyColor = -1;
+    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0;
+    Program current = Program::Count;
+    bool lightsApplied[static_cast<int>(Program::Count)] = {};
+    uint64_t frame = 0;
+    RenderStats stats;
+
+    // Per-camera working lists, kept between frames so drawing allocates nothing.
+    std::vector<MeshItem> opaque;
+    std::vector<MeshItem> transparentMeshes;
+    std::vector<TransparentItem> transparent;
+    std::vector<const MeshRenderer*> terrain;
+    std::vector<EffectVertex> effectVertices;
+    struct RibbonPoint {
+        glm::vec3 Position;
+        float Width;
+        glm::vec4 Color;
+    };
+    std::vector<RibbonPoint> ribbon;
+
+    // Lights for the current camera.
+    glm::vec3 sunDirection{0.f, -1.f, 0.f};
+    glm::vec3 sunColor{0.f};
+    int pointCount = 0;
+    glm::vec4 pointPositionRange[MAX_POINT_LIGHTS];
+    glm::vec3 pointColor[MAX_POINT_LIGHTS];
+    struct PointCandidate {
+        float Score;
+        glm::vec4 PositionRange;
+        glm::vec3 Color;
+    };
+    std::vector<PointCandidate> pointCandidates;
+};
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+// The renderer's effect passes: decals on the terrain, particles, trails and lines.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/backends/sdl/GlRenderer.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+void PackColor(glm::vec4 c, uint8_t out[4]) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
+}
+
+// Additive when the material says so by shader name, keyword or property; blended otherwise.
+bool Additive(const Material* m) {
+    if (!m) return false;
+    return m->Shader.find("Additive") != std::string::npos || m->IsKeywordEnabled("_ADDITIVE") ||
+           m->GetFloat("_Additive") > 0.5f;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- decals
+
+// Each decal is drawn again over the terrain meshes beneath it, with the same
+// vertex shader (so the depths match exactly) and a fragment shader that keeps
+// only the points inside the decal's footprint, projected straight down.
+void GlRenderer::DrawDecals(World& world, const View& view) {
+    const std::vector<DecalProjector*>& decals = GetRenderRegistry(world).Decals();
+    if (decals.empty() || terrain.empty()) return;
+    bool started = false;
+    for (const DecalProjector* decal : decals) {
+        if (decal->FadeFactor <= 0.f || decal->Color.a <= 0.f) continue;
+        const Transform& t = decal->GetTransform();
+        glm::vec3 center = t.Position();
+        glm::vec3 scale = t.LossyScale();
+        glm::vec2 size = decal->Size * glm::vec2(std::abs(scale.x), std::abs(scale.z));
+        if (size.x <= 0.f || size.y <= 0.f) continue;
+        glm::vec3 right = t.Right(), forward = t.Forward();
+        glm::vec2 r = glm::length(glm::vec2(right.x, right.z)) > 1e-4f ? glm::normalize(glm::vec2(right.x, right.z))
+                                                                        : glm::vec2(1.f, 0.f);
+        glm::vec2 f = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
+                          ? glm::normalize(glm::vec2(forward.x, forward.z))
+                          : glm::vec2(-r.y, r.x);
+        float reach = std::hypot(size.x, size.y) * 0.5f;
+        glm::vec3 boxMin{center.x - reach, center.y - decal->Depth, center.z - reach};
+        glm::vec3 boxMax{center.x + reach, center.y + decal->Depth * 0.25f, center.z + reach};
+        if (!Visible(view, boxMin, boxMax)) continue;
+
+        const Material* material = decal->Material.get();
+        GLuint texture = material ? TextureOf(material, "_MainTex") : sprites.Texture(decal->Texture);
+        glm::vec4 color = decal->Color * (material && material->HasProperty("_Color") ? material->GetColor("_Color")
+                                                                                       : glm::vec4(1.f));
+        color.a *= std::clamp(decal->FadeFactor, 0.f, 1.f);
+
+        for (const MeshRenderer* ground : terrain) {
+            Bounds b = ground->WorldBounds();
+            if (b.Max.x < boxMin.x || b.Min.x > boxMax.x || b.Max.z < boxMin.z || b.Min.z > boxMax.z ||
+                b.Max.y < boxMin.y || b.Min.y > boxMax.y)
+                continue;
+            const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
+            if (!gpu) continue;
+            if (!started) {
+                started = true;
+                UseProgram(Program::Decal);
+                gl.Enable(GL_BLEND);
+                gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                gl.DepthFunc(GL_LEQUAL);
+                gl.DepthMask(GL_FALSE);
+            }
+            const ProgramSlots& p = programs[static_cast<int>(Program::Decal)];
+            const GlShader& s = p.Shader;
+            const glm::mat4& model = ground->GetTransform().LocalToWorld();
+            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
+            gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+            gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
+            gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
+            gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+            gl.Uniform1i(p.HasNormals, gpu->HasNormals ? 1 : 0);
+            gl.Uniform4f(p.Color, 1.f, 1.f, 1.f, 1.f);
+            gl.Uniform1i(p.HasMainTex, 0);
+            gl.Uniform3fv(s.Uniform("uDecalCenter"), 1, glm::value_ptr(center));
+            gl.Uniform4f(s.Uniform("uDecalAxes"), r.x, r.y, f.x, f.y);
+            gl.Uniform2f(s.Uniform("uDecalSize"), size.x, size.y);
+            gl.Uniform1f(s.Uniform("uDecalDepth"), std::max(decal->Depth, 1e-3f));
+            gl.Uniform4fv(s.Uniform("uDecalColor"), 1, glm::value_ptr(color));
+            gl.Uniform1i(s.Uniform("uHasDecalTex"), texture ? 1 : 0);
+            if (texture) {
+                gl.ActiveTexture(GL_TEXTURE1);
+                gl.BindTexture(GL_TEXTURE_2D, texture);
+                gl.ActiveTexture(GL_TEXTURE0);
+            }
+            gl.BindVertexArray(gpu->Vao);
+            gl.DrawElements(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
+            ++stats.DrawCalls;
+        }
+    }
+    if (started) {
+        gl.DepthFunc(GL_LESS);
+        gl.DepthMask(GL_TRUE);
+        gl.Disable(GL_BLEND);
+    }
+}
+
+// ---------------------------------------------------------------- particles
+
+void GlRenderer::DrawParticles(const ParticleSystem& system, const View& view) {
+    const glm::mat4 toWorld = system.SimulationToWorld();
+    const bool local = system.SimulationSpace == SimulationSpaceEnum::Local;
+    effectVertices.clear();
+    for (const Particle& particle : system.Particles()) {
+        if (particle.Color.a <= 0.f || particle.Size <= 0.f) continue;
+        glm::vec3 center = local ? glm::vec3(toWorld * glm::vec4(particle.Position, 1.f)) : particle.Position;
+        glm::vec3 right = view.Right * (particle.Size * 0.5f);
+        glm::vec3 up = view.Up * (particle.Size * 0.5f);
+        uint8_t color[4];
+        PackColor(particle.Color, color);
+        const glm::vec3 corners[4] = {center - right - up, center + right - up, center + right + up, center - right + up};
+        const glm::vec2 uvs[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            EffectVertex v;
+            v.Position[0] = corners[i].x;
+            v.Position[1] = corners[i].y;
+            v.Position[2] = corners[i].z;
+            v.UV[0] = uvs[i].x;
+            v.UV[1] = uvs[i].y;
+            std::copy_n(color, 4, v.Color);
+            effectVertices.push_back(v);
+        }
+    }
+    stats.Particles += static_cast<int>(effectVertices.size() / 6);
+    if (effectVertices.empty()) return;
+    gl.UseProgram(effectShader.Program());
+    current = Program::Count;
+    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Disable(GL_CULL_FACE);
+    DrawEffectVertices(system.Material.get(), GL_TRIANGLES, 0);
+    gl.Enable(GL_CULL_FACE);
+}
+
+// ---------------------------------------------------------------- ribbons
+
+void GlRenderer::DrawTrail(const TrailRenderer& trail, const View& view) {
+    ribbon.clear();
+    for (int i = 0; i < trail.PointCount(); ++i) {
+        float age = trail.PointAge(i);
+        ribbon.push_back({trail.GetPoint(i).Position, trail.WidthAt(age), trail.ColorAt(age)});
+    }
+    // The ribbon runs on to the object itself.
+    glm::vec3 head = trail.GetTransform().Position();
+    if (ribbon.empty() || glm::length(head - ribbon.back().Position) > 1e-4f)
+        ribbon.push_back({head, trail.WidthAt(0.f), trail.ColorAt(0.f)});
+    DrawRibbon(trail.Material.get(), view);
+}
+
+void GlRenderer::DrawLine(const LineRenderer& line, const View& view) {
+    ribbon.clear();
+    const int n = line.PositionCount();
+    const int count = line.Loop ? n + 1 : n;
+    for (int i = 0; i < count; ++i) {
+        float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
+        ribbon.push_back({line.WorldPosition(i % n), line.WidthAt(t), line.ColorAt(t)});
+    }
+    DrawRibbon(line.Material.get(), view);
+}
+
+// A strip through the ribbon's points that turns its face to the camera.
+void GlRenderer::DrawRibbon(const Material* material, const View& view) {
+    if (ribbon.size() < 2) return;
+    effectVertices.clear();
+    const size_t n = ribbon.size();
+    float along = 0.f;
+    for (size_t i = 0; i < n; ++i) {
+        const RibbonPoint& p = ribbon[i];
+        glm::vec3 tangent = ribbon[std::min(i + 1, n - 1)].Position - ribbon[i > 0 ? i - 1 : 0].Position;
+        glm::vec3 side = glm::cross(tangent, view.Position - p.Position);
+        float length = glm::length(side);
+        side = length > 1e-6f ? side / length : view.Right;
+        side *= p.Width * 0.5f;
+        if (i > 0) along += glm::length(p.Position - ribbon[i - 1].Position);
+        uint8_t color[4];
+        PackColor(p.Color, color);
+        for (int edge = 0; edge < 2; ++edge) {
+            glm::vec3 q = edge == 0 ? p.Position - side : p.Position + side;
+            EffectVertex v;
+            v.Position[0] = q.x;
+            v.Position[1] = q.y;
+            v.Position[2] = q.z;
+            v.UV[0] = along;
+            v.UV[1] = static_cast<float>(edge);
+            std::copy_n(color, 4, v.Color);
+            effectVertices.push_back(v);
+        }
+    }
+    gl.UseProgram(effectShader.Program());
+    current = Program::Count;
+    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Disable(GL_CULL_FACE);
+    DrawEffectVertices(material, GL_TRIANGLE_STRIP, 1);
+    gl.Enable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawEffectVertices(const Material* material, GLenum mode, int shape) {
+    glm::vec4 color = material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
+    gl.Uniform4fv(effectColor, 1, glm::value_ptr(color));
+    gl.Uniform1i(effectShape, shape);
+    GLuint texture = TextureOf(material, "_MainTex");
+    gl.Uniform1i(effectHasTex, texture ? 1 : 0);
+    if (texture) gl.BindTexture(GL_TEXTURE_2D, texture);
+    if (Additive(material))
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindVertexArray(effectVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
+                  effectVertices.data(), GL_STREAM_DRAW);
+    gl.DrawArrays(mode, 0, static_cast<GLsizei>(effectVertices.size()));
+    ++stats.DrawCalls;
+}
+
+}  // namespace engine

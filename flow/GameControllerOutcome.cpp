@@ -1,0 +1,408 @@
+// GameController: what happens while a stage is won or lost and afterwards.
+//
+//   OnCreatureKilled      a kill's coins, its gold 4 game seconds later, the mana ball roll
+//   OnPlayerWon           mana award, stage advance, DisplayVictory (slow motion, emblem, summary)
+//   OnPlayerDefeated      saves, DisplayGameOver (emblem, summary)
+//   Restart               back to the menu after a victory (VictoryRestart...), a reload after a defeat
+//   BetweenGameCleanup    pays and clears whatever the stage left in play
+//   CollectRemaining...   the collections the scene may bind
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/GameEvents.h"
+#include "core/ObjectPool.h"
+#include "enemies/EnemyManager.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/util/Random.h"
+#include "flow/AudioController.h"
+#include "flow/GameController.h"
+#include "flow/UIHolder.h"
+#include "loot/CoinScript.h"
+#include "loot/GameOverSummaryScript.h"
+#include "loot/ManaBallScript.h"
+#include "presentation/DefeatAnimationScript.h"
+#include "presentation/VictoryAnimationScript.h"
+#include "profile/PlayerService.h"
+
+namespace velmora {
+
+namespace {
+
+// A kill worth more than this many coins throws a handful (6 to 10) instead.
+constexpr int MOST_COINS_SHOWN = 6;
+constexpr int HANDFUL_MIN = 6;
+constexpr int HANDFUL_MAX = 10;
+constexpr float KILL_REWARD_DELAY = 4.f;
+constexpr float FULL_HEALTH_MANA = 6.f;
+constexpr float MANA_PER_HEALTH_SHARE = 5.f;
+constexpr float VICTORY_TIME_SCALE = 0.1f;
+constexpr float VICTORY_SLOW_SECONDS = 0.5f;
+constexpr float OVERLAY_ALPHA = 0.75f;
+constexpr float OVERLAY_SECONDS = 1.f;
+constexpr float STING_VOLUME = 0.5f;
+
+void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) o->SetActive(active);
+}
+
+void SetObjectActive(engine::Component* component, bool active) {
+    if (component) component->GetGameObject().SetActive(active);
+}
+
+// Removes `sequence` from `list` (a finished sequence takes itself out).
+void Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence) {
+    std::erase_if(list, [&](const engine::Sequence& s) { return s == sequence; });
+}
+
+// Finishes, with their callbacks, the sequences of a copy of `list`.
+void FinishAll(std::vector<engine::Sequence>& list) {
+    std::vector<engine::Sequence> pending = list;
+    for (engine::Sequence& sequence : pending)
+        if (sequence.IsActive()) sequence.Complete(true);
+}
+
+}  // namespace
+
+// ---- kills ---------------------------------------------------------------------
+
+void GameController::OnCreatureKilled(CreatureKilledEvent& e) {
+    CreaturesKilledInStage += 1;
+    const int reward = e.GoldReward;
+    const glm::vec3 position = e.Position;
+    const int coins = reward > MOST_COINS_SHOWN ? GetRandom().Range(HANDFUL_MIN, HANDFUL_MAX + 1) : reward;
+
+    engine::Handle<GameController> self(this);
+    if (coins > 0) {
+        // Callbacks only: every coin comes out on the sequence's first update.
+        engine::Sequence throwCoins = GetTweens().CreateSequence();
+        for (int i = 0; i < coins; ++i)
+            throwCoins.AppendCallback([self, position] {
+                if (self) self->ThrowCoin(position);
+            });
+        throwCoins.SetLink(this);
+        DropSequences.push_back(throwCoins);
+        throwCoins.OnComplete([self, throwCoins] {
+            if (self) Forget(self->DropSequences, throwCoins);
+        });
+    }
+
+    if (reward > 0) {
+        // The coins credit nothing: the kill's gold comes 4 game seconds later.
+        engine::Sequence credit = GetTweens().CreateSequence();
+        credit.AppendInterval(KILL_REWARD_DELAY);
+        credit.AppendCallback([self, reward] {
+            if (self) self->_playerService->ReceiveGold(reward);
+        });
+        credit.SetLink(this);
+        GoldCreditSequences.push_back(credit);
+        credit.OnComplete([self, credit] {
+            if (self) Forget(self->GoldCreditSequences, credit);
+        });
+    }
+
+    if (static_cast<float>(GetRandom().Range(0, 100)) < MANA_DROP_CHANCE) ThrowManaBall(position);
+}
+
+void GameController::ThrowCoin(glm::vec3 position) {
+    UIHolder* ui = UI.Get();
+    if (!ui) return;
+    auto* coin = dynamic_cast<CoinScript*>(_pool->Fetch(PoolTypeEnum::Coin, ui->CoinTemplate));
+    if (!coin) return;
+    coin->GetTransform().SetPosition(position);
+    coin->CameraCoinHolder = CameraCoinHolder;
+    coin->Launch();
+}
+
+void GameController::ThrowManaBall(glm::vec3 position) {
+    UIHolder* ui = UI.Get();
+    if (!ui) return;
+    auto* ball = dynamic_cast<ManaBallScript*>(_pool->Fetch(PoolTypeEnum::ManaBall, ui->ManaBallTemplate));
+    if (!ball) return;
+    ball->GetTransform().SetPosition(position);
+    ball->CameraHolder = CameraManaHolder;
+    ball->Launch();
+}
+
+// ---- victory -------------------------------------------------------------------
+
+void GameController::OnPlayerWon(StageDefeatedEvent&) {
+    // After the health reached 0 the defeat follows instead; a second report of
+    // the same victory must not pay or advance twice.
+    if (GameOvered || _playerService->Hp <= 0.f || AwaitingRestart) return;
+    PlayerService& profile = *_playerService;
+    profile.SaveGold();
+    AwardPlayerMana();
+    profile.SaveMana();
+    profile.SaveTopGold(GoldGainedInStage);
+    profile.Indestructible = true;
+    profile.AdvanceStage();
+    DisplayVictory();
+}
+
+void GameController::AwardPlayerMana() {
+    PlayerService& p = *_playerService;
+    int amount = p.Hp == p.MaxHp || p.MaxHp <= 0.f
+                     ? static_cast<int>(FULL_HEALTH_MANA)
+                     : static_cast<int>(std::ceil(p.Hp * MANA_PER_HEALTH_SHARE / p.MaxHp));
+    ManaGainedInStage = amount;
+    p.GainManaPoints(amount);
+}
+
+void GameController::DisplayVictory() {
+    AwaitingRestart = true;
+    if (TimeTween.IsActive() && !TimeTween.IsComplete()) TimeTween.Complete();
+    ChangeTimeScale(VICTORY_TIME_SCALE, VICTORY_SLOW_SECONDS, 1.f);
+    HideInGameUIElementsOnEnd();
+    if (velmora::AudioController* audio = AudioController.Get()) audio->StopMusic();
+    SwitchOffPlayElements();
+
+    engine::Handle<GameController> self(this);
+    FadeOutcomeOverlay([self] {
+        GameController* flow = self.Get();
+        UIHolder* ui = flow ? flow->UI.Get() : nullptr;
+        if (!ui) return;
+        auto showSummary = [self] {
+            GameController* controller = self.Get();
+            if (!controller) return;
+            if (velmora::AudioController* audio = controller->AudioController.Get())
+                audio->PlayUISound(UIClipsEnum::StageEndVictorySting, STING_VOLUME, 0.f);
+            controller->ShowOutcomeSummary(true);
+        };
+        if (VictoryAnimationScript* emblem = ui->VictoryAnimation.Get()) {
+            emblem->GetGameObject().SetActive(true);
+            emblem->PlayAnimation();
+            emblem->Callback = showSummary;
+        } else {
+            showSummary();
+        }
+    });
+}
+
+// ---- defeat --------------------------------------------------------------------
+
+void GameController::OnPlayerDefeated(PlayerDefeatedEvent&) {
+    if (AwaitingRestart) return;
+    _playerService->SaveGold();
+    _playerService->SaveMana();
+    _playerService->SaveTopGold(GoldGainedInStage);
+    DisplayGameOver();
+}
+
+void GameController::DisplayGameOver() {
+    AwaitingRestart = true;
+    // The time scale stays as the crystal's shatter left it.
+    if (velmora::AudioController* audio = AudioController.Get()) audio->StopMusic();
+    SwitchOffPlayElements();
+
+    engine::Handle<GameController> self(this);
+    FadeOutcomeOverlay([self] {
+        GameController* flow = self.Get();
+        UIHolder* ui = flow ? flow->UI.Get() : nullptr;
+        if (!ui) return;
+        auto showSummary = [self] {
+            GameController* controller = self.Get();
+            if (!controller) return;
+            if (velmora::AudioController* audio = controller->AudioController.Get())
+                audio->PlayUISound(UIClipsEnum::StageEndDefeatSting, STING_VOLUME, 0.f);
+            controller->ShowOutcomeSummary(false);
+        };
+        if (DefeatAnimationScript* emblem = ui->DefeatAnimation.Get()) {
+            emblem->GetGameObject().SetActive(true);
+            emblem->PlayAnimation();
+            emblem->Callback = showSummary;
+        } else {
+            showSummary();
+        }
+    });
+}
+
+// ---- shared by both outcomes ------------------------------------------------------
+
+void GameController::SwitchOffPlayElements() {
+    UIHolder* ui = UI.Get();
+    if (!ui) return;
+    for (const auto& object : ui->ActivateOnGameStart)
+        SetActive(object, false);
+    for (const auto& object : ui->DeactivateOnPause)
+        SetActive(object, false);
+}
+
+void GameController::FadeOutcomeOverlay(std::function<void()> whenDone) {
+    UIHolder* ui = UI.Get();
+    engine::Image* overlay = ui ? ui->PauseOverlay.Get() : nullptr;
+    if (!overlay) {
+        if (whenDone) whenDone();
+        return;
+    }
+    // One fade at a time on the overlay: a pause's fade-out still running must
+    // not switch it off under this one.
+    if (pauseOverlayTween.IsActive()) pauseOverlayTween.Kill();
+    overlay->GetGameObject().SetActive(true);
+    overlay->Color.a = 0.f;
+    engine::Handle<engine::Image> image(overlay);
+    pauseOverlayTween = GetTweens()
+                            .To<float>([image] { return image ? image->Color.a : 0.f; },
+                                       [image](float a) {
+                                           if (image) image->Color.a = a;
+                                       },
+                                       OVERLAY_ALPHA, OVERLAY_SECONDS)
+                            .SetEase(engine::Ease::OutCubic)
+                            .SetUpdate(true)
+                            .SetLink(overlay)
+                            .OnComplete(std::move(whenDone));
+}
+
+void GameController::ShowOutcomeSummary(bool won) {
+    UIHolder* ui = UI.Get();
+    velmora::GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr;
+    if (!summary) return;
+    summary->Show(CreaturesKilledInStage, GoldGainedInStage, ManaGainedInStage, won);
+    summary->Callback = [] {};
+}
+
+// ---- restarts ---------------------------------------------------------------------
+
+void GameController::Restart() {
+    if (GameOvered)
+        DefeatRestart();
+    else
+        VictoryRestart();
+}
+
+void GameController::DefeatRestart() {
+    // Once per outcome: a second press while the restart is under way does nothing.
+    if (!AwaitingRestart) return;
+    AwaitingRestart = false;
+    DefeatRestartComplete();
+}
+
+void GameController::VictoryRestart() {
+    if (!AwaitingRestart) return;
+    AwaitingRestart = false;
+    VictoryRestartComplete();
+}
+
+void GameController::DefeatRestartComplete() {
+    if (velmora::AudioController* audio = AudioController.Get()) audio->SetInGameVolume();
+    ChangeTimeScale(1.f, 0.f, -1.f);
+    // The reload throws away every tween: the gold of the last kills and the
+    // mana balls still flying are paid now, and the save holds them.
+    FinishAll(GoldCreditSequences);
+    for (IPoolable* ball : _pool->GetAllActive(PoolTypeEnum::ManaBall))
+        if (auto* mana = dynamic_cast<ManaBallScript*>(ball)) mana->RewardPlayer();
+    _playerService->SaveGold();
+    _playerService->SaveMana();
+
+    // The environment goes first: its objects hold services of the gameplay
+    // scene's container, which must outlive them.
+    engine::SceneManager& scenes = GetWorld().GetScenes();
+    for (const auto& scene : scenes.LoadedScenes())
+        if (scene.get() != GetGameObject().GetScene()) scenes.UnloadScene(scene.get());
+    scenes.LoadScene(GAMEPLAY_SCENE, engine::LoadSceneMode::Single);
+}
+
+void GameController::VictoryRestartComplete() {
+    UIHolder* ui = UI.Get();
+    SetObjectActive(UI3DCamera.Get(), false);
+    if (velmora::GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr) {
+        SetObjectActive(summary->OverOverUICanvas.Get(), false);
+        SetActive(summary->ChestSummary, false);
+    }
+    StartCoroutine(VictoryRestartRoutine());
+}
+
+engine::Routine GameController::VictoryRestartRoutine() {
+    co_await engine::NextFrame();
+    if (velmora::AudioController* audio = AudioController.Get()) audio->SetInGameVolume();
+    ChangeTimeScale(1.f, 0.f, -1.f);
+    BetweenGameCleanup();
+    _playerService->SaveGold();
+    _playerService->SaveMana();
+
+    UIHolder* ui = UI.Get();
+    if (!ui) co_return;
+    if (velmora::GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get()) {
+        summary->GetGameObject().SetActive(false);
+        // A chest opening finished by the clean-up may have shown its result box again.
+        SetObjectActive(summary->OverOverUICanvas.Get(), false);
+        SetActive(summary->ChestSummary, false);
+    }
+    SetObjectActive(ui->VictoryAnimation.Get(), false);
+    SetActive(ui->VictoryRestartButton, false);
+
+    engine::Handle<GameController> self(this);
+    if (engine::Image* overlay = ui->PauseOverlay.Get()) {
+        if (pauseOverlayTween.IsActive()) pauseOverlayTween.Kill();
+        engine::Handle<engine::Image> image(overlay);
+        pauseOverlayTween = GetTweens()
+                                .To<float>([image] { return image ? image->Color.a : 0.f; },
+                                           [image](float a) {
+                                               if (image) image->Color.a = a;
+                                           },
+                                           0.f, OVERLAY_SECONDS)
+                                .SetEase(engine::Ease::InOutCubic)
+                                .SetUpdate(true)
+                                .SetLink(overlay)
+                                .OnComplete([self, image] {
+                                    GameController* flow = self.Get();
+                                    UIHolder* holder = flow ? flow->UI.Get() : nullptr;
+                                    if (!holder) return;
+                                    SetActive(holder->InGameUI, false);
+                                    if (image) image->GetGameObject().SetActive(false);
+                                    SetObjectActive(holder->PauseButton.Get(), true);
+                                });
+    }
+    if (velmora::AudioController* audio = AudioController.Get()) audio->PlayMenuMusic();
+    ReshowMenu();
+}
+
+// ---- clean-up and collections ---------------------------------------------------
+
+void GameController::BetweenGameCleanup() {
+    // Coins not yet thrown are thrown now and pending chest rewards are paid;
+    // so is the gold of the last kills, before the save that follows.
+    FinishAll(DropSequences);
+    FinishAll(GoldCreditSequences);
+    for (IPoolable* coin : _pool->GetAllActive(PoolTypeEnum::Coin))
+        if (auto* c = dynamic_cast<CoinScript*>(coin)) {
+            c->RewardPlayer();
+            c->Deactivate();
+        }
+    for (IPoolable* ball : _pool->GetAllActive(PoolTypeEnum::ManaBall))
+        if (auto* m = dynamic_cast<ManaBallScript*>(ball)) {
+            m->RewardPlayer();
+            m->Deactivate();
+        }
+    if (LightningSequence.IsActive() && !LightningSequence.IsComplete()) LightningSequence.Kill();
+    for (PoolTypeEnum kind : {PoolTypeEnum::Projectile_BoltFall, PoolTypeEnum::Projectile_IceSpearhead,
+                              PoolTypeEnum::Projectile_Fireball, PoolTypeEnum::Projectile_MagicMissile})
+        for (IPoolable* projectile : _pool->GetAllActive(kind))
+            projectile->Deactivate();
+    if (UIHolder* ui = UI.Get()) SetActive(ui->CollisionPredictorTarget, false);
+    if (velmora::EnemyManager* waves = EnemyManager.Get()) waves->ClearRemainingEnemies();
+}
+
+void GameController::CollectRemainingCoins() {
+    FinishAll(DropSequences);
+    for (IPoolable* coin : _pool->GetAllActive(PoolTypeEnum::Coin))
+        if (auto* c = dynamic_cast<CoinScript*>(coin)) c->RewardPlayer();
+    _playerService->SaveGold();
+}
+
+void GameController::CollectRemainingMana() {
+    for (IPoolable* ball : _pool->GetAllActive(PoolTypeEnum::ManaBall))
+        if (auto* m = dynamic_cast<ManaBallScript*>(ball)) m->RewardPlayer();
+    _playerService->SaveMana();
+}
+
+void GameController::CollectRemainingChests() {
+    FinishAll(ChestSequences);
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+// The victory emblem: a ribbon and its caption, a crystal, a pair of wings, a
+// pair of trumpets and two shines fly together with whooshes and sparkles
+// (3 s, real time); then the crystal floats and the wings and trumpets sway
+// for as long as the emblem shows, and Callback is called once.
+//
+// The flow switches the emblem's object on, calls PlayAnimation and sets
+// Callback right after; Callback is read only when the assembly ends.
+#include <functional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Image;
+class ParticleSystem;
+}  // namespace engine
+
+namespace velmora {
+
+class VictoryAnimationScript : public engine::Component {
+public:
+    static constexpr float ASSEMBLY_SECONDS = 3.f;
+    // Resting-pose turns about the screen's depth axis, undone by the assembly.
+    static constexpr float WING_LEFT_REST = 66.f;
+    static constexpr float WING_RIGHT_REST = -66.f;
+    static constexpr float TRUMPETS_LEFT_REST = -45.f;
+    static constexpr float TRUMPETS_RIGHT_REST = 45.f;
+    // The idle loop: the crystal floats between these local heights; the wings and trumpets sway this far.
+    static constexpr float CRYSTAL_LOW = 15.f;
+    static constexpr float CRYSTAL_HIGH = 30.f;
+    static constexpr float CRYSTAL_FLOAT_SECONDS = 5.f;
+    static constexpr float WING_SWAY = 15.f;
+    static constexpr float TRUMPET_SWAY = 10.f;
+    static constexpr float SWAY_SECONDS = 4.f;
+
+    // Scene settings.
+    engine::Handle<engine::Image> Ribbon, RibbonText, Crystal, WingLeft, WingRight, TrumpetsLeft, TrumpetsRight,
+        Shine1, Shine2;
+    engine::Handle<engine::ParticleSystem> Particles;
+    // Called when the idle loop starts; set by the caller.
+    std::function<void()> Callback;
+
+    // Run-time state.
+    engine::Sequence CrystalSequence, WingSequence, TrumpetSequence;
+
+    // Resets the emblem and plays the assembly; PlayAfterAnimation follows by itself.
+    void PlayAnimation();
+    // The hidden start pose; running sequences are stopped.
+    void Init();
+    // Starts the idle loops and calls Callback if set.
+    void PlayAfterAnimation();
+
+    const engine::Sequence& AssemblySequence() const { return assembly; }
+
+private:
+    engine::Sequence assembly;
+};
+
+}  // namespace velmora

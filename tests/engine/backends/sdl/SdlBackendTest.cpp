@@ -1,0 +1,515 @@
+// The window backend under a private Xvfb: frames are drawn, saved as PNG and
+// read back, and the picture is checked where the scene says things are.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/scene/Layers.h"
+#include "engine/util/Log.h"
+
+using namespace engine;
+using namespace windowtest;
+
+namespace {
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (Xvfb::Installed()) server = std::make_unique<Xvfb>();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
+        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    SdlBackendSettings Settings() {
+        SdlBackendSettings s;
+        s.Multisample = 0;  // exact edges for the pixel checks
+        s.Sprites = &sprites;
+        s.FixedFrameTime = 1.f / 60.f;
+        return s;
+    }
+
+    // Runs `frames` frames through the backend and returns the last one's picture.
+    Picture Render(World& world, SdlBackend& backend, int frames = 1) {
+        RunFrames(world, backend, frames);
+        TempPng png;
+        EXPECT_TRUE(backend.SaveScreenshot(world, png.Path)) << backend.Error();
+        // VELMORA_TEST_SHOTS=dir keeps a copy of each picture to look at.
+        if (const char* dir = std::getenv("VELMORA_TEST_SHOTS"))
+            backend.SaveScreenshot(world, std::string(dir) + "/" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                              "-" + std::to_string(++shots) + ".png");
+        EXPECT_EQ(backend.Stats().GlErrors, 0);
+        return Picture::Load(png.Path);
+    }
+
+    static glm::ivec2 Pixel(Camera& camera, glm::vec3 world) {
+        glm::vec3 s = camera.WorldToScreenPoint(world);
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+    static glm::ivec2 Center(const Rect& r) { return glm::ivec2(r.Center()); }
+
+    static std::shared_ptr<Material> Lit(glm::vec4 color) {
+        auto m = std::make_shared<Material>("Standard");
+        m->SetColor("_Color", color);
+        return m;
+    }
+    static std::shared_ptr<Material> Unlit(glm::vec4 color) {
+        auto m = std::make_shared<Material>("Unlit");
+        m->SetColor("_Color", color);
+        return m;
+    }
+
+    static inline std::unique_ptr<Xvfb> server;
+    SpriteRegistry sprites;
+    int shots = 0;
+};
+
+TEST_F(SdlBackendTest, DrawsTheSceneWhereTheCameraProjectsItAndTheInterfaceWhereItsRectsSay) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    EXPECT_EQ(world.ScreenWidth(), 1280);
+    EXPECT_EQ(world.ScreenHeight(), 720);
+
+    Camera* camera = AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
+    AddSun(world);
+    // Red on the world's left (-x), green on its right, blue in the middle.
+    AddMesh(world, Box(glm::vec3(1.f)), {-4.f, 0.f, 0.f}, Lit({1.f, 0.1f, 0.1f, 1.f}));
+    AddMesh(world, Box(glm::vec3(1.f)), {4.f, 0.f, 0.f}, Lit({0.1f, 1.f, 0.1f, 1.f}));
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, 0.f}, Lit({0.1f, 0.1f, 1.f, 1.f}));
+    // Behind the camera: culled, never drawn.
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, -30.f}, Lit(glm::vec4(1.f)));
+
+    GameObject* canvas = AddCanvas(world);
+    auto* panel = AddElement(world, canvas, {60.f, 60.f}, {300.f, 200.f})->AddComponent<Image>();
+    panel->Color = {1.f, 0.f, 1.f, 1.f};
+    auto* bar = AddElement(world, canvas, {60.f, 400.f}, {600.f, 60.f})->AddComponent<Image>();
+    bar->Color = {1.f, 1.f, 0.f, 1.f};
+    bar->Type = ImageTypeEnum::Filled;
+    bar->FillMethod = FillMethodEnum::Horizontal;
+    bar->FillAmount = 0.5f;
+    auto* label = AddElement(world, canvas, {1100.f, 860.f}, {700.f, 160.f})->AddComponent<Text>();
+    label->Value = "Velmora 123";
+    label->FontSize = 90.f;
+    label->Color = glm::vec4(1.f);
+
+    Picture picture = Render(world, backend);
+    ASSERT_FALSE(picture.Empty());
+    ASSERT_EQ(picture.Width, 1280);
+    ASSERT_EQ(picture.Height, 720);
+    EXPECT_GT(picture.DistinctColors(), 8);
+
+    // The boxes: their colour at their projected centres, red on the screen's left.
+    glm::ivec2 red = Pixel(*camera, {-4.f, 0.f, -1.f});
+    glm::ivec2 green = Pixel(*camera, {4.f, 0.f, -1.f});
+    glm::ivec2 blue = Pixel(*camera, {0.f, 0.f, -1.f});
+    EXPECT_LT(red.x, 640);
+    EXPECT_GT(green.x, 640);
+    EXPECT_EQ(picture.Count(red.x - 3, red.y - 3, red.x + 4, red.y + 4, Dominant(0)), 49);
+    EXPECT_EQ(picture.Count(green.x - 3, green.y - 3, green.x + 4, green.y + 4, Dominant(1)), 49);
+    EXPECT_EQ(picture.Count(blue.x - 3, blue.y - 3, blue.x + 4, blue.y + 4, Dominant(2)), 49);
+    // Lit, not flat: the sun leaves the box's faces in different shades.
+    glm::ivec2 top = Pixel(*camera, {0.f, 1.f, 0.f});
+    glm::vec3 front = picture.At(blue.x, blue.y), lid = picture.At(top.x, top.y + 2);
+    EXPECT_GT(glm::length(front - lid), 0.05f);
+    EXPECT_EQ(backend.Stats().MeshesDrawn, 3);
+    EXPECT_EQ(backend.Stats().MeshesCulled, 1);
+
+    // The panel fills its rect and stops at its edges.
+    Rect panelRect = panel->GetRect()->ScreenRect();
+    glm::ivec2 c = Center(panelRect);
+    const auto magenta = Near({1.f, 0.f, 1.f});
+    EXPECT_EQ(picture.Count(c.x - 5, c.y - 5, c.x + 5, c.y + 5, magenta), 100);
+    EXPECT_GT(picture.Count(int(panelRect.min.x) + 2, int(panelRect.min.y) + 2, int(panelRect.max.x) - 2,
+                            int(panelRect.max.y) - 2, magenta),
+              int(panelRect.Size().x - 4) * int(panelRect.Size().y - 4) * 95 / 100);
+    EXPECT_EQ(picture.Count(int(panelRect.max.x) + 3, int(panelRect.min.y), int(panelRect.max.x) + 30,
+                            int(panelRect.max.y), magenta),
+              0);
+
+    // The bar shows its left half only.
+    Rect barRect = bar->GetRect()->ScreenRect();
+    int barY = int(barRect.Center().y);
+    const auto yellow = Near({1.f, 1.f, 0.f});
+    int quarter = int(barRect.min.x + barRect.Size().x * 0.25f);
+    int threeQuarters = int(barRect.min.x + barRect.Size().x * 0.75f);
+    EXPECT_EQ(picture.Count(quarter - 5, barY - 5, quarter + 5, barY + 5, yellow), 100);
+    EXPECT_EQ(picture.Count(threeQuarters - 5, barY - 5, threeQuarters + 5, barY + 5, yellow), 0);
+
+    // The text's white pixels lie inside its rect, near the middle where it is centred.
+    Rect textRect = label->GetRect()->ScreenRect();
+    const auto white = Near(glm::vec3(1.f), 0.2f);
+    int inside = picture.Count(int(textRect.min.x), int(textRect.min.y), int(textRect.max.x), int(textRect.max.y), white);
+    EXPECT_GT(inside, 400);
+    int around = picture.Count(int(textRect.min.x) - 80, int(textRect.min.y) - 80, int(textRect.max.x) + 80,
+                               int(textRect.max.y) + 80, white);
+    EXPECT_EQ(around, inside);
+    EXPECT_LE(backend.Stats().UIDrawCalls, 2);
+}
+
+TEST_F(SdlBackendTest, FacesWoundClockwiseFromTheFrontShowAndTheirBacksAreCulled) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    AddMesh(world, Square(1.5f, true), {-3.f, 0.f, 0.f}, Unlit(glm::vec4(1.f)));   // faces the camera
+    AddMesh(world, Square(1.5f, false), {3.f, 0.f, 0.f}, Unlit(glm::vec4(1.f)));  // turned away
+    Picture picture = Render(world, backend);
+    glm::ivec2 facing = Pixel(*camera, {-3.f, 0.f, 0.f}), away = Pixel(*camera, {3.f, 0.f, 0.f});
+    EXPECT_TRUE(Near(glm::vec3(1.f))(picture.At(facing.x, facing.y)));
+    EXPECT_TRUE(Near(glm::vec3(0.f))(picture.At(away.x, away.y)));
+}
+
+TEST_F(SdlBackendTest, CamerasOfTheOverUILayerAloneDrawOverTheInterface) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* main = AddCamera(world, {0.f, 0.f, -10.f});
+    main->CullingMask = Layers::ALL & ~Layers::Bit(Layers::OverUI);
+    Camera* over = AddCamera(world, {0.f, 0.f, -10.f});
+    over->CullingMask = Layers::Bit(Layers::OverUI);
+    over->ClearFlags = CameraClearFlagsEnum::DepthOnly;
+    over->Depth = 1.f;
+    // A high-depth camera that sees more than OverUI still draws under the interface.
+    Camera* high = AddCamera(world, {0.f, 0.f, -10.f});
+    high->CullingMask = Layers::Bit(Layers::Creature) | Layers::Bit(Layers::OverUI);
+    high->ClearFlags = CameraClearFlagsEnum::DepthOnly;
+    high->Depth = 5.f;
+    AddMesh(world, Box(glm::vec3(1.f)), {-3.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));                  // world
+    AddMesh(world, Box(glm::vec3(1.f)), {3.f, 0.f, 0.f}, Unlit({0.f, 1.f, 0.f, 1.f}), Layers::OverUI);   // preview
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 2.f, 0.f}, Unlit({1.f, 1.f, 0.f, 1.f}), Layers::Creature);
+    GameObject* canvas = AddCanvas(world);
+    auto* cover = world.CreateGameObject("Cover", &canvas->GetTransform());
+    cover->AddComponent<RectTransform>()->Stretch();
+    cover->AddComponent<Image>()->Color = {0.f, 0.f, 1.f, 1.f};
+
+    Picture picture = Render(world, backend);
+    glm::ivec2 world_ = Pixel(*main, {-3.f, 0.f, -1.f}), preview = Pixel(*main, {3.f, 0.f, -1.f}),
+               creature = Pixel(*main, {0.f, 2.f, -1.f});
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(world_.x, world_.y)));
+    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(picture.At(preview.x, preview.y)));
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(creature.x, creature.y)));
+}
+
+struct FillCase {
+    const char* name;
+    FillMethodEnum method;
+    int origin;
+    bool clockwise;
+    float amount;
+    // Probe points as fractions of the rect, and whether each is filled.
+    std::vector<std::pair<glm::vec2, bool>> probes;
+};
+
+TEST_F(SdlBackendTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
+    const std::vector<FillCase> cases = {
+        {"horizontal from the right", FillMethodEnum::Horizontal, 1, true, 0.3f, {{{0.9f, 0.5f}, true}, {{0.5f, 0.5f}, false}}},
+        {"vertical from the bottom", FillMethodEnum::Vertical, 0, true, 0.4f, {{{0.5f, 0.2f}, true}, {{0.5f, 0.7f}, false}}},
+        {"vertical from the top", FillMethodEnum::Vertical, 1, true, 0.4f, {{{0.5f, 0.8f}, true}, {{0.5f, 0.3f}, false}}},
+        // A quarter turn clockwise from the top covers the top-right quadrant only.
+        {"radial from the top, clockwise", FillMethodEnum::Radial360, 2, true, 0.25f,
+         {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}, {{0.75f, 0.25f}, false}, {{0.25f, 0.25f}, false}}},
+        {"radial from the top, anticlockwise", FillMethodEnum::Radial360, 2, false, 0.25f,
+         {{{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, false}}},
+        {"radial from the bottom, three quarters", FillMethodEnum::Radial360, 0, true, 0.75f,
+         {{{0.25f, 0.25f}, true}, {{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, true}, {{0.75f, 0.25f}, false}}},
+        {"empty", FillMethodEnum::Radial360, 0, true, 0.f, {{{0.5f, 0.5f}, false}, {{0.25f, 0.25f}, false}}},
+    };
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    GameObject* canvas = AddCanvas(world);
+    std::vector<Image*> images;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        auto* image = AddElement(world, canvas, {40.f + 260.f * static_cast<float>(i), 400.f}, {240.f, 240.f})
+                          ->AddComponent<Image>();
+        image->Color = glm::vec4(1.f);
+        image->Type = ImageTypeEnum::Filled;
+        image->FillMethod = cases[i].method;
+        image->FillOrigin = cases[i].origin;
+        image->FillClockwise = cases[i].clockwise;
+        image->FillAmount = cases[i].amount;
+        images.push_back(image);
+    }
+    Picture picture = Render(world, backend);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Rect r = images[i]->GetRect()->ScreenRect();
+        for (auto [at, filled] : cases[i].probes) {
+            glm::ivec2 p = glm::ivec2(r.min + at * r.Size());
+            EXPECT_EQ(Near(glm::vec3(1.f))(picture.At(p.x, p.y)), filled)
+                << cases[i].name << " at (" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRectangles) {
+    // Left half opaque white, right half transparent.
+    sprites.Register("Test/Half", [](uint32_t* rgba, int w, int h) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w / 2; ++x) rgba[y * w + x] = SpriteRegistry::Rgba(255, 255, 255);
+    }, 32, 32);
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    GameObject* canvas = AddCanvas(world);
+    auto* half = AddElement(world, canvas, {100.f, 500.f}, {400.f, 300.f})->AddComponent<Image>();
+    half->Sprite = "Test/Half";
+    half->Color = {0.f, 1.f, 0.f, 1.f};  // tints the white paint
+    auto* unknown = AddElement(world, canvas, {700.f, 500.f}, {400.f, 300.f})->AddComponent<Image>();
+    unknown->Sprite = "Test/Missing";
+    unknown->Color = {1.f, 0.f, 0.f, 1.f};
+    auto* grey = AddElement(world, canvas, {1300.f, 500.f}, {400.f, 300.f})->AddComponent<Image>();
+    grey->Color = {1.f, 0.f, 0.f, 1.f};
+    grey->Material = UIMaterialEnum::Disabled;
+
+    LogCapture log;
+    Picture picture = Render(world, backend);
+    Rect h = half->GetRect()->ScreenRect();
+    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(picture.At(int(h.min.x + h.Size().x * 0.25f), int(h.Center().y))));
+    EXPECT_TRUE(Near({0.f, 0.f, 0.f})(picture.At(int(h.min.x + h.Size().x * 0.75f), int(h.Center().y))));
+
+    Rect u = unknown->GetRect()->ScreenRect();
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(picture.At(int(u.Center().x), int(u.Center().y))));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(picture.At(int(u.min.x) + 1, int(u.Center().y))));  // a straight edge
+    EXPECT_TRUE(Near({0.f, 0.f, 0.f})(picture.At(int(u.min.x) + 1, int(u.min.y) + 1)));   // a round corner
+    EXPECT_TRUE(log.Contains("SpriteAtlas: no sprite named \"Test/Missing\"; drawing a rounded rectangle"));
+
+    glm::vec3 g = picture.At(int(grey->GetRect()->ScreenRect().Center().x), int(grey->GetRect()->ScreenRect().Center().y));
+    EXPECT_NEAR(g.r, g.g, 0.02f);
+    EXPECT_NEAR(g.g, g.b, 0.02f);
+    EXPECT_GT(g.r, 0.1f);
+}
+
+TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    AddSun(world);
+    std::shared_ptr<Material> dissolve[3];
+    const float offsets[3] = {6.f, 0.f, -6.f};  // whole, half, gone
+    for (int i = 0; i < 3; ++i) {
+        dissolve[i] = std::make_shared<Material>("Dissolve");
+        dissolve[i]->SetColor("_Color", {1.f, 1.f, 1.f, 1.f});
+        dissolve[i]->SetFloat("_DissolveMaskOffset", offsets[i]);
+        dissolve[i]->SetColor("_DissolveEdgeColor", {1.f, 0.f, 0.f, 1.f});
+        AddMesh(world, Box(glm::vec3(1.2f)), {-4.f + 4.f * static_cast<float>(i), 0.f, 0.f}, dissolve[i]);
+    }
+    GameObject* canvas = AddCanvas(world);
+    Image* cards[3];
+    const float amounts[3] = {0.f, 0.5f, 1.f};
+    for (int i = 0; i < 3; ++i) {
+        cards[i] = AddElement(world, canvas, {200.f + 560.f * static_cast<float>(i), 40.f}, {360.f, 240.f})
+                       ->AddComponent<Image>();
+        cards[i]->Color = {0.f, 0.f, 1.f, 1.f};
+        cards[i]->Dissolve = amounts[i];
+    }
+    Picture picture = Render(world, backend);
+    for (int i = 0; i < 3; ++i) {
+        glm::ivec2 a = Pixel(*camera, {-4.f + 4.f * static_cast<float>(i) - 0.9f, -0.9f, -1.2f});
+        glm::ivec2 b = Pixel(*camera, {-4.f + 4.f * static_cast<float>(i) + 0.9f, 0.9f, -1.2f});
+        int total = (b.x - a.x) * (b.y - a.y);
+        int shown = picture.Count(a.x, a.y, b.x, b.y, [](glm::vec3 c) { return c.r + c.g + c.b > 0.1f; });
+        int edge = picture.Count(a.x, a.y, b.x, b.y, Dominant(0, 0.4f));
+        if (i == 0) {
+            EXPECT_EQ(shown, total) << "whole box";
+        } else if (i == 1) {
+            EXPECT_GT(shown, total / 5) << "half dissolved box";
+            EXPECT_LT(shown, total * 4 / 5) << "half dissolved box";
+            EXPECT_GT(edge, 0) << "the dissolve's glowing edge";
+        } else {
+            EXPECT_EQ(shown, 0) << "dissolved box";
+        }
+
+        Rect r = cards[i]->GetRect()->ScreenRect();
+        int cardTotal = int(r.Size().x - 2) * int(r.Size().y - 2);
+        int card = picture.Count(int(r.min.x) + 1, int(r.min.y) + 1, int(r.max.x) - 1, int(r.max.y) - 1,
+                                 [](glm::vec3 c) { return c.r + c.g + c.b > 0.1f; });
+        if (i == 0) {
+            EXPECT_EQ(card, cardTotal) << "whole card";
+        } else if (i == 1) {
+            EXPECT_GT(card, cardTotal / 5) << "half dissolved card";
+            EXPECT_LT(card, cardTotal * 4 / 5) << "half dissolved card";
+        } else {
+            EXPECT_EQ(card, 0) << "dissolved card";
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, TransparentSurfacesBlendBackToFront) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    auto glass = [](glm::vec4 c) {
+        auto m = Unlit(c);
+        m->RenderQueue = Material::RENDER_QUEUE_TRANSPARENT;
+        return m;
+    };
+    // Registered near first, so only sorting puts the far one underneath.
+    AddMesh(world, Square(2.f, true), {0.f, 0.f, 0.f}, glass({1.f, 0.f, 0.f, 0.6f}));
+    AddMesh(world, Square(2.f, true), {0.f, 0.f, 3.f}, glass({0.f, 0.f, 1.f, 0.6f}));
+    Picture picture = Render(world, backend);
+    glm::ivec2 p = Pixel(*camera, {0.f, 0.f, 0.f});
+    glm::vec3 c = picture.At(p.x, p.y);
+    // Red over blue: 0.6 red, 0.4 * 0.6 blue.
+    EXPECT_NEAR(c.r, 0.6f, 0.03f);
+    EXPECT_NEAR(c.b, 0.24f, 0.03f);
+}
+
+TEST_F(SdlBackendTest, ShieldRipplesBrightenTheDomeWhereItWasHit) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    auto shield = std::make_shared<Material>("Shield");
+    shield->RenderQueue = Material::RENDER_QUEUE_TRANSPARENT;
+    shield->SetColor("_ShieldColor", {0.2f, 0.5f, 1.f, 0.15f});
+    shield->SetFloat("_EffectTime", 1.f);
+    shield->SetFloat("_ShieldHP", 1.f);
+    for (int i = 0; i < 10; ++i) shield->SetFloat("_RemainingTime" + std::to_string(i), 0.f);
+    AddMesh(world, Square(4.f, true), {0.f, 0.f, 0.f}, shield);
+    Picture before = Render(world, backend);
+    // A fresh hit on the right half of the dome.
+    shield->SetFloat("_RemainingTime3", 0.9f);
+    shield->SetVector("_Position3", {2.f, 0.f, 0.f, 0.f});
+    Picture after = Render(world, backend);
+    glm::ivec2 hit = Pixel(*camera, {2.f, 0.f, 0.f}), far = Pixel(*camera, {-2.5f, 0.f, 0.f});
+    EXPECT_GT(after.At(hit.x, hit.y).b, before.At(hit.x, hit.y).b + 0.2f);
+    EXPECT_NEAR(after.At(far.x, far.y).b, before.At(far.x, far.y).b, 0.02f);
+    EXPECT_GT(before.At(far.x, far.y).b, 0.05f) << "the dome itself shows";
+}
+
+TEST_F(SdlBackendTest, ParticlesLinesAndDecalsShowWhereTheyAre) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 8.f, -8.f}, {45.f, 0.f, 0.f});
+    AddSun(world, {90.f, 0.f, 0.f});
+    AddMesh(world, Box({10.f, 0.1f, 10.f}), {0.f, -0.1f, 0.f}, Lit({0.6f, 0.6f, 0.6f, 1.f}), Layers::Terrain);
+
+    GameObject* emitter = world.CreateGameObject("Sparks");
+    emitter->GetTransform().SetPosition({-3.f, 1.f, 0.f});
+    auto* sparks = emitter->AddComponent<ParticleSystem>();
+    sparks->PlayOnAwake = false;
+    sparks->StartSpeed = 0.f;
+    sparks->StartSize = 1.2f;
+    sparks->StartLifetime = 10.f;
+    sparks->StartColor = {1.f, 0.f, 0.f, 1.f};
+    sparks->Shape.Type = ParticleShapeEnum::Sphere;
+    sparks->Shape.Radius = 0.f;
+    sparks->EmissionRate = 0.f;
+    sparks->Emit(5);
+
+    GameObject* beam = world.CreateGameObject("Beam");
+    auto* line = beam->AddComponent<LineRenderer>();
+    line->Positions = {{3.f, 1.f, -2.f}, {3.f, 1.f, 2.f}};
+    line->StartWidth = line->EndWidth = 0.5f;
+    line->StartColor = line->EndColor = {0.f, 1.f, 0.f, 1.f};
+
+    GameObject* scorch = world.CreateGameObject("Scorch");
+    scorch->GetTransform().SetPosition({0.f, 0.5f, 0.f});
+    auto* decal = scorch->AddComponent<DecalProjector>();
+    decal->Size = {3.f, 3.f};
+    decal->Color = {0.f, 0.f, 0.f, 1.f};
+
+    Picture picture = Render(world, backend);
+    glm::ivec2 spark = Pixel(*camera, {-3.f, 1.f, 0.f}), mid = Pixel(*camera, {3.f, 1.f, 0.f});
+    glm::ivec2 mark = Pixel(*camera, {0.f, 0.f, 0.f}), ground = Pixel(*camera, {0.f, 0.f, 4.f});
+    EXPECT_TRUE(Dominant(0)(picture.At(spark.x, spark.y)));
+    EXPECT_TRUE(Dominant(1)(picture.At(mid.x, mid.y)));
+    EXPECT_LT(picture.At(mark.x, mark.y).g, picture.At(ground.x, ground.y).g * 0.5f);
+    EXPECT_GT(picture.At(ground.x, ground.y).g, 0.2f);
+    EXPECT_EQ(backend.Stats().Particles, 5);
+}
+
+TEST_F(SdlBackendTest, ResizingTheWindowResizesTheWorldsScreen) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    backend.Resize(800, 600);
+    AddCamera(world, {0.f, 0.f, -10.f});
+    Picture picture = Render(world, backend, 3);
+    EXPECT_EQ(world.ScreenWidth(), 800);
+    EXPECT_EQ(world.ScreenHeight(), 600);
+    EXPECT_EQ(picture.Width, 800);
+    EXPECT_EQ(picture.Height, 600);
+}
+
+TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndClampsLongStalls) {
+    World world;
+    SdlBackendSettings s = Settings();
+    s.FixedFrameTime = 0.f;
+    SdlBackend backend(s);
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    world.SetVSyncCount(0);
+    world.SetTargetFrameRate(40);
+    backend.NextFrameDelta(world);
+    for (int i = 0; i < 4; ++i) EXPECT_GE(backend.NextFrameDelta(world), 1.f / 40.f - 1e-4f);
+    usleep(400000);
+    EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), SdlBackend::MAX_FRAME_DELTA);
+}
+
+TEST_F(SdlBackendTest, WithoutADisplayOpeningFailsWithAClearMessage) {
+    unsetenv("DISPLAY");
+    World world;
+    SdlBackend backend(Settings());
+    LogCapture log;
+    EXPECT_FALSE(backend.Open(world));
+    EXPECT_FALSE(backend.IsOpen());
+    EXPECT_NE(backend.Error().find("no display"), std::string::npos) << backend.Error();
+    EXPECT_FALSE(backend.PumpEvents(world));
+    backend.Present(world);  // harmless when closed
+    EXPECT_FALSE(backend.SaveScreenshot(world, "/tmp/never.png"));
+}
+
+TEST_F(SdlBackendTest, TheDesktopCoreContextRunsTheSameShaders) {
+    World world;
+    SdlBackendSettings s = Settings();
+    s.DesktopGl = true;
+    SdlBackend backend(s);
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    EXPECT_FALSE(backend.IsGles()) << backend.GlVersion();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    camera->ClearFlags = CameraClearFlagsEnum::Skybox;
+    AddSun(world);
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, 0.f}, Lit({1.f, 0.2f, 0.2f, 1.f}));
+    GameObject* canvas = AddCanvas(world);
+    auto* label = AddElement(world, canvas, {100.f, 100.f}, {600.f, 150.f})->AddComponent<Text>();
+    label->Value = "Core";
+    Picture picture = Render(world, backend);
+    glm::ivec2 p = Pixel(*camera, {0.f, 0.f, -1.f});
+    EXPECT_TRUE(Dominant(0)(picture.At(p.x, p.y)));
+    Rect r = label->GetRect()->ScreenRect();
+    EXPECT_GT(picture.Count(int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y), Near(glm::vec3(1.f), 0.2f)), 100);
+}
+
+TEST_F(SdlBackendTest, TheOffscreenDriverRendersWithoutADisplayWhenAskedFor) {
+    unsetenv("DISPLAY");
+    World world;
+    SdlBackendSettings s = Settings();
+    s.VideoDriver = "offscreen";
+    SdlBackend backend(s);
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    EXPECT_EQ(backend.VideoDriver(), "offscreen");
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, 0.f}, Unlit({1.f, 0.5f, 0.f, 1.f}));
+    Picture picture = Render(world, backend);
+    glm::ivec2 p = Pixel(*camera, {0.f, 0.f, -1.f});
+    EXPECT_TRUE(Near({1.f, 0.5f, 0.f})(picture.At(p.x, p.y)));
+}
+
+}  // namespace

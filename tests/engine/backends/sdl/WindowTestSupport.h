@@ -1,0 +1,147 @@
+#pragma once
+// What the window tests share: a private X server (Xvfb) for the test's
+// process, the picture of a rendered frame read back from its PNG, and a few
+// scene pieces (a camera, a sun, boxes, a canvas).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace windowtest {
+
+// Xvfb on a display it picks itself (-displayfd), for as long as this lives.
+class Xvfb {
+public:
+    static bool Installed() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
+
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        char buffer[16] = {};
+        ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        close(fds[0]);
+        if (n > 0) display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+    }
+    ~Xvfb() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool Running() const { return !display.empty(); }
+    const std::string& Display() const { return display; }
+
+private:
+    pid_t pid = -1;
+    std::string display;
+};
+
+// A rendered frame, loaded from the PNG the backend wrote. Coordinates are
+// screen pixels with the origin at the bottom left, as the engine counts them.
+struct Picture {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Rgb;
+
+    static Picture Load(const std::string& path);
+    bool Empty() const { return Rgb.empty(); }
+    glm::vec3 At(int x, int y) const {
+        size_t i = (static_cast<size_t>(Height - 1 - y) * Width + x) * 3;
+        return glm::vec3(Rgb[i], Rgb[i + 1], Rgb[i + 2]) / 255.f;
+    }
+    // Pixels in the box [x0, x1) x [y0, y1) for which `test` holds.
+    template <class Test>
+    int Count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(Height, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(Width, x1); ++x)
+                if (test(At(x, y))) ++n;
+        return n;
+    }
+    // How many distinct colours (to 4 bits per channel) the picture holds.
+    int DistinctColors() const;
+};
+
+// Colour tests for Picture::Count.
+inline auto Near(glm::vec3 want, float tolerance = 0.12f) {
+    return [=](glm::vec3 c) {
+        glm::vec3 d = glm::abs(c - want);
+        return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+    };
+}
+// Mostly of one channel: red (0), green (1) or blue (2) well above the other two.
+inline auto Dominant(int channel, float margin = 0.25f) {
+    return [=](glm::vec3 c) {
+        for (int k = 0; k < 3; ++k)
+            if (k != channel && c[channel] < c[k] + margin) return false;
+        return true;
+    };
+}
+
+// A temporary file path that goes away with the test.
+struct TempPng {
+    std::string Path;
+    TempPng() {
+        char name[] = "/tmp/velmora-window-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd >= 0) close(fd);
+        Path = std::string(name) + ".png";
+        std::remove(name);
+    }
+    ~TempPng() { std::remove(Path.c_str()); }
+};
+
+// A box of half extents `half`, each face its own four vertices (flat faces),
+// wound as Mesh.h asks: clockwise from the front, cross(b - a, c - a) outward.
+std::shared_ptr<const engine::Mesh> Box(glm::vec3 half, glm::vec4 color = glm::vec4(1.f));
+// One square facing -z (towards a camera on -z looking along +z), or facing +z.
+std::shared_ptr<const engine::Mesh> Square(float half, bool facingMinusZ, glm::vec4 color = glm::vec4(1.f));
+
+engine::Camera* AddCamera(engine::World& world, glm::vec3 position, glm::vec3 euler = glm::vec3(0.f));
+engine::Light* AddSun(engine::World& world, glm::vec3 euler = {50.f, -30.f, 0.f});
+engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh, glm::vec3 position,
+                              std::shared_ptr<engine::Material> material, int layer = 0);
+engine::GameObject* AddCanvas(engine::World& world);
+// An element placed by its bottom-left corner and size, in canvas units.
+engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min, glm::vec2 size);
+
+}  // namespace windowtest
