@@ -43,7 +43,8 @@ std::shared_ptr<const engine::Mesh> Box() {
                 mesh->Normals.push_back(n * 2.f);
                 mesh->Colors.push_back(glm::vec4(1.f));
             }
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh->Indices.push_back(base + i);
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                mesh->Indices.push_back(base + i);
         }
     mesh->RecalculateBounds();
     return mesh;
@@ -68,9 +69,11 @@ void BuildScene(engine::World& world) {
     auto box = Box();
     for (int i = 0; i < 200; ++i) {
         auto material = std::make_shared<engine::Material>("Standard");
-        material->SetColor("_Color", {random.Range(0.2f, 1.f), random.Range(0.2f, 1.f), random.Range(0.2f, 1.f), 1.f});
+        material->SetColor("_Color",
+                           {random.Range(0.2f, 1.f), random.Range(0.2f, 1.f), random.Range(0.2f, 1.f), 1.f});
         engine::GameObject* go = world.CreateGameObject("Box");
-        go->GetTransform().SetPosition({-19.f + 2.f * static_cast<float>(i % 20), 0.5f, -6.f + 2.f * static_cast<float>(i / 20)});
+        go->GetTransform().SetPosition(
+            {-19.f + 2.f * static_cast<float>(i % 20), 0.5f, -6.f + 2.f * static_cast<float>(i / 20)});
         go->GetTransform().SetEulerAngles({0.f, random.Range(0.f, 90.f), 0.f});
         auto* renderer = go->AddComponent<engine::MeshRenderer>();
         renderer->Mesh = box;
@@ -85,10 +88,12 @@ void BuildScene(engine::World& world) {
         return go;
     };
     for (int i = 0; i < 8; ++i) {
-        auto* button = element({40.f + 230.f * static_cast<float>(i), 40.f}, {200.f, 120.f})->AddComponent<engine::Image>();
+        auto* button = element({40.f + 230.f * static_cast<float>(i), 40.f}, {200.f, 120.f})
+                           ->AddComponent<engine::Image>();
         button->Sprite = "Bench/Button";
         button->Color = {0.3f, 0.5f, 0.9f, 0.9f};
-        auto* label = element({40.f + 230.f * static_cast<float>(i), 40.f}, {200.f, 120.f})->AddComponent<engine::Text>();
+        auto* label = element({40.f + 230.f * static_cast<float>(i), 40.f}, {200.f, 120.f})
+                          ->AddComponent<engine::Text>();
         label->Value = "Spell " + std::to_string(i + 1);
         label->FontSize = 40.f;
     }
@@ -110,9 +115,13 @@ void BuildScene(engine::World& world) {
 
 void BM_RenderFrame(benchmark::State& state) {
     engine::SpriteRegistry sprites;
-    sprites.Register("Bench/Button", [](uint32_t* rgba, int w, int h) {
-        for (int i = 0; i < w * h; ++i) rgba[i] = engine::SpriteRegistry::Rgba(255, 255, 255);
-    }, 64, 64, 12);
+    sprites.Register(
+        "Bench/Button",
+        [](uint32_t* rgba, int w, int h) {
+            for (int i = 0; i < w * h; ++i)
+                rgba[i] = engine::SpriteRegistry::Rgba(255, 255, 255);
+        },
+        64, 64, 12);
     engine::SdlBackendSettings settings;
     settings.Multisample = static_cast<int>(state.range(0));
     settings.FixedFrameTime = 1.f / 60.f;
@@ -148,5 +157,11 @@ void BM_RenderFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenderFrame)->ArgName("msaa")->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK_MAIN();

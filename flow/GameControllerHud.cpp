@@ -18,6 +18,7 @@
 #include "core/AudioRouter.h"
 #include "core/GameEvents.h"
 #include "core/SkillEnum.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "engine/render/ParticleSystem.h"
 #include "flow/GameController.h"
 #include "flow/Hider.h"
 #include "flow/UIHolder.h"
@@ -58,8 +58,8 @@ int SaturatingAdd(int a, int b) {
 engine::Tween PunchScale(engine::TweenManager& tweens, engine::GameObject& object) {
     engine::Transform* t = &object.GetTransform();
     return tweens
-        .Punch([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, glm::vec3(PUNCH_SCALE),
-               PUNCH_DURATION, PUNCH_VIBRATO, PUNCH_ELASTICITY)
+        .Punch([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
+               glm::vec3(PUNCH_SCALE), PUNCH_DURATION, PUNCH_VIBRATO, PUNCH_ELASTICITY)
         .SetUpdate(true)
         .SetLink(&object);
 }
@@ -161,13 +161,14 @@ void GameController::UpdatePlayerHealth(bool animate) {
                                             },
                                             ratio, BAR_SECONDS)
                                  .SetLink(bar);
-            HealthBarColorTween = GetTweens()
-                                      .To<glm::vec4>([image] { return image ? image->Color : glm::vec4(0.f); },
-                                                     [image](glm::vec4 c) {
-                                                         if (image) image->Color = c;
-                                                     },
-                                                     color, BAR_SECONDS)
-                                      .SetLink(bar);
+            HealthBarColorTween =
+                GetTweens()
+                    .To<glm::vec4>([image] { return image ? image->Color : glm::vec4(0.f); },
+                                   [image](glm::vec4 c) {
+                                       if (image) image->Color = c;
+                                   },
+                                   color, BAR_SECONDS)
+                    .SetLink(bar);
         }
     } else if (bar) {
         bar->FillAmount = ratio;
@@ -224,16 +225,16 @@ void GameController::UpdatePlayerMana(bool animate) {
 }
 
 void GameController::StopManaBarTween() {
+    bool wasShaking = manaBarShaking;
+    manaBarShaking = false;
     if (!ManaBarTween.IsActive()) return;
     ManaBarTween.Kill();
     // A shake cut short would leave the bar off its place, and every later shake
     // would start (and end) from there: put it back.
-    if (manaBarShaking) {
-        UIHolder* ui = UI.Get();
-        if (engine::GameObject* holder = ui ? ui->ManaBarHolder.Get() : nullptr)
-            holder->GetTransform().SetLocalPosition(manaBarRestPosition);
-    }
-    manaBarShaking = false;
+    if (!wasShaking) return;
+    UIHolder* ui = UI.Get();
+    if (engine::GameObject* holder = ui ? ui->ManaBarHolder.Get() : nullptr)
+        holder->GetTransform().SetLocalPosition(manaBarRestPosition);
 }
 
 void GameController::NoManaShake() {
@@ -247,11 +248,12 @@ void GameController::NoManaShake() {
     engine::Transform* t = &holder->GetTransform();
     manaBarRestPosition = t->LocalPosition();
     manaBarShaking = true;
-    ManaBarTween = GetTweens()
-                       .Shake([t] { return t->LocalPosition(); }, [t](glm::vec3 p) { t->SetLocalPosition(p); },
-                              NO_MANA_SHAKE_SECONDS, glm::vec3(NO_MANA_SHAKE_STRENGTH), NO_MANA_SHAKE_VIBRATO,
-                              NO_MANA_SHAKE_RANDOMNESS, false, true)
-                       .SetLink(holder);
+    ManaBarTween =
+        GetTweens()
+            .Shake([t] { return t->LocalPosition(); }, [t](glm::vec3 p) { t->SetLocalPosition(p); },
+                   NO_MANA_SHAKE_SECONDS, glm::vec3(NO_MANA_SHAKE_STRENGTH), NO_MANA_SHAKE_VIBRATO,
+                   NO_MANA_SHAKE_RANDOMNESS, false, true)
+            .SetLink(holder);
 }
 
 // ---- gold and waves ---------------------------------------------------------------------------

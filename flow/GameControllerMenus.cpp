@@ -105,8 +105,8 @@ void GameController::ShowMenu() {
     engine::GameObject* holder = MainCameraHolder.Get();
     engine::GameObject* orbital = OrbitalCameraHolder();
     engine::Log::Info(std::string("Setting parent for crystal ") +
-                      (Crystal ? Crystal->GetGameObject().Name() : std::string("null")) + " and camera holder " +
-                      (holder ? holder->Name() : std::string("null")));
+                      (Crystal ? Crystal->GetGameObject().Name() : std::string("null")) +
+                      " and camera holder " + (holder ? holder->Name() : std::string("null")));
     if (holder && orbital) {
         KillCameraTweens();
         engine::Transform& t = holder->GetTransform();
@@ -137,18 +137,18 @@ void GameController::ReshowMenu() {
         engine::Transform* t = &holder->GetTransform();
         t->SetParent(&orbital->GetTransform(), true);
         // Slerp takes the shortest way round.
-        cameraTurnTween = GetTweens()
-                              .To<glm::quat>([t] { return t->LocalRotation(); },
-                                             [t](glm::quat q) { t->SetLocalRotation(q); },
-                                             engine::Transform::EulerToQuat(MENU_CAMERA_ROTATION),
-                                             CAMERA_MOVE_SECONDS)
-                              .SetEase(engine::Ease::InOutCubic)
-                              .SetUpdate(true)
-                              .SetLink(holder);
+        cameraTurnTween =
+            GetTweens()
+                .To<glm::quat>([t] { return t->LocalRotation(); },
+                               [t](glm::quat q) { t->SetLocalRotation(q); },
+                               engine::Transform::EulerToQuat(MENU_CAMERA_ROTATION), CAMERA_MOVE_SECONDS)
+                .SetEase(engine::Ease::InOutCubic)
+                .SetUpdate(true)
+                .SetLink(holder);
         cameraMoveTween = GetTweens()
                               .To<glm::vec3>([t] { return t->LocalPosition(); },
-                                             [t](glm::vec3 p) { t->SetLocalPosition(p); }, MENU_CAMERA_POSITION,
-                                             CAMERA_MOVE_SECONDS)
+                                             [t](glm::vec3 p) { t->SetLocalPosition(p); },
+                                             MENU_CAMERA_POSITION, CAMERA_MOVE_SECONDS)
                               .SetEase(engine::Ease::InOutCubic)
                               .SetUpdate(true)
                               .SetLink(holder);
@@ -179,17 +179,19 @@ void GameController::HideMenu() {
             .SetEase(engine::Ease::InOutCubic)
             .SetUpdate(true)
             .SetLink(holder);
-    cameraTurnTween = GetTweens()
-                          .To<glm::quat>([t] { return t->Rotation(); }, [t](glm::quat q) { t->SetRotation(q); },
-                                         engine::Transform::EulerToQuat(BaseCameraRotation), CAMERA_MOVE_SECONDS)
-                          .SetEase(engine::Ease::InOutCubic)
-                          .SetUpdate(true)
-                          .SetLink(holder);
+    cameraTurnTween =
+        GetTweens()
+            .To<glm::quat>([t] { return t->Rotation(); }, [t](glm::quat q) { t->SetRotation(q); },
+                           engine::Transform::EulerToQuat(BaseCameraRotation), CAMERA_MOVE_SECONDS)
+            .SetEase(engine::Ease::InOutCubic)
+            .SetUpdate(true)
+            .SetLink(holder);
 }
 
 void GameController::SetNewGameText() {
     UIHolder* ui = UI.Get();
-    if (engine::Text* text = ui ? ui->NewGameText.Get() : nullptr) text->Value = NewGameLabel(_playerService->Stage);
+    if (engine::Text* text = ui ? ui->NewGameText.Get() : nullptr)
+        text->Value = NewGameLabel(_playerService->Stage);
 }
 
 engine::GameObject* GameController::OrbitalCameraHolder() const {

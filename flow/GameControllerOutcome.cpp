@@ -327,12 +327,8 @@ engine::Routine GameController::VictoryRestartRoutine() {
 
     UIHolder* ui = UI.Get();
     if (!ui) co_return;
-    if (velmora::GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get()) {
-        summary->GetGameObject().SetActive(false);
-        // A chest opening finished by the clean-up may have shown its result box again.
-        SetObjectActive(summary->OverOverUICanvas.Get(), false);
-        SetActive(summary->ChestSummary, false);
-    }
+    // Closing finishes the result box a chest opening cut short by the clean-up has begun.
+    if (velmora::GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get()) summary->Close();
     SetObjectActive(ui->VictoryAnimation.Get(), false);
     SetActive(ui->VictoryRestartButton, false);
 

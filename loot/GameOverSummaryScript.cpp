@@ -460,6 +460,13 @@ void GameOverSummaryScript::ShowContinueButton() {
     ShowSequence.SetLink(this);
 }
 
+void GameOverSummaryScript::Close() {
+    if (ShowSequence.IsActive()) ShowSequence.Complete();
+    SetActive(ObjectOf(OverOverUICanvas.Get()), false);
+    SetActive(ChestSummary.Get(), false);
+    GetGameObject().SetActive(false);
+}
+
 void GameOverSummaryScript::PlayAfter() {
     if (Callback) Callback();
 }

@@ -107,6 +107,8 @@ public:
     void ShowManaSummary(int mana);
     void ShowContinueButton();
     void PlayAfter();
+    // Finishes what the screen is still showing, then switches it off with its chest result box.
+    void Close();
 
     // Taps anywhere on the screen come here (the summary's root takes them).
     void OnPointerDown(const engine::PointerEventData& data) override;

@@ -92,7 +92,7 @@ engine::GameObject* AddButton(UIBuilder& ui, engine::GameObject* parent, const s
 void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::GameObject* root) {
     engine::GameObject* canvas = ui.Stretched(root, "OverOverUICanvas");
     summary.OverOverUICanvas = canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* box = ui.Element(canvas, "ChestSummary", anchors::CENTER, {0.f, -250.f}, {600.f, 200.f});
+    engine::GameObject* box = ui.Element(canvas, "ChestSummary", anchors::CENTER, {0.f, 330.f}, {600.f, 200.f});
     summary.ChestSummary = box;
     engine::GameObject* background = ui.Stretched(box, "Background");
     summary.ChestSummaryBackground = UIBuilder::AddImage(background, PANEL, "UI/Panel");
@@ -173,7 +173,8 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
         if (flow) flow->ClaimChests();
     });
     summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -460.f}, AD);
-    engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -460.f}, CLAIM);
+    // Apart from the claim button: a button shrunk to nothing still takes a tap at its very centre.
+    engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -330.f}, CLAIM);
     next->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->Restart();
     });

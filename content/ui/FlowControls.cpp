@@ -37,7 +37,8 @@ engine::Button* FindButton(const engine::GameObject* root, std::string_view name
 
 void FlowControls::Bind(UIHolder& ui, GameController& controller) {
     const engine::GameObject* canvas = &ui.GetGameObject();
-    BindButton(FindButton(ui.MainMenu.Get(), "StartButton"), "StartButton", controller, &GameController::StartGame);
+    BindButton(FindButton(ui.MainMenu.Get(), "StartButton"), "StartButton", controller,
+               &GameController::StartGame);
     BindButton(ui.PauseButton.Get(), "PauseButton", controller, &GameController::Pause);
     BindButton(FindButton(canvas, "ResumeButton"), "ResumeButton", controller, &GameController::Unpause);
 }

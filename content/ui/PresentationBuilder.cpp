@@ -126,21 +126,21 @@ private:
         slide->MoveAmount = settings.ContainerTravel;
         card->Container = slide;
 
-        engine::GameObject* glow = ui.Element(container, "TextGlow", anchors::CENTER, {0.f, -160.f}, {860.f, 300.f});
+        engine::GameObject* glow = ui.Element(container, "TextGlow", anchors::CENTER, {0.f, -140.f}, {860.f, 300.f});
         card->TextGlow = Picture(glow, {0.55f, 0.80f, 1.f, 0.8f}, PresentationSprites::GLOW);
-        engine::GameObject* shield = ui.Element(container, "Shield", anchors::CENTER, {0.f, 90.f}, {300.f, 338.f});
+        engine::GameObject* shield = ui.Element(container, "Shield", anchors::CENTER, {0.f, 110.f}, {300.f, 338.f});
         card->Shield = Picture(shield, SHIELD_BLUE, PresentationSprites::SHIELD);
-        engine::GameObject* text = ui.Element(container, "Text", anchors::CENTER, {-130.f, -160.f}, {560.f, 200.f});
+        engine::GameObject* text = ui.Element(container, "Text", anchors::CENTER, {-120.f, -140.f}, {560.f, 200.f});
         UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD)->Bold = true;
         card->Text = text;
         engine::GameObject* number =
-            ui.Element(container, "StageNumberHolder", anchors::CENTER, {200.f, -160.f}, {300.f, 220.f});
+            ui.Element(container, "StageNumberHolder", anchors::CENTER, {190.f, -140.f}, {300.f, 220.f});
         card->StageNumberHolder = number;
         for (int d = 0; d < 10; ++d) card->StageDigitTemplates[static_cast<size_t>(d)] = PresentationBuilder::DigitTemplate(d, STAGE_DIGIT_HEIGHT);
         card->Particles = Effect("StageStartParticles", Sparkle("StageStartSparkle", palette::LIGHTNING, 40, 2.5f), glow);
 
-        engine::GameObject* ready = ui.LabelledButton(root, "ReadyButton", "Ready", anchors::BOTTOM, {0.f, 150.f},
-                                                      {460.f, 140.f}, READY_BUTTON);
+        engine::GameObject* ready = ui.LabelledButton(root, "ReadyButton", "Ready", anchors::BOTTOM, {0.f, 85.f},
+                                                      {420.f, 120.f}, READY_BUTTON);
         auto* readySlide = ready->AddComponent<Hider>();
         readySlide->HideDirection = HideDirectionEnum::Down;
         readySlide->MoveAmount = settings.ReadyButtonTravel;

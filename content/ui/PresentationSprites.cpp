@@ -114,8 +114,7 @@ void PaintGlow(uint32_t* px, int w, int h) {
     vec2 c(w * 0.5f, h * 0.5f);
     paint.Soft(
         [&](vec2 p) {
-            vec2 q = (p - c) / c;
-            float r = glm::length(q);
+            float r = std::min(glm::length((p - c) / c), 1.f);
             return (1.f - r) * (1.f - r);
         },
         1.f);

@@ -57,9 +57,7 @@ std::vector<uint32_t> SpriteRegistry::Rasterize(std::string_view name, int* widt
 }
 
 uint32_t SpriteRegistry::Rgba(glm::vec4 color) {
-    auto channel = [](float v) {
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-    };
+    auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return Rgba(channel(color.r), channel(color.g), channel(color.b), channel(color.a));
 }
 

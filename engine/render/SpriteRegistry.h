@@ -26,9 +26,9 @@ namespace engine {
 using SpritePainter = std::function<void(uint32_t* rgba, int width, int height)>;
 
 struct SpriteDefinition {
-    int Width = 64;   // pixels painted
+    int Width = 64;  // pixels painted
     int Height = 64;
-    int Border = 0;   // nine-slice border in sprite pixels; 0 stretches the whole sprite
+    int Border = 0;  // nine-slice border in sprite pixels; 0 stretches the whole sprite
     SpritePainter Paint;
 };
 

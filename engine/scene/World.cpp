@@ -427,6 +427,9 @@ void World::Tick(float unscaledDelta) {
     scenes.ProcessPending();
     ProcessDestroys();
     clock.Mark(FramePhase::Cleanup);
+
+    // The mixer renders this frame's real time; a second call in a frame is a no-op.
+    audio->Update(time);
 }
 
 }  // namespace engine

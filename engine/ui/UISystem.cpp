@@ -59,7 +59,12 @@ GameObject* UISystem::Raycast(glm::vec2 screenPosition) {
         Graphic* g = *it;
         if (!g->RaycastTarget) continue;
         RectTransform* rect = g->GetRect();
-        if (rect && rect->ScreenRect().Contains(screenPosition)) return &g->GetGameObject();
+        if (!rect) continue;
+        // An element scaled down to nothing is not there to touch (its degenerate
+        // rectangle would otherwise still contain the one point it shrank to).
+        Rect area = rect->ScreenRect();
+        if (area.Size().x <= 0.f || area.Size().y <= 0.f) continue;
+        if (area.Contains(screenPosition)) return &g->GetGameObject();
     }
     return nullptr;
 }

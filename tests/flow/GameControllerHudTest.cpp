@@ -44,7 +44,7 @@ TEST(HudTexts, HealthBarRunsFromGreenThroughYellowToRed) {
     const struct {
         float ratio;
         glm::vec4 color;
-    } cases[] = {{1.f, {0.f, 1.f, 0.f, 1.f}},   {0.5f, {1.f, 1.f, 0.f, 1.f}}, {0.f, {1.f, 0.f, 0.f, 1.f}},
+    } cases[] = {{1.f, {0.f, 1.f, 0.f, 1.f}},    {0.5f, {1.f, 1.f, 0.f, 1.f}},   {0.f, {1.f, 0.f, 0.f, 1.f}},
                  {0.25f, {1.f, 0.5f, 0.f, 1.f}}, {0.75f, {0.5f, 1.f, 0.f, 1.f}}, {1.5f, {0.f, 1.f, 0.f, 1.f}},
                  {-0.2f, {1.f, 0.f, 0.f, 1.f}}};
     for (const auto& c : cases) {
@@ -113,7 +113,8 @@ TEST_F(Hud, HealthAtZeroEmptiesTheBarFreezesItAndSlidesTheHudOut) {
     EXPECT_FALSE(ui().CollisionPredictorTarget->ActiveSelf());
     game.Tick(40);
     for (Hider* hider : ui().InGameUI->GetComponentsInChildren<Hider>())
-        EXPECT_NE(hider->GetTransform().LocalPosition(), *hider->OriginalPosition) << hider->GetGameObject().Name();
+        EXPECT_NE(hider->GetTransform().LocalPosition(), *hider->OriginalPosition)
+            << hider->GetGameObject().Name();
 
     profile().Hp = 80.f;
     bus().Trigger(PlayerHealedEvent(80));
@@ -165,7 +166,7 @@ TEST_F(Hud, GoldCounterPunchesOnEveryGainAndSpend) {
     game.Tick(6);
     EXPECT_GT(ScaleOf(*ui().GoldHolder).x, 1.f);
     profile().SpendGold(1000);
-    EXPECT_EQ(ui().GoldText->Value, "1 000");  // spending leaves the stage tally
+    EXPECT_EQ(ui().GoldText->Value, "1 000");           // spending leaves the stage tally
     EXPECT_FLOAT_EQ(ScaleOf(*ui().GoldHolder).x, 1.f);  // the earlier punch finished at once
     EXPECT_TRUE(flow().GoldHolderTween.IsActive());
     game.Tick(HALF_SECOND + 1);

@@ -2,7 +2,9 @@
 // booted headless and driven by clicks on its buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -30,11 +32,27 @@ TEST(MenuFlowTexts, StartLabelAndWaveCountFollowTheStage) {
         int stage;
         const char* label;
         int waves;
-    } cases[] = {{0, "Begin", 2}, {1, "Begin", 2}, {2, "Continue", 2}, {15, "Continue", 2}, {16, "Continue", 3}};
+    } cases[] = {
+        {0, "Begin", 2}, {1, "Begin", 2}, {2, "Continue", 2}, {15, "Continue", 2}, {16, "Continue", 3}};
     for (const auto& c : cases) {
         EXPECT_STREQ(GameController::NewGameLabel(c.stage), c.label) << c.stage;
         EXPECT_EQ(GameController::WavesForStage(c.stage), c.waves) << c.stage;
     }
+}
+
+TEST(MenuFlowLog, TheFirstShowingOfTheMenuWritesItsStepsInOrder) {
+    engine::LogCapture log;
+    MenuScenario game;
+    game.RunToMenu();
+    ASSERT_TRUE(game.MenuShown());
+    const std::vector<std::string> expected = {
+        "Unhiding main menu elements", "Setting new game text",
+        "Setting parent for crystal Hub_Crystal and camera holder MainCameraHolder",
+        "Filling upgrade menu view"};
+    std::vector<std::string> steps;
+    for (const std::string& line : log.Lines())
+        if (std::find(expected.begin(), expected.end(), line) != expected.end()) steps.push_back(line);
+    EXPECT_EQ(steps, expected);
 }
 
 void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
@@ -345,9 +363,10 @@ TEST_F(MenuFlow, OptionsDimTheScreenAndSlideTheMenuAwayAndBack) {
     EXPECT_TRUE(menuAt(false));
 }
 
-TEST_F(MenuFlowAfterStageOne, ReshowMenuBringsTheMenuBackAndFliesTheCameraToTheCrystal) {
+TEST_F(MenuFlow, AfterWinningStageOneTheMenuComesBackWithContinueAndTheStageNumber) {
     PlayToWaves();
-    profile().Stage = 12;
+    EXPECT_EQ(ui().NewGameText->Value, "Begin");
+    profile().AdvanceStage();  // what the victory does
     flow().ReshowMenu();
     EXPECT_TRUE(ui().MainMenu->ActiveSelf());
     EXPECT_EQ(ui().NewGameText->Value, "Continue");
@@ -356,11 +375,23 @@ TEST_F(MenuFlowAfterStageOne, ReshowMenuBringsTheMenuBackAndFliesTheCameraToTheC
     game.Tick(SLIDE_FRAMES);
     ExpectNear(cameraHolder().LocalPosition(), {0.f, 0.1f, -0.4f});
     ExpectSameRotation(cameraHolder().LocalRotation(), engine::Transform::EulerToQuat({0.f, -30.f, 0.f}));
-    ASSERT_EQ(ui().StageNumberHolder->GetTransform().ChildCount(), 2);
-    EXPECT_EQ(ui().StageNumberHolder->Child(0)->Name(), "Digit1");
-    EXPECT_EQ(ui().StageNumberHolder->Child(1)->Name(), "Digit2");
+    EXPECT_TRUE(ui().StageHolder->ActiveSelf());
+    ASSERT_EQ(ui().StageNumberHolder->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(ui().StageNumberHolder->Child(0)->Name(), "Digit2");
     for (Hider* hider : ui().InGameUI->GetComponentsInChildren<Hider>(true))
-        EXPECT_NE(hider->GetTransform().LocalPosition(), *hider->OriginalPosition) << hider->GetGameObject().Name();
+        EXPECT_NE(hider->GetTransform().LocalPosition(), *hider->OriginalPosition)
+            << hider->GetGameObject().Name();
+
+    // The next start reads 1/2 again and the menu's start button works as before.
+    game.ClickStart();
+    EXPECT_TRUE(flow().StartingGame);
+    EXPECT_EQ(ui().WaveText->Value, "1/2");
+}
+
+TEST_F(MenuFlow, StageSixteenHasThreeWavesFromTheStart) {
+    profile().Stage = 16;
+    game.ClickStart();
+    EXPECT_EQ(ui().WaveText->Value, "1/3");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // summary and the reload; and what a restart pays when it cuts things short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "core/GameEventBus.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "loot/CoinScript.h"
 #include "loot/ManaBallScript.h"
+#include "loot/UIChestSlot.h"
 #include "presentation/DefeatAnimationScript.h"
 #include "presentation/VictoryAnimationScript.h"
 #include "tests/flow/OutcomeScenario.h"
@@ -27,6 +29,7 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     game.Profile().TakeDamage(50.f);  // half the crystal's health: 3 mana
     game.WinStage();
     GameController& flow = *game.Controller();
+    engine::Handle<GameController> controller(&flow);
 
     EXPECT_EQ(game.Profile().Stage, 2);
     EXPECT_EQ(game.Store().GetInt("Stage"), 2);
@@ -80,6 +83,7 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     game.Service<GameEventBus>().Off<ChestOpenedEvent>(&game);
 
     game.Click(*summary.ContinueButton);
+    game.Tick();  // the way back waits a frame
     EXPECT_TRUE(game.MenuShown());
     EXPECT_FLOAT_EQ(game.World().GetTime().TimeScale(), 1.f);
     EXPECT_FALSE(summary.GetGameObject().ActiveSelf());
@@ -89,7 +93,7 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     EXPECT_FALSE(game.UI()->InGameUI->ActiveSelf());
     EXPECT_TRUE(game.UI()->PauseButton->GetGameObject().ActiveSelf());
     EXPECT_EQ(game.UI()->NewGameText->Value, "Continue");
-    EXPECT_EQ(game.Controller(), &flow) << "the same scene goes on";
+    EXPECT_TRUE(game.Controller() == &flow && controller) << "the same scene goes on";
 
     // The next stage's start empties the slots and the chest list.
     game.Tick(SLIDE_FRAMES);
@@ -106,7 +110,7 @@ TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGol
         store.SetInt("Mana", 5);
     });
     game.StartStage();
-    GameController* flow = game.Controller();
+    engine::Handle<GameController> flow(game.Controller());
     CreatureKilledEvent kill;
     kill.GoldReward = 7;
     game.Service<GameEventBus>().Trigger(kill);  // its gold is still to come when the crystal falls
@@ -119,14 +123,17 @@ TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGol
     game.Tick(70);
     EXPECT_EQ(game.Summary().CrystalHealthRemainingText->Value, "0%");
 
+    // Mana balls still flying to the orb are paid too.
+    const int flying = static_cast<int>(game.Service<ObjectPool>().GetAllActive(PoolTypeEnum::ManaBall).size());
+    const int mana = std::min(game.Profile().Mana + flying, PlayerService::MAX_MANA);
     game.Click(game.Summary().ClaimButton->GetGameObject());
     game.Tick(3);
     ASSERT_NE(game.Controller(), nullptr);
-    EXPECT_NE(game.Controller(), flow) << "the gameplay scene was loaded again";
+    EXPECT_FALSE(flow) << "the gameplay scene was loaded again";
     EXPECT_NE(game.World().GetScenes().GetSceneByName("GameplayScene"), nullptr);
     EXPECT_EQ(game.Store().GetInt("Stage"), 3);
     EXPECT_EQ(game.Store().GetInt("Gold"), 47) << "the last kill's gold is not lost";
-    EXPECT_EQ(game.Store().GetInt("Mana"), 4);
+    EXPECT_EQ(game.Store().GetInt("Mana"), mana);
     game.RunToMenu();
     EXPECT_TRUE(game.MenuShown());
     EXPECT_EQ(game.Profile().Gold, 47);
@@ -154,7 +161,7 @@ TEST(OutcomeRestart, AVictoryRestartPaysTheCoinsManaAndGoldStillPendingAndSavesT
     const int gold = game.Profile().Gold;
 
     game.Controller()->Restart();
-    game.Tick(2);
+    game.Tick(2);  // the way back waits a frame
     EXPECT_TRUE(pool.GetAllActive(PoolTypeEnum::Coin).empty());
     EXPECT_TRUE(pool.GetAllActive(PoolTypeEnum::ManaBall).empty());
     EXPECT_EQ(game.Profile().Gold, gold + 5 + 5) << "the kill's 5 and 1 for each coin in play";
@@ -165,11 +172,11 @@ TEST(OutcomeRestart, AVictoryRestartPaysTheCoinsManaAndGoldStillPendingAndSavesT
     EXPECT_EQ(game.Profile().Gold, gold + 10) << "nothing is paid twice";
 
     // A second restart, or a claim, from the menu does nothing.
-    GameController* flow = game.Controller();
+    engine::Handle<GameController> flow(game.Controller());
     flow->Restart();
     flow->ClaimChests();
     game.Tick(2);
-    EXPECT_EQ(game.Controller(), flow);
+    EXPECT_TRUE(flow);
     EXPECT_TRUE(game.MenuShown());
 }
 
@@ -194,6 +201,7 @@ TEST(OutcomeRestart, ContinuePressedWhileAnOpeningIsPendingPaysItAndLeavesNoResu
     ASSERT_FALSE(game.Controller()->DropSequences.empty()) << "its result is still to come";
     const int gold = game.Profile().Gold;
     game.Click(*summary.ContinueButton);
+    game.Tick();
     EXPECT_TRUE(game.Controller()->DropSequences.empty());
     EXPECT_EQ(game.Store().GetInt("Gold"), game.Profile().Gold);
     EXPECT_GE(game.Profile().Gold, gold);

@@ -17,7 +17,8 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
     if (!file) return data;
     uint8_t buffer[65536];
     size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        data.insert(data.end(), buffer, buffer + n);
     std::fclose(file);
     return data;
 }
@@ -73,7 +74,8 @@ bool FontAtlas::Init(const std::string& regularPath, const std::string& boldPath
     BeginTextureUpload(texture);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<uint8_t> zero(static_cast<size_t>(TEXTURE_SIZE) * TEXTURE_SIZE, 0);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, TEXTURE_SIZE, TEXTURE_SIZE, 0, GL_RED, GL_UNSIGNED_BYTE,
+                  zero.data());
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -125,20 +127,22 @@ void FontAtlas::Reset() {
 }
 
 const FontAtlas::Glyph* FontAtlas::GetGlyph(bool bold, int pixelSize, Face& face, uint32_t codepoint) {
-    uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(pixelSize) << 1) |
-                   (bold ? 1u : 0u);
+    uint64_t key =
+        (static_cast<uint64_t>(codepoint) << 16) | (static_cast<uint64_t>(pixelSize) << 1) | (bold ? 1u : 0u);
     if (auto it = glyphs.find(key); it != glyphs.end()) return &it->second;
 
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     if (TTF_GlyphMetrics32(face.Font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        if (codepoint == 0xFFFD || TTF_GlyphMetrics32(face.Font, '?', &minx, &maxx, &miny, &maxy, &advance) != 0)
+        if (codepoint == 0xFFFD ||
+            TTF_GlyphMetrics32(face.Font, '?', &minx, &maxx, &miny, &maxy, &advance) != 0)
             return &(glyphs[key] = glyph);
         codepoint = '?';
     }
     glyph.Advance = static_cast<float>(advance);
     SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face.Font, codepoint, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surface = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    SDL_Surface* surface =
+        rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (!surface) return &(glyphs[key] = glyph);
 
@@ -169,7 +173,8 @@ const FontAtlas::Glyph* FontAtlas::GetGlyph(bool bold, int pixelSize, Face& face
         }
         scratch.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) scratch[static_cast<size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
+            for (int x = 0; x < w; ++x)
+                scratch[static_cast<size_t>(y) * w + x] = alphaAt(x0 + x, y0 + y);
         BeginTextureUpload(texture);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, ax, ay, w, h, GL_RED, GL_UNSIGNED_BYTE, scratch.data());
@@ -248,8 +253,8 @@ void FontAtlas::LayOutOnce(std::string_view text, bool bold, int pixelSize, floa
             continue;
         }
         if (glyph->Visible)
-            out.Quads.push_back({glyph->Min + glm::vec2(pen, 0.f), glyph->Max + glm::vec2(pen, 0.f), glyph->UvMin,
-                                 glyph->UvMax});
+            out.Quads.push_back({glyph->Min + glm::vec2(pen, 0.f), glyph->Max + glm::vec2(pen, 0.f),
+                                 glyph->UvMin, glyph->UvMax});
         pen += glyph->Advance;
         inked = pen;
         if (maxWidth > 0.f && pen > maxWidth && breakQuad > line.FirstQuad) {

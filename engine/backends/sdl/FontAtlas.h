@@ -88,8 +88,8 @@ private:
 
     // Font files stay in memory for the faces opened from them at each size.
     std::vector<uint8_t> fontData[2];
-    std::map<int, Face> faces;                    // key: size * 2 + bold
-    std::unordered_map<uint64_t, Glyph> glyphs;   // key: codepoint, size, bold
+    std::map<int, Face> faces;                   // key: size * 2 + bold
+    std::unordered_map<uint64_t, Glyph> glyphs;  // key: codepoint, size, bold
     GLuint texture = 0;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::vector<uint8_t> scratch;

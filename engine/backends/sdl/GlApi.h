@@ -8,71 +8,63 @@
 
 namespace engine {
 
-#define VELMORA_GL_FUNCTIONS(X)                                         \
-    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)           \
-    X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)              \
-    X(PFNGLBINDATTRIBLOCATIONPROC, BindAttribLocation, glBindAttribLocation) \
-    X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                    \
-    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer, glBindFramebuffer)     \
-    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                 \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)     \
-    X(PFNGLBLENDFUNCPROC, BlendFunc, glBlendFunc)                       \
-    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate) \
-    X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                    \
-    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)           \
-    X(PFNGLCLEARPROC, Clear, glClear)                                   \
-    X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                    \
-    X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                       \
-    X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)           \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)           \
-    X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)              \
-    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                          \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)           \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)           \
-    X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)              \
-    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)        \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays) \
-    X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                       \
-    X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                       \
-    X(PFNGLDISABLEPROC, Disable, glDisable)                             \
-    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                    \
-    X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)              \
-    X(PFNGLENABLEPROC, Enable, glEnable)                                \
+#define VELMORA_GL_FUNCTIONS(X)                                                             \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture, glActiveTexture)                               \
+    X(PFNGLATTACHSHADERPROC, AttachShader, glAttachShader)                                  \
+    X(PFNGLBINDBUFFERPROC, BindBuffer, glBindBuffer)                                        \
+    X(PFNGLBINDTEXTUREPROC, BindTexture, glBindTexture)                                     \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                         \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate)                   \
+    X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+    X(PFNGLCLEARPROC, Clear, glClear)                                                       \
+    X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
+    X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                                           \
+    X(PFNGLCOMPILESHADERPROC, CompileShader, glCompileShader)                               \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram, glCreateProgram)                               \
+    X(PFNGLCREATESHADERPROC, CreateShader, glCreateShader)                                  \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers, glDeleteBuffers)                               \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram, glDeleteProgram)                               \
+    X(PFNGLDELETESHADERPROC, DeleteShader, glDeleteShader)                                  \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures, glDeleteTextures)                            \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays, glDeleteVertexArrays)                \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                           \
+    X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
+    X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
+    X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray, glDisableVertexAttribArray) \
-    X(PFNGLFINISHPROC, Finish, glFinish)                                \
-    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                       \
-    X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                    \
-    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                 \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)     \
-    X(PFNGLGETERRORPROC, GetError, glGetError)                          \
-    X(PFNGLGETINTEGERVPROC, GetIntegerv, glGetIntegerv)                 \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog) \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)              \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)  \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                 \
-    X(PFNGLGETSTRINGPROC, GetString, glGetString)                       \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation) \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                 \
-    X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                 \
-    X(PFNGLPOLYGONOFFSETPROC, PolygonOffset, glPolygonOffset)           \
-    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                    \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)              \
-    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                    \
-    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)           \
-    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)           \
-    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                       \
-    X(PFNGLUNIFORM1FVPROC, Uniform1fv, glUniform1fv)                    \
-    X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                       \
-    X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                       \
-    X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                       \
-    X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                    \
-    X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                       \
-    X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                    \
-    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)  \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)  \
-    X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                    \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer) \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
+    X(PFNGLGENBUFFERSPROC, GenBuffers, glGenBuffers)                                        \
+    X(PFNGLGENTEXTURESPROC, GenTextures, glGenTextures)                                     \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays, glGenVertexArrays)                         \
+    X(PFNGLGETERRORPROC, GetError, glGetError)                                              \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog, glGetProgramInfoLog)                   \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv, glGetProgramiv)                                  \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog, glGetShaderInfoLog)                      \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv, glGetShaderiv)                                     \
+    X(PFNGLGETSTRINGPROC, GetString, glGetString)                                           \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation, glGetUniformLocation)                \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram, glLinkProgram)                                     \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
+    X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource, glShaderSource)                                  \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D, glTexImage2D)                                        \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri, glTexParameteri)                               \
+    X(PFNGLTEXSUBIMAGE2DPROC, TexSubImage2D, glTexSubImage2D)                               \
+    X(PFNGLUNIFORM1FPROC, Uniform1f, glUniform1f)                                           \
+    X(PFNGLUNIFORM1FVPROC, Uniform1fv, glUniform1fv)                                        \
+    X(PFNGLUNIFORM1IPROC, Uniform1i, glUniform1i)                                           \
+    X(PFNGLUNIFORM2FPROC, Uniform2f, glUniform2f)                                           \
+    X(PFNGLUNIFORM3FPROC, Uniform3f, glUniform3f)                                           \
+    X(PFNGLUNIFORM3FVPROC, Uniform3fv, glUniform3fv)                                        \
+    X(PFNGLUNIFORM4FPROC, Uniform4f, glUniform4f)                                           \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv, glUniform4fv)                                        \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)                      \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)                      \
+    X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
     X(PFNGLVIEWPORTPROC, Viewport, glViewport)
 
 struct GlApi {
@@ -98,6 +90,8 @@ inline void BeginTextureUpload(GLuint texture) {
     gl.ActiveTexture(UPLOAD_TEXTURE_UNIT);
     gl.BindTexture(GL_TEXTURE_2D, texture);
 }
-inline void EndTextureUpload() { gl.ActiveTexture(GL_TEXTURE0); }
+inline void EndTextureUpload() {
+    gl.ActiveTexture(GL_TEXTURE0);
+}
 
 }  // namespace engine

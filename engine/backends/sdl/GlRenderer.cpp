@@ -9,8 +9,8 @@
 
 #include "engine/backends/sdl/ShaderSources.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,10 +28,10 @@ namespace engine {
 namespace {
 
 const char* const VARIANT_DEFINES[] = {
-    "#define LIT\n",                   // Lit
-    "",                                // Unlit
+    "#define LIT\n",                    // Lit
+    "",                                 // Unlit
     "#define LIT\n#define DISSOLVE\n",  // Dissolve
-    "#define SHIELD\n",                // Shield
+    "#define SHIELD\n",                 // Shield
     "#define LIT\n#define DECAL\n",     // Decal
 };
 
@@ -69,7 +69,8 @@ bool GlRenderer::DrawsOverUI(const Camera& camera) {
     return (camera.CullingMask & overUI) != 0 && (camera.CullingMask & ~overUI) == 0;
 }
 
-bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::string& boldFontPath, std::string& error) {
+bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::string& boldFontPath,
+                      std::string& error) {
     for (int i = 0; i < static_cast<int>(Program::Count); ++i) {
         ProgramSlots& p = programs[i];
         std::string vs = shaders::MESH_VS;
@@ -118,9 +119,11 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
     gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
     const GLsizei stride = sizeof(EffectVertex);
     gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, Position)));
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Position)));
     gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(EffectVertex, UV)));
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, UV)));
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            reinterpret_cast<const void*>(offsetof(EffectVertex, Color)));
@@ -164,7 +167,8 @@ void GlRenderer::Render(World& world, int width, int height) {
     for (Camera* camera : cameras)
         if (camera->IsActiveAndEnabled() && DrawsOverUI(*camera)) DrawCamera(world, *camera, width, height);
 
-    for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError()) ++stats.GlErrors;
+    for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
+        ++stats.GlErrors;
 }
 
 // ---------------------------------------------------------------- cameras
@@ -201,7 +205,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     gl.Disable(GL_BLEND);
     current = Program::Count;
     std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
-    for (const MeshItem& item : opaque) DrawMesh(item, view);
+    for (const MeshItem& item : opaque)
+        DrawMesh(item, view);
 
     DrawDecals(world, view);
 
@@ -218,9 +223,15 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
                 gl.Enable(GL_CULL_FACE);
                 break;
             }
-            case EffectKind::Particles: DrawParticles(*static_cast<const ParticleSystem*>(item.Component), view); break;
-            case EffectKind::Trail: DrawTrail(*static_cast<const TrailRenderer*>(item.Component), view); break;
-            case EffectKind::Line: DrawLine(*static_cast<const LineRenderer*>(item.Component), view); break;
+            case EffectKind::Particles:
+                DrawParticles(*static_cast<const ParticleSystem*>(item.Component), view);
+                break;
+            case EffectKind::Trail:
+                DrawTrail(*static_cast<const TrailRenderer*>(item.Component), view);
+                break;
+            case EffectKind::Line:
+                DrawLine(*static_cast<const LineRenderer*>(item.Component), view);
+                break;
         }
     }
     gl.DepthMask(GL_TRUE);
@@ -231,7 +242,9 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
 void GlRenderer::Clear(const Camera& camera, const View& view) {
     const glm::vec4 bg = camera.BackgroundColor;
     switch (camera.ClearFlags) {
-        case CameraClearFlagsEnum::DepthOnly: gl.Clear(GL_DEPTH_BUFFER_BIT); break;
+        case CameraClearFlagsEnum::DepthOnly:
+            gl.Clear(GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClearFlagsEnum::SolidColor:
             gl.ClearColor(bg.r, bg.g, bg.b, 1.f);
             gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -277,7 +290,8 @@ void GlRenderer::CollectLights(World& world, glm::vec3 cameraPosition) {
         }
     }
     if (pointCandidates.size() > static_cast<size_t>(MAX_POINT_LIGHTS))
-        std::partial_sort(pointCandidates.begin(), pointCandidates.begin() + MAX_POINT_LIGHTS, pointCandidates.end(),
+        std::partial_sort(pointCandidates.begin(), pointCandidates.begin() + MAX_POINT_LIGHTS,
+                          pointCandidates.end(),
                           [](const PointCandidate& a, const PointCandidate& b) { return a.Score < b.Score; });
     pointCount = std::min(static_cast<int>(pointCandidates.size()), MAX_POINT_LIGHTS);
     for (int i = 0; i < pointCount; ++i) {
@@ -316,7 +330,8 @@ GlRenderer::Program GlRenderer::ProgramFor(const Material* material) {
 bool GlRenderer::Visible(const View& view, glm::vec3 min, glm::vec3 max) {
     for (const glm::vec4& plane : view.Planes) {
         // The box corner furthest along the plane's normal.
-        glm::vec3 p{plane.x >= 0.f ? max.x : min.x, plane.y >= 0.f ? max.y : min.y, plane.z >= 0.f ? max.z : min.z};
+        glm::vec3 p{plane.x >= 0.f ? max.x : min.x, plane.y >= 0.f ? max.y : min.y,
+                    plane.z >= 0.f ? max.z : min.z};
         if (plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w < 0.f) return false;
     }
     return true;
@@ -349,7 +364,8 @@ void GlRenderer::Collect(World& world, const View& view) {
             MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(bounds.Center())};
             bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
             if (see) {
-                transparent.push_back({EffectKind::Mesh, item.Distance, static_cast<int>(transparentMeshes.size()), nullptr});
+                transparent.push_back(
+                    {EffectKind::Mesh, item.Distance, static_cast<int>(transparentMeshes.size()), nullptr});
                 transparentMeshes.push_back(item);
             } else {
                 opaque.push_back(item);
@@ -365,17 +381,20 @@ void GlRenderer::Collect(World& world, const View& view) {
 
     for (const ParticleSystem* system : registry.ParticleSystems())
         if (system->ParticleCount() > 0 && sees(*system))
-            transparent.push_back({EffectKind::Particles, distanceTo(system->GetTransform().Position()), 0, system});
+            transparent.push_back(
+                {EffectKind::Particles, distanceTo(system->GetTransform().Position()), 0, system});
     for (const TrailRenderer* trail : registry.Trails())
         if (trail->PointCount() > 0 && sees(*trail))
-            transparent.push_back({EffectKind::Trail, distanceTo(trail->GetTransform().Position()), 0, trail});
+            transparent.push_back(
+                {EffectKind::Trail, distanceTo(trail->GetTransform().Position()), 0, trail});
     for (const LineRenderer* line : registry.Lines())
         if (line->PositionCount() > 1 && sees(*line)) {
             glm::vec3 mid = (line->WorldPosition(0) + line->WorldPosition(line->PositionCount() - 1)) * 0.5f;
             transparent.push_back({EffectKind::Line, distanceTo(mid), 0, line});
         }
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
+    std::stable_sort(
+        transparent.begin(), transparent.end(),
+        [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
 }
 
 void GlRenderer::UseProgram(Program kind) {
@@ -405,12 +424,14 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
         float shownAt = FloatOr(material, "_DissolveShownAt", 6.f);
         float goneAt = FloatOr(material, "_DissolveGoneAt", -6.f);
         float offset = FloatOr(material, "_DissolveMaskOffset", shownAt);
-        float amount = goneAt == shownAt ? 0.f : std::clamp((offset - shownAt) / (goneAt - shownAt), 0.f, 1.f);
+        float amount =
+            goneAt == shownAt ? 0.f : std::clamp((offset - shownAt) / (goneAt - shownAt), 0.f, 1.f);
         gl.Uniform1f(s.Uniform("uDissolve"), amount);
         gl.Uniform1f(s.Uniform("uNoiseScale"), FloatOr(material, "_DissolveNoiseScale", 2.5f));
         glm::vec4 edge = ColorOr(material, "_DissolveEdgeColor", glm::vec4(1.f));
         gl.Uniform4fv(s.Uniform("uEdgeColor"), 1, glm::value_ptr(edge));
-        GLuint emission = material && material->IsKeywordEnabled("_EMISSION") ? TextureOf(material, "_EmissionMap") : 0;
+        GLuint emission =
+            material && material->IsKeywordEnabled("_EMISSION") ? TextureOf(material, "_EmissionMap") : 0;
         gl.Uniform1i(s.Uniform("uHasEmission"), emission ? 1 : 0);
         if (emission) {
             gl.ActiveTexture(GL_TEXTURE1);
@@ -418,11 +439,12 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
             gl.ActiveTexture(GL_TEXTURE0);
         }
     } else if (kind == Program::Shield) {
-        static const char* const REMAINING[] = {"_RemainingTime0", "_RemainingTime1", "_RemainingTime2", "_RemainingTime3",
-                                                "_RemainingTime4", "_RemainingTime5", "_RemainingTime6", "_RemainingTime7",
-                                                "_RemainingTime8", "_RemainingTime9"};
-        static const char* const POSITION[] = {"_Position0", "_Position1", "_Position2", "_Position3", "_Position4",
-                                               "_Position5", "_Position6", "_Position7", "_Position8", "_Position9"};
+        static const char* const REMAINING[] = {
+            "_RemainingTime0", "_RemainingTime1", "_RemainingTime2", "_RemainingTime3", "_RemainingTime4",
+            "_RemainingTime5", "_RemainingTime6", "_RemainingTime7", "_RemainingTime8", "_RemainingTime9"};
+        static const char* const POSITION[] = {"_Position0", "_Position1", "_Position2", "_Position3",
+                                               "_Position4", "_Position5", "_Position6", "_Position7",
+                                               "_Position8", "_Position9"};
         float remaining[shaders::SHIELD_RIPPLES];
         glm::vec3 positions[shaders::SHIELD_RIPPLES];
         for (int i = 0; i < shaders::SHIELD_RIPPLES; ++i) {

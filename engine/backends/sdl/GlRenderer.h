@@ -26,9 +26,9 @@
 #include "engine/backends/sdl/GlApi.h"
 #include "engine/backends/sdl/GlShader.h"
 #include "engine/backends/sdl/MeshCache.h"
+#include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SpriteAtlas.h"
 #include "engine/backends/sdl/UIRenderer.h"
-#include "engine/backends/sdl/SdlBackend.h"
 
 namespace engine {
 

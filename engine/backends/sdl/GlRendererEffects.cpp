@@ -23,7 +23,8 @@ namespace engine {
 namespace {
 
 void PackColor(glm::vec4 c, uint8_t out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
 }
 
 // Additive when the material says so by shader name, keyword or property; blended otherwise.
@@ -52,8 +53,9 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
         glm::vec2 size = decal->Size * glm::vec2(std::abs(scale.x), std::abs(scale.z));
         if (size.x <= 0.f || size.y <= 0.f) continue;
         glm::vec3 right = t.Right(), forward = t.Forward();
-        glm::vec2 r = glm::length(glm::vec2(right.x, right.z)) > 1e-4f ? glm::normalize(glm::vec2(right.x, right.z))
-                                                                        : glm::vec2(1.f, 0.f);
+        glm::vec2 r = glm::length(glm::vec2(right.x, right.z)) > 1e-4f
+                          ? glm::normalize(glm::vec2(right.x, right.z))
+                          : glm::vec2(1.f, 0.f);
         glm::vec2 f = glm::length(glm::vec2(forward.x, forward.z)) > 1e-4f
                           ? glm::normalize(glm::vec2(forward.x, forward.z))
                           : glm::vec2(-r.y, r.x);
@@ -64,8 +66,9 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
 
         const Material* material = decal->Material.get();
         GLuint texture = material ? TextureOf(material, "_MainTex") : sprites.Texture(decal->Texture);
-        glm::vec4 color = decal->Color * (material && material->HasProperty("_Color") ? material->GetColor("_Color")
-                                                                                       : glm::vec4(1.f));
+        glm::vec4 color =
+            decal->Color *
+            (material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f));
         color.a *= std::clamp(decal->FadeFactor, 0.f, 1.f);
 
         for (const MeshRenderer* ground : terrain) {
@@ -130,7 +133,8 @@ void GlRenderer::DrawParticles(const ParticleSystem& system, const View& view) {
         glm::vec3 up = view.Up * (particle.Size * 0.5f);
         uint8_t color[4];
         PackColor(particle.Color, color);
-        const glm::vec3 corners[4] = {center - right - up, center + right - up, center + right + up, center - right + up};
+        const glm::vec3 corners[4] = {center - right - up, center + right - up, center + right + up,
+                                      center - right + up};
         const glm::vec2 uvs[4] = {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}};
         for (int i : {0, 1, 2, 0, 2, 3}) {
             EffectVertex v;
@@ -216,7 +220,8 @@ void GlRenderer::DrawRibbon(const Material* material, const View& view) {
 }
 
 void GlRenderer::DrawEffectVertices(const Material* material, GLenum mode, int shape) {
-    glm::vec4 color = material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
+    glm::vec4 color =
+        material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
     gl.Uniform4fv(effectColor, 1, glm::value_ptr(color));
     gl.Uniform1i(effectShape, shape);
     GLuint texture = TextureOf(material, "_MainTex");

@@ -24,7 +24,8 @@ public:
 
     // Compiles and links; false with the compiler's words in `error`. Attribute
     // locations come from the sources' layout qualifiers.
-    bool Build(std::string_view vertexSource, std::string_view fragmentSource, bool desktop, std::string& error);
+    bool Build(std::string_view vertexSource, std::string_view fragmentSource, bool desktop,
+               std::string& error);
     // Rewrites an ES source for the desktop core profile.
     static std::string ForDesktop(std::string_view source);
 

@@ -8,7 +8,8 @@ namespace engine {
 
 MeshCache::~MeshCache() {
     if (!gl.DeleteBuffers) return;
-    for (auto& [key, gpu] : meshes) Free(gpu);
+    for (auto& [key, gpu] : meshes)
+        Free(gpu);
 }
 
 void MeshCache::Free(GpuMesh& gpu) {
@@ -59,14 +60,16 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gl.GenBuffers(1, &gpu.Ibo);
     gl.BindVertexArray(gpu.Vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices.data(),
+                  GL_STATIC_DRAW);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
                   mesh.Indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(Vertex);
     auto attribute = [&](GLuint index, GLint size, size_t offset) {
         gl.EnableVertexAttribArray(index);
-        gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+        gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
     };
     attribute(0, 3, offsetof(Vertex, Position));
     attribute(1, 3, offsetof(Vertex, Normal));

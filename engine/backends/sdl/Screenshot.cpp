@@ -29,7 +29,8 @@ std::vector<uint8_t> Screenshot::ReadFramebuffer(int width, int height) {
     for (int y = 0; y < height; ++y) {
         const uint8_t* src = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
         uint8_t* dst = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) std::copy_n(src + x * 4, 3, dst + x * 3);
+        for (int x = 0; x < width; ++x)
+            std::copy_n(src + x * 4, 3, dst + x * 3);
     }
     return rgb;
 }

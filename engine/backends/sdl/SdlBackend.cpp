@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-SDL_Window* AsWindow(void* w) { return static_cast<SDL_Window*>(w); }
+SDL_Window* AsWindow(void* w) {
+    return static_cast<SDL_Window*>(w);
+}
 
 // Video drivers that need no display: they open, but nobody sees the window.
 bool Headless(const char* driver) {
@@ -28,7 +30,8 @@ bool Headless(const char* driver) {
 bool ParseVersion(const char* text, int& major, int& minor) {
     if (!text) return false;
     const char* p = text;
-    while (*p && (*p < '0' || *p > '9')) ++p;
+    while (*p && (*p < '0' || *p > '9'))
+        ++p;
     return std::sscanf(p, "%d.%d", &major, &minor) == 2;
 }
 
@@ -36,7 +39,9 @@ bool ParseVersion(const char* text, int& major, int& minor) {
 
 SdlBackend::SdlBackend(SdlBackendSettings settings) : settings(std::move(settings)) {}
 
-SdlBackend::~SdlBackend() { Close(); }
+SdlBackend::~SdlBackend() {
+    Close();
+}
 
 void SdlBackend::Fail(std::string message) {
     error = std::move(message);
@@ -67,8 +72,9 @@ bool SdlBackend::Open(World& world) {
         if (!StartVideo("x11")) return false;
     }
     if (Headless(videoDriver.c_str()) && !askedHeadless) {
-        Fail("no display found (DISPLAY or WAYLAND_DISPLAY unset?); run with --headless, or set "
-             "SDL_VIDEODRIVER=offscreen to render without a display");
+        Fail(
+            "no display found (DISPLAY or WAYLAND_DISPLAY unset?); run with --headless, or set "
+            "SDL_VIDEODRIVER=offscreen to render without a display");
         return false;
     }
 
@@ -86,7 +92,8 @@ bool SdlBackend::Open(World& world) {
     const char* rendererName = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     glVersion = version ? version : "";
     int major = 0, minor = 0;
-    bool enough = ParseVersion(version, major, minor) && (gles ? major >= 3 : (major > 3 || (major == 3 && minor >= 3)));
+    bool enough = ParseVersion(version, major, minor) &&
+                  (gles ? major >= 3 : (major > 3 || (major == 3 && minor >= 3)));
     if (!enough) {
         Fail("OpenGL ES 3.0 or OpenGL 3.3 is needed; the context offers \"" + glVersion + "\"");
         return false;
@@ -109,8 +116,9 @@ bool SdlBackend::Open(World& world) {
     UpdateDrawableSize(world);
     firstFrame = true;
     lastCounter = SDL_GetPerformanceCounter();
-    Log::Info("Window: " + videoDriver + ", " + glVersion + (rendererName ? std::string(" on ") + rendererName : "") +
-              ", " + std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight));
+    Log::Info("Window: " + videoDriver + ", " + glVersion +
+              (rendererName ? std::string(" on ") + rendererName : "") + ", " +
+              std::to_string(drawableWidth) + "x" + std::to_string(drawableHeight));
     return true;
 }
 
@@ -148,7 +156,8 @@ bool SdlBackend::CreateWindowAndContext(std::string& reason) {
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            a.es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -158,8 +167,9 @@ bool SdlBackend::CreateWindowAndContext(std::string& reason) {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples > 0 ? a.samples : 0);
-        SDL_Window* w = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         std::max(1, settings.Width), std::max(1, settings.Height), flags);
+        SDL_Window* w =
+            SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             std::max(1, settings.Width), std::max(1, settings.Height), flags);
         if (!w) {
             lastError = SDL_GetError();
             continue;
@@ -199,7 +209,9 @@ void SdlBackend::UpdateDrawableSize(World& world) {
     SDL_GetWindowSize(AsWindow(window), &ww, &wh);
     w = std::max(1, w);
     h = std::max(1, h);
-    if (input) input->SetSizes({static_cast<float>(ww), static_cast<float>(wh)}, {static_cast<float>(w), static_cast<float>(h)});
+    if (input)
+        input->SetSizes({static_cast<float>(ww), static_cast<float>(wh)},
+                        {static_cast<float>(w), static_cast<float>(h)});
     drawableWidth = w;
     drawableHeight = h;
     if (world.ScreenWidth() != w || world.ScreenHeight() != h) world.SetScreenSize(w, h);
@@ -234,17 +246,22 @@ bool SdlBackend::PumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: keepGoing = false; break;
+            case SDL_QUIT:
+                keepGoing = false;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepGoing = false;
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateDrawableSize(world);
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!IsFullscreen());
                 input->Handle(e, world.GetInput());
                 break;
-            default: input->Handle(e, world.GetInput()); break;
+            default:
+                input->Handle(e, world.GetInput());
+                break;
         }
     }
     return keepGoing;
@@ -272,7 +289,8 @@ float SdlBackend::NextFrameDelta(World& world) {
             now = SDL_GetPerformanceCounter();
         }
     }
-    float delta = firstFrame ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - lastCounter) / frequency);
+    float delta =
+        firstFrame ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - lastCounter) / frequency);
     firstFrame = false;
     lastCounter = now;
     return std::clamp(delta, 1e-4f, MAX_FRAME_DELTA);

@@ -32,7 +32,7 @@ class SdlInput;
 struct RenderSettings {
     glm::vec3 SkyAmbient{0.34f, 0.37f, 0.44f};     // light from above on surfaces facing up
     glm::vec3 GroundAmbient{0.17f, 0.16f, 0.15f};  // bounced light on surfaces facing down
-    float RippleRadius = 2.5f;                      // how far a shield ripple spreads, world units
+    float RippleRadius = 2.5f;                     // how far a shield ripple spreads, world units
 };
 
 // What the last frame took.
@@ -125,7 +125,7 @@ private:
     bool videoStarted = false;
     int drawableWidth = 0, drawableHeight = 0;
     int appliedVSync = -1;
-    bool vsyncBlocks = false;   // the swap waits for the display: no need to sleep
+    bool vsyncBlocks = false;  // the swap waits for the display: no need to sleep
     int refreshRate = 60;
     uint64_t lastCounter = 0;
     bool firstFrame = true;

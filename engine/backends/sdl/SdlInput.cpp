@@ -10,6 +10,7 @@ namespace engine {
 
 SdlInput::~SdlInput() {
     if (gyro) SDL_SensorClose(static_cast<SDL_Sensor*>(gyro));
+    if (sensorsStarted) SDL_QuitSubSystem(SDL_INIT_SENSOR);
 }
 
 void SdlInput::SetSizes(glm::vec2 window, glm::vec2 drawable) {
@@ -19,7 +20,10 @@ void SdlInput::SetSizes(glm::vec2 window, glm::vec2 drawable) {
 
 bool SdlInput::OpenGyro() {
     if (gyro) return true;
-    if (!SDL_WasInit(SDL_INIT_SENSOR) && SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+    if (!sensorsStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+        sensorsStarted = true;
+    }
     for (int i = 0; i < SDL_NumSensors(); ++i) {
         if (SDL_SensorGetDeviceType(i) != SDL_SENSOR_GYRO) continue;
         if (SDL_Sensor* sensor = SDL_SensorOpen(i)) {
@@ -41,7 +45,8 @@ int SdlInput::FingerIndex(int64_t fingerId, bool allocate) {
         if (f.Sdl == fingerId) return f.Id;
     if (!allocate) return -1;
     int id = 0;
-    while (std::any_of(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.Id == id; })) ++id;
+    while (std::any_of(fingers.begin(), fingers.end(), [id](const Finger& f) { return f.Id == id; }))
+        ++id;
     fingers.push_back({fingerId, id});
     return id;
 }
@@ -55,22 +60,35 @@ void SdlInput::OnMouseButton(InputState& input, int button, bool down, float x, 
     if (fromTouch) return;
     MouseButton b;
     switch (button) {
-        case 1: b = MouseButton::Left; break;
-        case 2: b = MouseButton::Middle; break;
-        case 3: b = MouseButton::Right; break;
-        default: return;
+        case 1:
+            b = MouseButton::Left;
+            break;
+        case 2:
+            b = MouseButton::Middle;
+            break;
+        case 3:
+            b = MouseButton::Right;
+            break;
+        default:
+            return;
     }
     input.InjectMouseButton(b, down, WindowToPixels(x, y));
 }
 
-void SdlInput::OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, float x, float y, bool fromMouse) {
+void SdlInput::OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, float x, float y,
+                        bool fromMouse) {
     if (fromMouse) return;
-    glm::vec2 position{std::clamp(x, 0.f, 1.f) * drawableSize.x, (1.f - std::clamp(y, 0.f, 1.f)) * drawableSize.y};
+    glm::vec2 position{std::clamp(x, 0.f, 1.f) * drawableSize.x,
+                       (1.f - std::clamp(y, 0.f, 1.f)) * drawableSize.y};
     int id = FingerIndex(fingerId, phase == FingerPhase::Down);
     if (id < 0) return;  // a finger that went down before we looked
     switch (phase) {
-        case FingerPhase::Down: input.InjectTouch(id, TouchPhase::Began, position); break;
-        case FingerPhase::Motion: input.InjectTouch(id, TouchPhase::Moved, position); break;
+        case FingerPhase::Down:
+            input.InjectTouch(id, TouchPhase::Began, position);
+            break;
+        case FingerPhase::Motion:
+            input.InjectTouch(id, TouchPhase::Moved, position);
+            break;
         case FingerPhase::Up:
             input.InjectTouch(id, TouchPhase::Ended, position);
             std::erase_if(fingers, [fingerId](const Finger& f) { return f.Sdl == fingerId; });
@@ -83,24 +101,37 @@ void SdlInput::OnKey(InputState& input, int32_t keycode, bool down, bool repeat)
     if (std::optional<Key> key = MapKey(keycode)) input.InjectKey(*key, down);
 }
 
-void SdlInput::OnGyro(InputState& input, glm::vec3 rate) { input.InjectGyro(true, rate); }
+void SdlInput::OnGyro(InputState& input, glm::vec3 rate) {
+    input.InjectGyro(true, rate);
+}
 
 std::optional<Key> SdlInput::MapKey(int32_t keycode) {
     if (keycode >= SDLK_a && keycode <= SDLK_z) return KeyFromChar(static_cast<char>(keycode));
     if (keycode >= SDLK_0 && keycode <= SDLK_9) return static_cast<Key>(keycode);
-    if (keycode >= SDLK_F1 && keycode <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (keycode - SDLK_F1));
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (keycode - SDLK_F1));
     switch (keycode) {
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Return;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_TAB: return Key::Tab;
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -112,16 +143,18 @@ bool SdlInput::Handle(const SDL_Event& e, InputState& input) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            OnMouseButton(input, e.button.button, e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x),
-                          static_cast<float>(e.button.y), e.button.which == SDL_TOUCH_MOUSEID);
+            OnMouseButton(input, e.button.button, e.type == SDL_MOUSEBUTTONDOWN,
+                          static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                          e.button.which == SDL_TOUCH_MOUSEID);
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            FingerPhase phase = e.type == SDL_FINGERDOWN   ? FingerPhase::Down
+            FingerPhase phase = e.type == SDL_FINGERDOWN ? FingerPhase::Down
                                 : e.type == SDL_FINGERUP ? FingerPhase::Up
                                                          : FingerPhase::Motion;
-            OnFinger(input, e.tfinger.fingerId, phase, e.tfinger.x, e.tfinger.y, e.tfinger.touchId == SDL_MOUSE_TOUCHID);
+            OnFinger(input, e.tfinger.fingerId, phase, e.tfinger.x, e.tfinger.y,
+                     e.tfinger.touchId == SDL_MOUSE_TOUCHID);
             return true;
         }
         case SDL_KEYDOWN:
@@ -129,9 +162,11 @@ bool SdlInput::Handle(const SDL_Event& e, InputState& input) {
             OnKey(input, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
             return true;
         case SDL_SENSORUPDATE:
-            if (gyro && e.sensor.which == gyroInstance) OnGyro(input, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
+            if (gyro && e.sensor.which == gyroInstance)
+                OnGyro(input, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -67,6 +67,7 @@ private:
     std::vector<Finger> fingers;
     void* gyro = nullptr;  // SDL_Sensor
     int32_t gyroInstance = -1;
+    bool sensorsStarted = false;
 };
 
 }  // namespace engine

@@ -36,12 +36,16 @@ std::vector<uint32_t> RoundedRect(int size, float radius) {
 
 }  // namespace
 
-SpriteAtlas::~SpriteAtlas() { Drop(); }
+SpriteAtlas::~SpriteAtlas() {
+    Drop();
+}
 
 void SpriteAtlas::Drop() {
     if (!gl.DeleteTextures) return;
-    for (Page& page : pages) gl.DeleteTextures(1, &page.Texture);
-    for (auto& [name, texture] : textures) gl.DeleteTextures(1, &texture);
+    for (Page& page : pages)
+        gl.DeleteTextures(1, &page.Texture);
+    for (auto& [name, texture] : textures)
+        gl.DeleteTextures(1, &texture);
     pages.clear();
     frames.clear();
     textures.clear();
@@ -76,7 +80,8 @@ const SpriteAtlas::Frame& SpriteAtlas::Get(std::string_view name) {
     std::vector<uint32_t> pixels = registry ? registry->Rasterize(name, &w, &h) : std::vector<uint32_t>{};
     if (pixels.empty()) {
         if (warned.insert(std::string(name)).second)
-            Log::Warning("SpriteAtlas: no sprite named \"" + std::string(name) + "\"; drawing a rounded rectangle");
+            Log::Warning("SpriteAtlas: no sprite named \"" + std::string(name) +
+                         "\"; drawing a rounded rectangle");
         Frame stand = frames.find(std::string_view(ROUNDED_RECT))->second;
         return frames.emplace(std::string(name), stand).first->second;
     }
@@ -101,7 +106,8 @@ SpriteAtlas::Frame SpriteAtlas::Add(const std::vector<uint32_t>& pixels, int w, 
         Page fresh;
         gl.GenTextures(1, &fresh.Texture);
         BeginTextureUpload(fresh.Texture);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PAGE_SIZE, PAGE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PAGE_SIZE, PAGE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -23,7 +23,8 @@ constexpr int FLAG_SHINE = 4;
 constexpr int FLAG_CLOCKWISE = 8;
 
 void PackColor(glm::vec4 c, uint8_t out[4]) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
 }
 
 // Canvas units of the element's local space to screen pixels.
@@ -54,15 +55,16 @@ bool UIRenderer::Init(bool desktop, std::string& error) {
     indices.reserve(static_cast<size_t>(MAX_QUADS) * 6);
     for (int q = 0; q < MAX_QUADS; ++q) {
         auto base = static_cast<uint16_t>(q * 4);
-        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(base + i));
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            indices.push_back(static_cast<uint16_t>(base + i));
     }
     gl.GenVertexArrays(1, &vao);
     gl.GenBuffers(1, &vbo);
     gl.GenBuffers(1, &ibo);
     gl.BindVertexArray(vao);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
-                  GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                  indices.data(), GL_STATIC_DRAW);
     gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
     const GLsizei stride = sizeof(Vertex);
     auto attribute = [&](GLuint index, GLint size, GLenum type, GLboolean normalized, size_t offset) {
@@ -134,8 +136,9 @@ void UIRenderer::Flush() {
     vertices.clear();
 }
 
-void UIRenderer::Quad(const glm::mat3& toPixels, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                      glm::vec2 localMin, glm::vec2 localMax, const uint8_t color[4], const float params[4]) {
+void UIRenderer::Quad(const glm::mat3& toPixels, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+                      glm::vec2 uvMax, glm::vec2 localMin, glm::vec2 localMax, const uint8_t color[4],
+                      const float params[4]) {
     if (vertices.size() / 4 >= static_cast<size_t>(MAX_QUADS)) Flush();
     const glm::vec2 corners[4] = {min, {max.x, min.y}, max, {min.x, max.y}};
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
@@ -168,7 +171,8 @@ void UIRenderer::AddImage(const Image& image, SpriteAtlas& sprites) {
     const SpriteAtlas::Frame& frame = sprites.Get(image.Sprite);
     if (image.PreserveAspect && frame.Size.x > 0.f && frame.Size.y > 0.f) {
         float aspect = frame.Size.x / frame.Size.y;
-        glm::vec2 fitted = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y) : glm::vec2(size.x, size.x / aspect);
+        glm::vec2 fitted = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y)
+                                                    : glm::vec2(size.x, size.x / aspect);
         glm::vec2 center = local.Center();
         local = Rect{center - fitted * 0.5f, center + fitted * 0.5f};
         size = fitted;
@@ -189,7 +193,8 @@ void UIRenderer::AddImage(const Image& image, SpriteAtlas& sprites) {
         if (image.FillClockwise) flags |= FLAG_CLOCKWISE;
         amount = image.FillAmount;
     }
-    const float params[4] = {static_cast<float>(flags), amount, std::max(0.f, image.Dissolve), size.x / size.y};
+    const float params[4] = {static_cast<float>(flags), amount, std::max(0.f, image.Dissolve),
+                             size.x / size.y};
     const glm::mat3 toPixels = ToPixels(*rect, canvas->ScaleFactor());
 
     if (frame.Border <= 0.f || image.Type != ImageTypeEnum::Simple) {
@@ -202,26 +207,30 @@ void UIRenderer::AddImage(const Image& image, SpriteAtlas& sprites) {
     uvBorder *= border / frame.Border;
     const float xs[4] = {local.min.x, local.min.x + border, local.max.x - border, local.max.x};
     const float ys[4] = {local.min.y, local.min.y + border, local.max.y - border, local.max.y};
-    const float us[4] = {frame.UvMin.x, frame.UvMin.x + uvBorder.x, frame.UvMax.x - uvBorder.x, frame.UvMax.x};
-    const float vs[4] = {frame.UvMin.y, frame.UvMin.y + uvBorder.y, frame.UvMax.y - uvBorder.y, frame.UvMax.y};
+    const float us[4] = {frame.UvMin.x, frame.UvMin.x + uvBorder.x, frame.UvMax.x - uvBorder.x,
+                         frame.UvMax.x};
+    const float vs[4] = {frame.UvMin.y, frame.UvMin.y + uvBorder.y, frame.UvMax.y - uvBorder.y,
+                         frame.UvMax.y};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             glm::vec2 lmin{(xs[i] - local.min.x) / size.x, (ys[j] - local.min.y) / size.y};
             glm::vec2 lmax{(xs[i + 1] - local.min.x) / size.x, (ys[j + 1] - local.min.y) / size.y};
-            Quad(toPixels, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, lmin, lmax,
-                 color, params);
+            Quad(toPixels, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+                 lmin, lmax, color, params);
         }
 }
 
 void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
     const RectTransform* rect = text.GetRect();
     const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
-    if (!rect || !canvas || text.Color.a <= 0.f || text.Value.empty() || text.FontSize <= 0.f || !fonts.Ready())
+    if (!rect || !canvas || text.Color.a <= 0.f || text.Value.empty() || text.FontSize <= 0.f ||
+        !fonts.Ready())
         return;
     const glm::mat3 toPixels = ToPixels(*rect, canvas->ScaleFactor());
     // Rasterise at the size the text shows on screen, scale and all.
-    float screenScale = std::sqrt(std::abs(toPixels[0][0] * toPixels[1][1] - toPixels[0][1] * toPixels[1][0]));
+    float screenScale =
+        std::sqrt(std::abs(toPixels[0][0] * toPixels[1][1] - toPixels[0][1] * toPixels[1][0]));
     if (screenScale <= 1e-4f) return;
     int pixelSize = static_cast<int>(std::lround(text.FontSize * screenScale));
     if (pixelSize < 2) return;
@@ -242,7 +251,7 @@ void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
     float baseline = local.Center().y + blockHeight * 0.5f - layout.Ascent * unitsPerPixel;
     for (const FontAtlas::Line& line : layout.Lines) {
         float width = line.Width * unitsPerPixel;
-        float x = text.Align == TextAlignEnum::Left     ? local.min.x
+        float x = text.Align == TextAlignEnum::Left    ? local.min.x
                   : text.Align == TextAlignEnum::Right ? local.max.x - width
                                                        : local.Center().x - width * 0.5f;
         for (int q = line.FirstQuad; q < line.FirstQuad + line.QuadCount; ++q) {

@@ -157,6 +157,25 @@ TEST(PhysicsQueries, SeeTransformsWrittenSinceTheLastStep) {
     EXPECT_EQ(world.GetPhysics().OverlapSphere({10, 1.8f, 0}, 0.1f).size(), 1u);
 }
 
+// Queries in a row, with no step between them: each sees the layer and
+// collider changes made since the one before.
+TEST(PhysicsQueries, SeeLayerAndColliderChangesBetweenQueries) {
+    World world;
+    GameObject* box = Box(world, "Box", {0, 0, 0}, {1, 1, 1}, Layers::Building);
+    auto ray = [&](uint32_t mask) { return world.GetPhysics().Raycast({0, 5, 0}, {0, -1, 0}, 10.f, mask); };
+    const uint32_t building = Layers::Bit(Layers::Building), terrain = Layers::Bit(Layers::Terrain);
+    EXPECT_TRUE(ray(building));
+    box->SetLayer(Layers::Terrain);
+    EXPECT_FALSE(ray(building));
+    EXPECT_TRUE(ray(terrain));
+    box->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(ray(terrain));
+    EXPECT_TRUE(world.GetPhysics().OverlapSphere({0, 0, 0}, 2.f).empty());
+    box->GetComponent<BoxCollider>()->SetEnabled(true);
+    EXPECT_TRUE(ray(terrain));
+    EXPECT_EQ(world.GetPhysics().OverlapSphere({0, 0, 0}, 2.f).size(), 1u);
+}
+
 TEST(PhysicsQueries, SphereCastStopsWhereTheSphereFirstTouches) {
     World world;
     Box(world, "Wall", {5, 0.8f, 0}, {1, 1, 1});  // a ray along y = 0 passes under it

@@ -167,6 +167,37 @@ TEST(Hierarchy, OrderedChildrenFindAndReparenting) {
     EXPECT_NEAR(glm::distance(loose->GetTransform().Position(), loose->GetTransform().LocalPosition()), 0.f, 1e-5f);
 }
 
+TEST(Hierarchy, WorldMatrixComposesEveryAncestorsPositionRotationAndScale) {
+    World world;
+    Transform& root = world.CreateGameObject("root")->GetTransform();
+    Transform& mid = world.CreateGameObject("mid", &root)->GetTransform();
+    Transform& leaf = world.CreateGameObject("leaf", &mid)->GetTransform();
+    root.SetLocalPosition({3, -2, 7});
+    root.SetLocalEulerAngles({10, 35, -20});
+    root.SetLocalScale({2, 1, 0.5f});
+    mid.SetLocalPosition({0.5f, 1.5f, -1});
+    mid.SetLocalEulerAngles({-40, 5, 60});
+    mid.SetLocalScale({1, 3, 1});
+    leaf.SetLocalPosition({-0.25f, 0.75f, 2});
+    leaf.SetLocalEulerAngles({0, -90, 15});
+
+    // By hand: each level scales, turns, then moves the point, innermost first.
+    auto apply = [](const Transform& t, glm::vec3 p) {
+        return t.LocalPosition() + t.LocalRotation() * (t.LocalScale() * p);
+    };
+    for (glm::vec3 p : {glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(0.3f, -2, 4)}) {
+        glm::vec3 expected = apply(root, apply(mid, apply(leaf, p)));
+        EXPECT_NEAR(glm::distance(leaf.TransformPoint(p), expected), 0.f, 1e-4f);
+        EXPECT_NEAR(glm::distance(leaf.InverseTransformPoint(expected), p), 0.f, 1e-4f);
+    }
+    EXPECT_NEAR(glm::distance(leaf.Position(), apply(root, apply(mid, leaf.LocalPosition()))), 0.f, 1e-4f);
+    // A write above the leaf moves it too.
+    root.SetLocalPosition({0, 0, 0});
+    EXPECT_NEAR(glm::distance(leaf.Position(), root.LocalRotation() * (root.LocalScale() *
+                                                                       apply(mid, leaf.LocalPosition()))),
+                0.f, 1e-4f);
+}
+
 TEST(Hierarchy, TransformAxesAndEulerRoundTrip) {
     World world;
     Transform& t = world.CreateGameObject("t")->GetTransform();

@@ -47,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
         Point{Ease::OutBounce, 0.95f, K*(0.95f - 2.625f / 2.75f) * (0.95f - 2.625f / 2.75f) + 0.984375f},
         Point{Ease::InOutCubic, 0.25f, 4.f * 0.25f * 0.25f * 0.25f}, Point{Ease::InOutCubic, 0.5f, 0.5f},
         Point{Ease::InOutCubic, 0.75f, 1.f - 0.5f * 0.5f * 0.5f / 2.f}, Point{Ease::InQuad, 0.5f, 0.25f},
-        Point{Ease::InOutQuad, 0.25f, 0.125f}));
+        Point{Ease::InOutQuad, 0.25f, 0.125f},
+        // the whole powers, on both halves of the in-out curves
+        Point{Ease::InOutQuad, 0.75f, 0.875f}, Point{Ease::OutCubic, 0.5f, 0.875f},
+        Point{Ease::OutQuart, 0.5f, 0.9375f}, Point{Ease::InOutQuart, 0.25f, 0.03125f},
+        Point{Ease::InOutQuart, 0.75f, 0.96875f}, Point{Ease::InQuint, 0.5f, 0.03125f},
+        Point{Ease::OutQuint, 0.5f, 0.96875f}, Point{Ease::InOutQuint, 0.25f, 0.015625f},
+        Point{Ease::InOutQuint, 0.75f, 0.984375f}, Point{Ease::InOutCirc, 0.75f, 0.9330127f}));
 
 TEST(EaseTest, OutBackOvershootsByAboutTenPercent) {
     float peak = 0.f;

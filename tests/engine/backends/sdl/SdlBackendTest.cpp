@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
         ASSERT_TRUE(server->Running()) << "Xvfb did not start";
+        fprintf(stderr, "DISPLAY=[%s]\n", server->Display().c_str()); std::system(("DISPLAY=" + server->Display() + " /tmp/probe/xo; ls -la /tmp/.X11-unix/X" + server->Display().substr(1)).c_str());
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
@@ -48,9 +49,10 @@ protected:
         EXPECT_TRUE(backend.SaveScreenshot(world, png.Path)) << backend.Error();
         // VELMORA_TEST_SHOTS=dir keeps a copy of each picture to look at.
         if (const char* dir = std::getenv("VELMORA_TEST_SHOTS"))
-            backend.SaveScreenshot(world, std::string(dir) + "/" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                              "-" + std::to_string(++shots) + ".png");
+            backend.SaveScreenshot(world,
+                                   std::string(dir) + "/" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                                       std::to_string(++shots) + ".png");
         EXPECT_EQ(backend.Stats().GlErrors, 0);
         return Picture::Load(png.Path);
     }
@@ -152,7 +154,8 @@ TEST_F(SdlBackendTest, DrawsTheSceneWhereTheCameraProjectsItAndTheInterfaceWhere
     // The text's white pixels lie inside its rect, near the middle where it is centred.
     Rect textRect = label->GetRect()->ScreenRect();
     const auto white = Near(glm::vec3(1.f), 0.2f);
-    int inside = picture.Count(int(textRect.min.x), int(textRect.min.y), int(textRect.max.x), int(textRect.max.y), white);
+    int inside = picture.Count(int(textRect.min.x), int(textRect.min.y), int(textRect.max.x),
+                               int(textRect.max.y), white);
     EXPECT_GT(inside, 400);
     int around = picture.Count(int(textRect.min.x) - 80, int(textRect.min.y) - 80, int(textRect.max.x) + 80,
                                int(textRect.max.y) + 80, white);
@@ -165,7 +168,7 @@ TEST_F(SdlBackendTest, FacesWoundClockwiseFromTheFrontShowAndTheirBacksAreCulled
     SdlBackend backend(Settings());
     ASSERT_TRUE(backend.Open(world)) << backend.Error();
     Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
-    AddMesh(world, Square(1.5f, true), {-3.f, 0.f, 0.f}, Unlit(glm::vec4(1.f)));   // faces the camera
+    AddMesh(world, Square(1.5f, true), {-3.f, 0.f, 0.f}, Unlit(glm::vec4(1.f)));  // faces the camera
     AddMesh(world, Square(1.5f, false), {3.f, 0.f, 0.f}, Unlit(glm::vec4(1.f)));  // turned away
     Picture picture = Render(world, backend);
     glm::ivec2 facing = Pixel(*camera, {-3.f, 0.f, 0.f}), away = Pixel(*camera, {3.f, 0.f, 0.f});
@@ -188,8 +191,9 @@ TEST_F(SdlBackendTest, CamerasOfTheOverUILayerAloneDrawOverTheInterface) {
     high->CullingMask = Layers::Bit(Layers::Creature) | Layers::Bit(Layers::OverUI);
     high->ClearFlags = CameraClearFlagsEnum::DepthOnly;
     high->Depth = 5.f;
-    AddMesh(world, Box(glm::vec3(1.f)), {-3.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));                  // world
-    AddMesh(world, Box(glm::vec3(1.f)), {3.f, 0.f, 0.f}, Unlit({0.f, 1.f, 0.f, 1.f}), Layers::OverUI);   // preview
+    AddMesh(world, Box(glm::vec3(1.f)), {-3.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));  // world
+    AddMesh(world, Box(glm::vec3(1.f)), {3.f, 0.f, 0.f}, Unlit({0.f, 1.f, 0.f, 1.f}),
+            Layers::OverUI);  // preview
     AddMesh(world, Box(glm::vec3(1.f)), {0.f, 2.f, 0.f}, Unlit({1.f, 1.f, 0.f, 1.f}), Layers::Creature);
     GameObject* canvas = AddCanvas(world);
     auto* cover = world.CreateGameObject("Cover", &canvas->GetTransform());
@@ -216,15 +220,42 @@ struct FillCase {
 
 TEST_F(SdlBackendTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
     const std::vector<FillCase> cases = {
-        {"horizontal from the right", FillMethodEnum::Horizontal, 1, true, 0.3f, {{{0.9f, 0.5f}, true}, {{0.5f, 0.5f}, false}}},
-        {"vertical from the bottom", FillMethodEnum::Vertical, 0, true, 0.4f, {{{0.5f, 0.2f}, true}, {{0.5f, 0.7f}, false}}},
-        {"vertical from the top", FillMethodEnum::Vertical, 1, true, 0.4f, {{{0.5f, 0.8f}, true}, {{0.5f, 0.3f}, false}}},
+        {"horizontal from the right",
+         FillMethodEnum::Horizontal,
+         1,
+         true,
+         0.3f,
+         {{{0.9f, 0.5f}, true}, {{0.5f, 0.5f}, false}}},
+        {"vertical from the bottom",
+         FillMethodEnum::Vertical,
+         0,
+         true,
+         0.4f,
+         {{{0.5f, 0.2f}, true}, {{0.5f, 0.7f}, false}}},
+        {"vertical from the top",
+         FillMethodEnum::Vertical,
+         1,
+         true,
+         0.4f,
+         {{{0.5f, 0.8f}, true}, {{0.5f, 0.3f}, false}}},
         // A quarter turn clockwise from the top covers the top-right quadrant only.
-        {"radial from the top, clockwise", FillMethodEnum::Radial360, 2, true, 0.25f,
+        {"radial from the top, clockwise",
+         FillMethodEnum::Radial360,
+         2,
+         true,
+         0.25f,
          {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}, {{0.75f, 0.25f}, false}, {{0.25f, 0.25f}, false}}},
-        {"radial from the top, anticlockwise", FillMethodEnum::Radial360, 2, false, 0.25f,
+        {"radial from the top, anticlockwise",
+         FillMethodEnum::Radial360,
+         2,
+         false,
+         0.25f,
          {{{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, false}}},
-        {"radial from the bottom, three quarters", FillMethodEnum::Radial360, 0, true, 0.75f,
+        {"radial from the bottom, three quarters",
+         FillMethodEnum::Radial360,
+         0,
+         true,
+         0.75f,
          {{{0.25f, 0.25f}, true}, {{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, true}, {{0.75f, 0.25f}, false}}},
         {"empty", FillMethodEnum::Radial360, 0, true, 0.f, {{{0.5f, 0.5f}, false}, {{0.25f, 0.25f}, false}}},
     };
@@ -257,10 +288,14 @@ TEST_F(SdlBackendTest, FilledImagesShowTheirFillAmountFromTheirOrigin) {
 
 TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRectangles) {
     // Left half opaque white, right half transparent.
-    sprites.Register("Test/Half", [](uint32_t* rgba, int w, int h) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w / 2; ++x) rgba[y * w + x] = SpriteRegistry::Rgba(255, 255, 255);
-    }, 32, 32);
+    sprites.Register(
+        "Test/Half",
+        [](uint32_t* rgba, int w, int h) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w / 2; ++x)
+                    rgba[y * w + x] = SpriteRegistry::Rgba(255, 255, 255);
+        },
+        32, 32);
     World world;
     SdlBackend backend(Settings());
     ASSERT_TRUE(backend.Open(world)) << backend.Error();
@@ -287,7 +322,8 @@ TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRec
     EXPECT_TRUE(Near({0.f, 0.f, 0.f})(picture.At(int(u.min.x) + 1, int(u.min.y) + 1)));   // a round corner
     EXPECT_TRUE(log.Contains("SpriteAtlas: no sprite named \"Test/Missing\"; drawing a rounded rectangle"));
 
-    glm::vec3 g = picture.At(int(grey->GetRect()->ScreenRect().Center().x), int(grey->GetRect()->ScreenRect().Center().y));
+    glm::vec3 g = picture.At(int(grey->GetRect()->ScreenRect().Center().x),
+                             int(grey->GetRect()->ScreenRect().Center().y));
     EXPECT_NEAR(g.r, g.g, 0.02f);
     EXPECT_NEAR(g.g, g.b, 0.02f);
     EXPECT_GT(g.r, 0.1f);
@@ -380,7 +416,8 @@ TEST_F(SdlBackendTest, ShieldRipplesBrightenTheDomeWhereItWasHit) {
     shield->SetColor("_ShieldColor", {0.2f, 0.5f, 1.f, 0.15f});
     shield->SetFloat("_EffectTime", 1.f);
     shield->SetFloat("_ShieldHP", 1.f);
-    for (int i = 0; i < 10; ++i) shield->SetFloat("_RemainingTime" + std::to_string(i), 0.f);
+    for (int i = 0; i < 10; ++i)
+        shield->SetFloat("_RemainingTime" + std::to_string(i), 0.f);
     AddMesh(world, Square(4.f, true), {0.f, 0.f, 0.f}, shield);
     Picture before = Render(world, backend);
     // A fresh hit on the right half of the dome.
@@ -458,7 +495,8 @@ TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndClampsLongStalls) {
     world.SetVSyncCount(0);
     world.SetTargetFrameRate(40);
     backend.NextFrameDelta(world);
-    for (int i = 0; i < 4; ++i) EXPECT_GE(backend.NextFrameDelta(world), 1.f / 40.f - 1e-4f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GE(backend.NextFrameDelta(world), 1.f / 40.f - 1e-4f);
     usleep(400000);
     EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), SdlBackend::MAX_FRAME_DELTA);
 }
@@ -494,7 +532,9 @@ TEST_F(SdlBackendTest, TheDesktopCoreContextRunsTheSameShaders) {
     glm::ivec2 p = Pixel(*camera, {0.f, 0.f, -1.f});
     EXPECT_TRUE(Dominant(0)(picture.At(p.x, p.y)));
     Rect r = label->GetRect()->ScreenRect();
-    EXPECT_GT(picture.Count(int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y), Near(glm::vec3(1.f), 0.2f)), 100);
+    EXPECT_GT(
+        picture.Count(int(r.min.x), int(r.min.y), int(r.max.x), int(r.max.y), Near(glm::vec3(1.f), 0.2f)),
+        100);
 }
 
 TEST_F(SdlBackendTest, TheOffscreenDriverRendersWithoutADisplayWhenAskedFor) {

@@ -77,11 +77,20 @@ TEST_F(InputFixture, KeysMapToTheEnginesKeys) {
         std::optional<Key> key;
     };
     const Case cases[] = {
-        {'a', KeyFromChar('a')}, {'z', KeyFromChar('z')}, {'0', KeyFromChar('0')}, {'9', KeyFromChar('9')},
-        {27, Key::Escape},       {' ', Key::Space},       {SDLK_F1_, Key::F1},     {SDLK_F12_, Key::F12},
-        {SDLK_RIGHT_, Key::Right}, {SDLK_UP_, Key::Up},   {SDLK_CAPSLOCK_, std::nullopt},
+        {'a', KeyFromChar('a')},
+        {'z', KeyFromChar('z')},
+        {'0', KeyFromChar('0')},
+        {'9', KeyFromChar('9')},
+        {27, Key::Escape},
+        {' ', Key::Space},
+        {SDLK_F1_, Key::F1},
+        {SDLK_F12_, Key::F12},
+        {SDLK_RIGHT_, Key::Right},
+        {SDLK_UP_, Key::Up},
+        {SDLK_CAPSLOCK_, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(SdlInput::MapKey(c.sdl), c.key) << c.sdl;
+    for (const Case& c : cases)
+        EXPECT_EQ(SdlInput::MapKey(c.sdl), c.key) << c.sdl;
 
     sdl.OnKey(input, 'm', true, false);
     sdl.OnKey(input, 'm', true, true);  // auto-repeat is not a new press

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/WindowTestSupport.h"
 
+#include <dlfcn.h>
+
 #include <set>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -18,6 +20,33 @@
 
 #include <glm/geometric.hpp>
 
+// LeakSanitizer and the platform's GL: Mesa's drivers, LLVM (their shader
+// compiler), D-Bus (which SDL's video starts) and fontconfig keep allocations
+// for the whole process on purpose. Those are theirs, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libGLX_mesa.so\n"
+           "leak:libEGL_mesa.so\n"
+           "leak:libglapi.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n";
+}
+
+namespace {
+
+// Mesa unloads its driver when the last context goes; the leak report at exit
+// could then not name the library an allocation came from, and no suppression
+// would match. Keeping the driver and its compiler mapped keeps their names.
+[[maybe_unused]] const bool DRIVERS_PINNED = [] {
+    for (const char* lib : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1",
+                            "libGLX_mesa.so.0", "libEGL_mesa.so.0"})
+        dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+    return true;
+}();
+
+}  // namespace
+
 namespace windowtest {
 
 Picture Picture::Load(const std::string& path) {
@@ -32,13 +61,15 @@ Picture Picture::Load(const std::string& path) {
 
 int Picture::DistinctColors() const {
     std::set<int> colors;
-    for (size_t i = 0; i + 2 < Rgb.size(); i += 3) colors.insert((Rgb[i] >> 4) << 8 | (Rgb[i + 1] >> 4) << 4 | (Rgb[i + 2] >> 4));
+    for (size_t i = 0; i + 2 < Rgb.size(); i += 3)
+        colors.insert((Rgb[i] >> 4) << 8 | (Rgb[i + 1] >> 4) << 4 | (Rgb[i + 2] >> 4));
     return static_cast<int>(colors.size());
 }
 
 namespace {
 
-void AddFace(engine::Mesh& mesh, glm::vec3 center, glm::vec3 normal, glm::vec3 u, glm::vec3 v, glm::vec4 color) {
+void AddFace(engine::Mesh& mesh, glm::vec3 center, glm::vec3 normal, glm::vec3 u, glm::vec3 v,
+             glm::vec4 color) {
     // cross(u, v) == normal, so (c-u-v, c+u-v, c+u+v) turns clockwise seen from the front.
     auto base = static_cast<uint32_t>(mesh.Positions.size());
     for (glm::vec3 p : {center - u - v, center + u - v, center + u + v, center - u + v}) {
@@ -46,7 +77,8 @@ void AddFace(engine::Mesh& mesh, glm::vec3 center, glm::vec3 normal, glm::vec3 u
         mesh.Normals.push_back(normal);
         mesh.Colors.push_back(color);
     }
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.Indices.push_back(base + i);
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        mesh.Indices.push_back(base + i);
 }
 
 }  // namespace
@@ -92,8 +124,8 @@ engine::Light* AddSun(engine::World& world, glm::vec3 euler) {
     return light;
 }
 
-engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh, glm::vec3 position,
-                              std::shared_ptr<engine::Material> material, int layer) {
+engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh,
+                              glm::vec3 position, std::shared_ptr<engine::Material> material, int layer) {
     engine::GameObject* go = world.CreateGameObject("Mesh");
     go->SetLayer(layer);
     go->GetTransform().SetPosition(position);
@@ -109,7 +141,8 @@ engine::GameObject* AddCanvas(engine::World& world) {
     return go;
 }
 
-engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min, glm::vec2 size) {
+engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min,
+                               glm::vec2 size) {
     engine::GameObject* go = world.CreateGameObject("Element", &parent->GetTransform());
     go->AddComponent<engine::RectTransform>()->Place({0.f, 0.f}, min, size, {0.f, 0.f});
     return go;

@@ -48,8 +48,8 @@ public:
                 dup2(devnull, 2);
             }
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -57,7 +57,8 @@ public:
         char buffer[16] = {};
         ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
         close(fds[0]);
-        if (n > 0) display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+        if (n > 0)
+            display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
     }
     ~Xvfb() {
         if (pid > 0) {
@@ -138,10 +139,11 @@ std::shared_ptr<const engine::Mesh> Square(float half, bool facingMinusZ, glm::v
 
 engine::Camera* AddCamera(engine::World& world, glm::vec3 position, glm::vec3 euler = glm::vec3(0.f));
 engine::Light* AddSun(engine::World& world, glm::vec3 euler = {50.f, -30.f, 0.f});
-engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh, glm::vec3 position,
-                              std::shared_ptr<engine::Material> material, int layer = 0);
+engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh,
+                              glm::vec3 position, std::shared_ptr<engine::Material> material, int layer = 0);
 engine::GameObject* AddCanvas(engine::World& world);
 // An element placed by its bottom-left corner and size, in canvas units.
-engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min, glm::vec2 size);
+engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min,
+                               glm::vec2 size);
 
 }  // namespace windowtest
