@@ -51,9 +51,9 @@ engine::Button* FindButton(engine::GameObject* root, const char* name) {
 std::string AutoplayStageResult::Line() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", Seconds);
-    return "stage " + std::to_string(Stage) + ": " + (Won ? "victory" : "defeat") + " kills=" +
-           std::to_string(Kills) + " gold=" + std::to_string(Gold) + " mana=" + std::to_string(Mana) +
-           " seconds=" + seconds;
+    return "stage " + std::to_string(Stage) + ": " + (Won ? "victory" : "defeat") +
+           " kills=" + std::to_string(Kills) + " gold=" + std::to_string(Gold) +
+           " mana=" + std::to_string(Mana) + " seconds=" + seconds;
 }
 
 Autoplay::Autoplay(GameApp& app, AutoplaySettings settings)
@@ -136,7 +136,8 @@ std::optional<glm::vec2> Autoplay::PressPoint(engine::Button* button) {
                              glm::vec2(0.f, -quarter.y), glm::vec2(0.f, quarter.y)}) {
         glm::vec2 point = glm::floor(centre + offset);
         if (!area.Contains(point) || point.x < 0.f || point.y < 0.f ||
-            point.x >= static_cast<float>(world.ScreenWidth()) || point.y >= static_cast<float>(world.ScreenHeight()))
+            point.x >= static_cast<float>(world.ScreenWidth()) ||
+            point.y >= static_cast<float>(world.ScreenHeight()))
             continue;
         // Only what is on top there takes the tap.
         engine::GameObject* hit = world.GetUI().Raycast(point);
@@ -175,12 +176,14 @@ bool Autoplay::TapWhenReady(engine::Button* button) {
 bool Autoplay::TapChest() {
     UIHolder* ui = controller ? controller->UI.Get() : nullptr;
     GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr;
-    if (!summary || !summary->CanClickChests() || !summary->UI3DCamera || !summary->ChestHolder3D) return false;
+    if (!summary || !summary->CanClickChests() || !summary->UI3DCamera || !summary->ChestHolder3D)
+        return false;
     engine::Camera& camera = *summary->UI3DCamera;
     for (UIChest* chest : summary->ChestHolder3D->GetComponentsInChildren<UIChest>()) {
         glm::vec3 screen = camera.WorldToScreenPoint(chest->GetTransform().Position());
         if (screen.z <= 0.f || screen.x < 0.f || screen.y < 0.f ||
-            screen.x >= static_cast<float>(world.ScreenWidth()) || screen.y >= static_cast<float>(world.ScreenHeight()))
+            screen.x >= static_cast<float>(world.ScreenWidth()) ||
+            screen.y >= static_cast<float>(world.ScreenHeight()))
             continue;
         engine::ObjectId id = chest->Id();
         if (!(candidate == id)) {
@@ -282,7 +285,7 @@ int Autoplay::Run(std::ostream& out, std::ostream& err) {
         double idle = world.GetTime().UnscaledTime() - lastProgress;
         if (idle > settings.StuckSeconds) {
             err << "autoplay: stuck: no progress for " << static_cast<long>(std::lround(idle))
-                << " seconds of game time while waiting for " << WaitName(waiting) << " (stage "
+                << " seconds of the game's running time while waiting for " << WaitName(waiting) << " (stage "
                 << (stagesPlayed + 1) << " of " << settings.Stages << ")" << std::endl;
             return 1;
         }

@@ -73,7 +73,8 @@ void GameController::OnChestGained(ChestGainedEvent& e) {
     }
 
     // The counterpart is listed at once, so a chest dropped a moment later takes the next slot.
-    engine::GameObject* counterpart = dropped->UIChest ? _container->Instantiate(dropped->UIChest, nullptr) : nullptr;
+    engine::GameObject* counterpart =
+        dropped->UIChest ? _container->Instantiate(dropped->UIChest, nullptr) : nullptr;
     UIChest* uiChest = counterpart ? counterpart->GetComponent<UIChest>() : nullptr;
     if (!uiChest) {
         if (counterpart) GetWorld().Destroy(counterpart);
@@ -86,8 +87,9 @@ void GameController::OnChestGained(ChestGainedEvent& e) {
 
     glm::vec3 target(0.f);
     if (engine::Camera* camera = MainCamera.Get())
-        target = camera->ScreenToWorldPoint({static_cast<float>(GetWorld().ScreenWidth() / 2),
-                                             static_cast<float>(GetWorld().ScreenHeight() / 2), FLY_UP_DEPTH});
+        target =
+            camera->ScreenToWorldPoint({static_cast<float>(GetWorld().ScreenWidth() / 2),
+                                        static_cast<float>(GetWorld().ScreenHeight() / 2), FLY_UP_DEPTH});
 
     engine::TweenManager& tweens = GetTweens();
     engine::GameObject& chest = dropped->GetGameObject();
@@ -111,16 +113,20 @@ void GameController::OnChestGained(ChestGainedEvent& e) {
         if (!c) return;
         // The full turn, two and a half times round, alongside what follows.
         tweens
-            .To<glm::vec3>([chestRef] { return chestRef ? chestRef->GetTransform().LocalEulerAngles() : glm::vec3(0.f); },
-                           [chestRef](glm::vec3 degrees) {
-                               if (chestRef) chestRef->GetTransform().SetLocalEulerAngles(degrees);
-                           },
-                           SPIN_TO, SPIN_SECONDS)
+            .To<glm::vec3>(
+                [chestRef] {
+                    return chestRef ? chestRef->GetTransform().LocalEulerAngles() : glm::vec3(0.f);
+                },
+                [chestRef](glm::vec3 degrees) {
+                    if (chestRef) chestRef->GetTransform().SetLocalEulerAngles(degrees);
+                },
+                SPIN_TO, SPIN_SECONDS)
             .SetEase(engine::Ease::OutCubic)
             .SetLink(c);
     });
     capture.AppendInterval(SHOWN_SECONDS);
-    capture.Append(LootTweens::MoveLocalTo(tweens, chest, glm::vec3(0.f), INTO_SLOT_SECONDS, engine::Ease::InCubic));
+    capture.Append(
+        LootTweens::MoveLocalTo(tweens, chest, glm::vec3(0.f), INTO_SLOT_SECONDS, engine::Ease::InCubic));
     capture.AppendCallback([chestRef, slotRef, icon] {
         if (UIChestSlot* s = slotRef.Get()) {
             if (engine::Image* image = s->ChestIcon.Get()) image->Sprite = icon;
@@ -164,7 +170,8 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
         e.DropType = ChestDropTypeEnum::Gold;
         multiplier = 2;
     }
-    if (e.DropType == ChestDropTypeEnum::Mana && profile.Mana > MANA_CHEST_LIMIT) e.DropType = ChestDropTypeEnum::Gold;
+    if (e.DropType == ChestDropTypeEnum::Mana && profile.Mana > MANA_CHEST_LIMIT)
+        e.DropType = ChestDropTypeEnum::Gold;
     if (e.DropType == ChestDropTypeEnum::SkillCard && skills.empty()) e.DropType = ChestDropTypeEnum::Gold;
     if (profile.Stage == 1) {
         e.DropType = ChestDropTypeEnum::SkinCard;
@@ -180,9 +187,11 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
     const ChestDropTypeEnum kind = e.DropType;
     engine::Handle<engine::GameObject> opened(e.ChestTrans ? &e.ChestTrans->GetGameObject() : nullptr);
     int manaPoints = 0;
-    if (kind == ChestDropTypeEnum::Mana) manaPoints = GetRandom().Range(1, MANA_CHEST_LIMIT - profile.Mana + 1);
+    if (kind == ChestDropTypeEnum::Mana)
+        manaPoints = GetRandom().Range(1, MANA_CHEST_LIMIT - profile.Mana + 1);
     MagicMissileSkinsEnum skin{};
-    if (kind == ChestDropTypeEnum::SkinCard) skin = skins[static_cast<size_t>(GetRandom().Range(0, static_cast<int>(skins.size())))];
+    if (kind == ChestDropTypeEnum::SkinCard)
+        skin = skins[static_cast<size_t>(GetRandom().Range(0, static_cast<int>(skins.size())))];
     SkillEnum skill{};
     if (kind == ChestDropTypeEnum::SkillCard)
         skill = skills[static_cast<size_t>(GetRandom().Range(0, static_cast<int>(skills.size())))];
@@ -199,12 +208,15 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
                 p.ReceiveGold(gold);
                 p.SaveGold();
                 if (ui)
-                    if (auto* piece = PieceOf<ChestCoin3D>(flow->CreateChestPiece(ui->ChestCoinTemplate, opened))) piece->Launch();
+                    if (auto* piece =
+                            PieceOf<ChestCoin3D>(flow->CreateChestPiece(ui->ChestCoinTemplate, opened)))
+                        piece->Launch();
                 break;
             case ChestDropTypeEnum::SkinCard:
                 p.AddSkinCardFragment(skin, 1);
                 if (ui)
-                    if (auto* card = PieceOf<SkinCard3D>(flow->CreateChestPiece(ui->SkinCardTemplate, opened))) {
+                    if (auto* card =
+                            PieceOf<SkinCard3D>(flow->CreateChestPiece(ui->SkinCardTemplate, opened))) {
                         card->Skin = flow->_skinStore->GetSkin(skin);
                         card->Launch();
                     }
@@ -213,13 +225,15 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
                 p.GainManaPoints(manaPoints);
                 p.SaveMana();
                 if (ui)
-                    if (auto* piece = PieceOf<ChestMana3D>(flow->CreateChestPiece(ui->ChestManaBallTemplate, opened)))
+                    if (auto* piece =
+                            PieceOf<ChestMana3D>(flow->CreateChestPiece(ui->ChestManaBallTemplate, opened)))
                         piece->Launch();
                 break;
             case ChestDropTypeEnum::SkillCard:
                 p.AddSpellCardFragments(skill, 1);
                 if (ui)
-                    if (auto* card = PieceOf<SkillCard3D>(flow->CreateChestPiece(ui->SkillCardTemplate, opened))) {
+                    if (auto* card =
+                            PieceOf<SkillCard3D>(flow->CreateChestPiece(ui->SkillCardTemplate, opened))) {
                         card->Skill = skill;
                         card->Launch();
                     }
@@ -248,7 +262,7 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
 }
 
 engine::GameObject* GameController::CreateChestPiece(const engine::Template& source,
-                                                           const engine::Handle<engine::GameObject>& chest) {
+                                                     const engine::Handle<engine::GameObject>& chest) {
     engine::GameObject* opened = chest.Get();
     if (!source || !opened) return nullptr;
     engine::GameObject* piece = _container->Instantiate(source, nullptr);

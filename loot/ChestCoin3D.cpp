@@ -14,7 +14,9 @@ void ChestCoin3D::Launch() {
     ShowSequence = LootTweens::RiseAndSpin(GetTweens(), GetGameObject(), motion);
     engine::Handle<ChestCoin3D> self(this);
     ShowSequence.OnComplete([self] {
-        if (self) self->idleSequence = LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
+        if (self)
+            self->idleSequence =
+                LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
     });
 }
 

@@ -30,20 +30,23 @@ void ChestMana3D::Launch() {
         float r = random.Range(COPY_MIN_RISE, COPY_MAX_RISE);
         float a = random.Range(-1.f, 1.f);
         float b = random.Range(-0.5f, 0.5f);
-        ShowSequence.Insert(0.f, LootTweens::MoveLocalBy(tweens, *copy, up * r, 2.f * r, engine::Ease::OutCubic));
-        ShowSequence.Insert(2.f * r, LootTweens::MoveLocalBy(tweens, *copy, -up * COPY_FALL, COPY_FALL_SECONDS,
-                                                             engine::Ease::OutCubic));
+        ShowSequence.Insert(0.f,
+                            LootTweens::MoveLocalBy(tweens, *copy, up * r, 2.f * r, engine::Ease::OutCubic));
+        ShowSequence.Insert(2.f * r, LootTweens::MoveLocalBy(tweens, *copy, -up * COPY_FALL,
+                                                             COPY_FALL_SECONDS, engine::Ease::OutCubic));
         engine::Handle<engine::GameObject> fallen(copy);
         ShowSequence.InsertCallback(2.f * r + COPY_FALL_SECONDS, [fallen] {
             if (fallen) fallen->GetWorld().Destroy(fallen.Get());
         });
-        ShowSequence.Insert(0.f, LootTweens::MoveLocalBy(tweens, *copy, left * a + forward * b, COPY_SPREAD_SECONDS,
-                                                         engine::Ease::OutCubic));
+        ShowSequence.Insert(0.f, LootTweens::MoveLocalBy(tweens, *copy, left * a + forward * b,
+                                                         COPY_SPREAD_SECONDS, engine::Ease::OutCubic));
     }
 
     engine::Handle<ChestMana3D> self(this);
     ShowSequence.OnComplete([self] {
-        if (self) self->idleSequence = LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
+        if (self)
+            self->idleSequence =
+                LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
     });
 }
 

@@ -70,7 +70,8 @@ void DropChest::Start() {
                                  {position.x, ground + REST_HEIGHT, position.z}, HOP_POWER, 1, HOP_SECONDS)
                            .SetEase(engine::Ease::Linear)
                            .SetLink(&GetGameObject()));
-    hopSequence.Insert(HOP_SHAKE_DELAY, ShakeRotation(tweens, GetGameObject(), HOP_SECONDS, HOP_SHAKE_STRENGTH));
+    hopSequence.Insert(HOP_SHAKE_DELAY,
+                       ShakeRotation(tweens, GetGameObject(), HOP_SECONDS, HOP_SHAKE_STRENGTH));
     hopSequence.SetLink(&GetGameObject());
 
     if (engine::GameObject* idle = IdleParticle.Get())

@@ -106,18 +106,18 @@ void GameOverSummaryScript::Init() {
 void GameOverSummaryScript::StartCount(float target, std::function<void(float)> show,
                                        std::function<void()> onChange, bool wholeNumbers) {
     auto last = std::make_shared<float>(0.f);
-    counts.push_back(GetTweens()
-                         .Float(0.f, target, COUNT_SECONDS,
-                                [last, show = std::move(show), onChange = std::move(onChange),
-                                 wholeNumbers](float value) {
-                                     if (wholeNumbers) value = std::round(value);
-                                     show(value);
-                                     if (value != *last) onChange();
-                                     *last = value;
-                                 })
-                         .SetEase(Ease::InCubic)
-                         .SetUpdate(true)
-                         .SetLink(this));
+    counts.push_back(
+        GetTweens()
+            .Float(0.f, target, COUNT_SECONDS,
+                   [last, show = std::move(show), onChange = std::move(onChange), wholeNumbers](float value) {
+                       if (wholeNumbers) value = std::round(value);
+                       show(value);
+                       if (value != *last) onChange();
+                       *last = value;
+                   })
+            .SetEase(Ease::InCubic)
+            .SetUpdate(true)
+            .SetLink(this));
 }
 
 void GameOverSummaryScript::Show(int creaturesDefeated, int goldGained, int manaGained, bool won) {
@@ -134,7 +134,8 @@ void GameOverSummaryScript::Show(int creaturesDefeated, int goldGained, int mana
     int enemiesTotal = creaturesDefeated;
     if (!won) {
         velmora::GameController* flow = GameController.Get();
-        if (EnemyManager* waves = flow ? flow->EnemyManager.Get() : nullptr) enemiesTotal = waves->GetTotalForStage();
+        if (EnemyManager* waves = flow ? flow->EnemyManager.Get() : nullptr)
+            enemiesTotal = waves->GetTotalForStage();
     }
 
     engine::TweenManager& tweens = GetTweens();
@@ -148,16 +149,17 @@ void GameOverSummaryScript::Show(int creaturesDefeated, int goldGained, int mana
     }
     if (engine::RectTransform* panel = Panel.Get()) {
         float width = panel->SizeDelta.x;
-        ShowSequence.Insert(0.5f, LootTweens::SizeTo(tweens, *panel, {width, PANEL_HEIGHT}, GROW_SECONDS,
-                                                     Ease::OutBounce));
+        ShowSequence.Insert(
+            0.5f, LootTweens::SizeTo(tweens, *panel, {width, PANEL_HEIGHT}, GROW_SECONDS, Ease::OutBounce));
         if (engine::RectTransform* panel2 = Panel2.Get())
             ShowSequence.Insert(1.5f, LootTweens::SizeTo(tweens, *panel2, {width, PANEL_HEIGHT}, GROW_SECONDS,
                                                          Ease::OutBounce));
     }
 
     auto grow = [&](float at, engine::GameObject* row) {
-        if (row) ShowSequence.Insert(at, LootTweens::ScaleTo(tweens, *row, glm::vec3(1.f), GROW_SECONDS,
-                                                             Ease::OutBounce));
+        if (row)
+            ShowSequence.Insert(
+                at, LootTweens::ScaleTo(tweens, *row, glm::vec3(1.f), GROW_SECONDS, Ease::OutBounce));
     };
     auto click = [] { AudioRouter::PlayUISound(UIClipsEnum::Click3, 0.f, CLICK_VOLUME); };
     engine::Handle<GameOverSummaryScript> self(this);
@@ -308,11 +310,11 @@ void GameOverSummaryScript::ShowChests() {
     engine::TweenManager& tweens = GetTweens();
     ShowSequence = tweens.CreateSequence();
     for (engine::GameObject* shrinking :
-         {ObjectOf(Panel.Get()), ObjectOf(Panel2.Get()), ObjectOf(RewardsText.Get()), ObjectOf(ClaimButton.Get()),
-          VictoryAnimation.Get(), DefeatAnimation.Get(), AdButton.Get()})
+         {ObjectOf(Panel.Get()), ObjectOf(Panel2.Get()), ObjectOf(RewardsText.Get()),
+          ObjectOf(ClaimButton.Get()), VictoryAnimation.Get(), DefeatAnimation.Get(), AdButton.Get()})
         if (shrinking)
-            ShowSequence.Insert(0.f,
-                                LootTweens::ScaleTo(tweens, *shrinking, glm::vec3(0.f), GROW_SECONDS, engine::DEFAULT_EASE));
+            ShowSequence.Insert(0.f, LootTweens::ScaleTo(tweens, *shrinking, glm::vec3(0.f), GROW_SECONDS,
+                                                         engine::DEFAULT_EASE));
 
     const int n = static_cast<int>(chests.size());
     for (int i = 0; i < n; ++i) {
@@ -366,7 +368,8 @@ void GameOverSummaryScript::OnChestClicked(UIChest& clickedChest) {
     canClickChests = false;
     engine::TweenManager& tweens = GetTweens();
     if (engine::GameObject* prompt = ObjectOf(ChestChoiceText.Get()))
-        LootTweens::ScaleTo(tweens, *prompt, glm::vec3(0.f), GROW_SECONDS, engine::DEFAULT_EASE).SetUpdate(true);
+        LootTweens::ScaleTo(tweens, *prompt, glm::vec3(0.f), GROW_SECONDS, engine::DEFAULT_EASE)
+            .SetUpdate(true);
 
     if (ShowSequence.IsActive()) ShowSequence.Complete();
     ShowSequence = tweens.CreateSequence();
@@ -383,8 +386,8 @@ void GameOverSummaryScript::OnChestClicked(UIChest& clickedChest) {
         if (!chest) continue;
         engine::Handle<UIChest> ref(chest);
         if (chest == &clickedChest) {
-            LootTweens::MoveLocalTo(tweens, chest->GetGameObject(), {0.f, 0.f, CHOSEN_CHEST_Z}, CHEST_MOVE_SECONDS,
-                                    Ease::InOutCubic)
+            LootTweens::MoveLocalTo(tweens, chest->GetGameObject(), {0.f, 0.f, CHOSEN_CHEST_Z},
+                                    CHEST_MOVE_SECONDS, Ease::InOutCubic)
                 .SetUpdate(true)
                 .OnComplete([ref] {
                     if (ref) ref->Open();
@@ -421,7 +424,8 @@ void GameOverSummaryScript::ShowChestSummary(GO shownHolder, GO hiddenHolder, Re
         if (engine::Image* image = background.Get()) image->SetEnabled(true);
         SetText(text.Get(), std::to_string(amount));
     });
-    for (engine::GameObject* grown : {ObjectOf(ChestSummaryBackground.Get()), shownHolder.Get(), ContinueButton.Get()})
+    for (engine::GameObject* grown :
+         {ObjectOf(ChestSummaryBackground.Get()), shownHolder.Get(), ContinueButton.Get()})
         if (grown)
             ShowSequence.Append(
                 LootTweens::ScaleToOutBack(tweens, *grown, glm::vec3(1.f), GROW_SECONDS, OUT_BACK_OVERSHOOT));
@@ -441,7 +445,8 @@ void GameOverSummaryScript::ShowContinueButton() {
     if (ShowSequence.IsActive()) ShowSequence.Complete();
     engine::TweenManager& tweens = GetTweens();
     Ref<engine::Canvas> canvas = OverOverUICanvas;
-    GO box = ChestSummary, gold = ChestSummaryGoldHolder, mana = ChestSummaryManaHolder, next = ContinueButton;
+    GO box = ChestSummary, gold = ChestSummaryGoldHolder, mana = ChestSummaryManaHolder,
+       next = ContinueButton;
     Ref<engine::Image> background = ChestSummaryBackground;
     ShowSequence = tweens.CreateSequence();
     ShowSequence.AppendCallback([canvas, box, gold, mana, next, background] {

@@ -90,7 +90,8 @@ void LootPickup::RewardPlayer() {
 }
 
 void LootPickup::Recycle() {
-    if (engine::GameObject* parent = OriginalParent.Get()) GetTransform().SetParent(&parent->GetTransform(), true);
+    if (engine::GameObject* parent = OriginalParent.Get())
+        GetTransform().SetParent(&parent->GetTransform(), true);
     OriginalParent.Reset();
     if (engine::Rigidbody* body = Body()) {
         body->SetUseGravity(true);

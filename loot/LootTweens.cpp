@@ -17,8 +17,8 @@ using ObjectRef = engine::Handle<engine::GameObject>;
 
 }  // namespace
 
-engine::Tween LootTweens::MoveLocalBy(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 delta,
-                                      float seconds, engine::Ease ease) {
+engine::Tween LootTweens::MoveLocalBy(engine::TweenManager& tweens, engine::GameObject& target,
+                                      glm::vec3 delta, float seconds, engine::Ease ease) {
     ObjectRef ref(&target);
     return tweens
         .To<glm::vec3>([ref] { return ref ? ref->GetTransform().LocalPosition() : glm::vec3(0.f); },
@@ -81,13 +81,14 @@ engine::Tween LootTweens::SpinBy(engine::TweenManager& tweens, engine::GameObjec
     // The start is read on the first write, when the tween begins (or is completed unstarted).
     auto start = std::make_shared<std::optional<glm::quat>>();
     return tweens
-        .Float(0.f, degrees, seconds,
-               [ref, start](float angle) {
-                   if (!ref) return;
-                   engine::Transform& t = ref->GetTransform();
-                   if (!*start) *start = t.LocalRotation();
-                   t.SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f)) * **start);
-               })
+        .Float(
+            0.f, degrees, seconds,
+            [ref, start](float angle) {
+                if (!ref) return;
+                engine::Transform& t = ref->GetTransform();
+                if (!*start) *start = t.LocalRotation();
+                t.SetLocalRotation(glm::angleAxis(glm::radians(angle), glm::vec3(0.f, 1.f, 0.f)) * **start);
+            })
         .SetEase(ease)
         .SetLink(&target);
 }
@@ -105,8 +106,8 @@ engine::Tween LootTweens::ScaleTo(engine::TweenManager& tweens, engine::GameObje
         .SetLink(&target);
 }
 
-engine::Tween LootTweens::ScaleToOutBack(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 end,
-                                         float seconds, float overshoot) {
+engine::Tween LootTweens::ScaleToOutBack(engine::TweenManager& tweens, engine::GameObject& target,
+                                         glm::vec3 end, float seconds, float overshoot) {
     ObjectRef ref(&target);
     auto start = std::make_shared<std::optional<glm::vec3>>();
     return tweens
@@ -135,8 +136,8 @@ engine::Tween LootTweens::SizeTo(engine::TweenManager& tweens, engine::RectTrans
         .SetLink(&target);
 }
 
-engine::Tween LootTweens::FadeTo(engine::TweenManager& tweens, engine::Image& target, float alpha, float seconds,
-                                 engine::Ease ease) {
+engine::Tween LootTweens::FadeTo(engine::TweenManager& tweens, engine::Image& target, float alpha,
+                                 float seconds, engine::Ease ease) {
     engine::Handle<engine::Image> ref(&target);
     return tweens
         .To<float>([ref] { return ref ? ref->Color.a : 0.f; },
@@ -174,7 +175,8 @@ engine::Sequence LootTweens::RiseAndSpin(engine::TweenManager& tweens, engine::G
     if (motion.Right != 0.f)
         rise.Insert(0.f, MoveLocalBy(tweens, target, right * motion.Right, motion.Seconds, Ease::OutCubic));
     rise.Insert(0.f, SpinBy(tweens, target, motion.Turn, motion.Seconds, Ease::OutCubic));
-    if (motion.Scale) rise.Insert(0.f, ScaleTo(tweens, target, *motion.Scale, motion.Seconds, Ease::OutCubic));
+    if (motion.Scale)
+        rise.Insert(0.f, ScaleTo(tweens, target, *motion.Scale, motion.Seconds, Ease::OutCubic));
     rise.SetUpdate(true);
     rise.SetLink(&target);
     return rise;

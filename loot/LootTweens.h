@@ -29,7 +29,7 @@ struct RiseMotion {
     float SettleSeconds = 1.24f;
     float Forward = 0.11f;
     float Right = 0.f;
-    float Turn = 900.f;  // degrees
+    float Turn = 900.f;   // degrees
     float Seconds = 2.f;  // of the drift, turn and scale
     std::optional<glm::vec3> Scale;
 };
@@ -37,8 +37,8 @@ struct RiseMotion {
 class LootTweens {
 public:
     // Local position moved by `delta` (relative and blendable, so moves add up).
-    static engine::Tween MoveLocalBy(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 delta,
-                                     float seconds, engine::Ease ease);
+    static engine::Tween MoveLocalBy(engine::TweenManager& tweens, engine::GameObject& target,
+                                     glm::vec3 delta, float seconds, engine::Ease ease);
     static engine::Tween MoveLocalTo(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 end,
                                      float seconds, engine::Ease ease);
     // One axis of the local position (0 x, 1 y, 2 z).
@@ -53,12 +53,12 @@ public:
     static engine::Tween ScaleTo(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 end,
                                  float seconds, engine::Ease ease);
     // Scale to `end` with an out-back overshoot of `overshoot` (the library's curve has a fixed one).
-    static engine::Tween ScaleToOutBack(engine::TweenManager& tweens, engine::GameObject& target, glm::vec3 end,
-                                        float seconds, float overshoot);
+    static engine::Tween ScaleToOutBack(engine::TweenManager& tweens, engine::GameObject& target,
+                                        glm::vec3 end, float seconds, float overshoot);
     static engine::Tween SizeTo(engine::TweenManager& tweens, engine::RectTransform& target, glm::vec2 end,
                                 float seconds, engine::Ease ease);
-    static engine::Tween FadeTo(engine::TweenManager& tweens, engine::Image& target, float alpha, float seconds,
-                                engine::Ease ease);
+    static engine::Tween FadeTo(engine::TweenManager& tweens, engine::Image& target, float alpha,
+                                float seconds, engine::Ease ease);
     // Endless bob on real time: up by `height` over `halfPeriod`, down again, in-out cubic.
     static engine::Sequence Bob(engine::TweenManager& tweens, engine::GameObject& target, float height,
                                 float halfPeriod);

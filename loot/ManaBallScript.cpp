@@ -22,7 +22,8 @@ void ManaBallScript::OnRecycled() {
 engine::GameObject* ManaBallScript::EffectObject() const {
     const engine::Transform& transform = GetTransform();
     for (int i = 0; i < transform.ChildCount(); ++i)
-        if (auto* effect = transform.GetChild(i)->GetGameObject().GetComponentInChildren<engine::ParticleSystem>(true))
+        if (auto* effect =
+                transform.GetChild(i)->GetGameObject().GetComponentInChildren<engine::ParticleSystem>(true))
             return &effect->GetGameObject();
     return nullptr;
 }

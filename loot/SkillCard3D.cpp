@@ -39,7 +39,9 @@ void SkillCard3D::Launch() {
     ShowSequence = LootTweens::RiseAndSpin(GetTweens(), GetGameObject(), motion);
     engine::Handle<SkillCard3D> self(this);
     ShowSequence.OnComplete([self] {
-        if (self) self->idleSequence = LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
+        if (self)
+            self->idleSequence =
+                LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
     });
 }
 

@@ -23,7 +23,9 @@ void SkinCard3D::Launch() {
     ShowSequence = LootTweens::RiseAndSpin(GetTweens(), GetGameObject(), motion);
     engine::Handle<SkinCard3D> self(this);
     ShowSequence.OnComplete([self] {
-        if (self) self->idleSequence = LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
+        if (self)
+            self->idleSequence =
+                LootTweens::Bob(self->GetTweens(), self->GetGameObject(), BOB_HEIGHT, BOB_SECONDS);
     });
 }
 

@@ -52,8 +52,8 @@ void UIChest::Disappear() {
         if (cloud) cloud->Play(true);
     });
     if (engine::GameObject* chest = Chest.Get())
-        MovementSequence.Append(
-            LootTweens::ScaleTo(GetTweens(), *chest, glm::vec3(0.f), DISAPPEAR_SECONDS, engine::Ease::InCubic));
+        MovementSequence.Append(LootTweens::ScaleTo(GetTweens(), *chest, glm::vec3(0.f), DISAPPEAR_SECONDS,
+                                                    engine::Ease::InCubic));
     MovementSequence.SetUpdate(true);
     MovementSequence.SetLink(this);
     PlayOnce(DisappearClip);

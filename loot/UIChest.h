@@ -47,8 +47,6 @@ public:
     // Puffs away (the chests not chosen).
     void Disappear();
 
-    bool IsMoving() const { return MovementSequence.IsActive(); }
-
 private:
     void PlayOnce(const engine::AudioClipPtr& clip);
 

@@ -61,8 +61,10 @@ void DefeatAnimationScript::PlayAfterAnimation() {
     CrystalSequence.Kill(true);
     CrystalSequence = tweens.CreateSequence();
     CrystalSequence
-        .Append(PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad))
-        .Append(PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_LOW, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad));
+        .Append(
+            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad))
+        .Append(
+            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_LOW, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad));
     // Unlike the rest of the emblem, the float follows the game's clock.
     CrystalSequence.SetLoops(-1, engine::LoopType::Restart).SetUpdate(false).SetLink(this);
 

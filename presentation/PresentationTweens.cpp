@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-engine::Tween PresentationTweens::Scale(engine::TweenManager& tweens, engine::GameObject* object, glm::vec3 end,
-                                        float duration, engine::Ease ease) {
+engine::Tween PresentationTweens::Scale(engine::TweenManager& tweens, engine::GameObject* object,
+                                        glm::vec3 end, float duration, engine::Ease ease) {
     if (!object) return {};
     engine::Transform* t = &object->GetTransform();
     return tweens

@@ -65,11 +65,13 @@ void StageStartAnimationScript::Init() {
     if (PrimarySequence.IsActive() && !PrimarySequence.IsComplete()) PrimarySequence.Complete(false);
 
     if (engine::GameObject* numbers = StageNumberHolder.Get(); numbers && _container)
-        DigitRow::Build(*_container, *numbers, StageDigitTemplates, _playerService ? _playerService->Stage : 1);
+        DigitRow::Build(*_container, *numbers, StageDigitTemplates,
+                        _playerService ? _playerService->Stage : 1);
 
     if (engine::GameObject* holder = CreaturePreviewHolder.Get()) {
         engine::Transform& previews = holder->GetTransform();
-        for (int i = 0; i < previews.ChildCount(); ++i) GetWorld().Destroy(&previews.GetChild(i)->GetGameObject());
+        for (int i = 0; i < previews.ChildCount(); ++i)
+            GetWorld().Destroy(&previews.GetChild(i)->GetGameObject());
     }
     CreaturePreviews.clear();
 
@@ -81,7 +83,8 @@ void StageStartAnimationScript::Init() {
                 CreaturePreviews.emplace_back(stand);
     }
 
-    if (engine::GameObject* numbers = StageNumberHolder.Get()) numbers->GetTransform().SetLocalScale(glm::vec3(0.f));
+    if (engine::GameObject* numbers = StageNumberHolder.Get())
+        numbers->GetTransform().SetLocalScale(glm::vec3(0.f));
     if (Hider* container = Container.Get()) {
         container->GetTransform().SetLocalScale(glm::vec3(CONTAINER_START_SCALE));
         container->GetTransform().SetLocalPosition(glm::vec3(0.f));
@@ -127,11 +130,12 @@ void StageStartAnimationScript::PlayAnimation() {
         if (self) self->SetCameraShown(true);
     });
     s.Insert(0.f, PT::Alpha(tweens, PauseOverlay.Get(), OVERLAY_ALPHA, 0.5f, Ease::InOutCubic));
-    s.InsertCallback(0.5f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh1, WHOOSH_DELAY, UI_VOLUME); });
-    s.Insert(0.5f, PT::Scale(tweens, PT::ObjectOf(Shield), glm::vec3(1.f), 0.25f,
-                             Ease::OutBounce));
+    s.InsertCallback(0.5f,
+                     [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh1, WHOOSH_DELAY, UI_VOLUME); });
+    s.Insert(0.5f, PT::Scale(tweens, PT::ObjectOf(Shield), glm::vec3(1.f), 0.25f, Ease::OutBounce));
     s.Insert(0.75f, PT::Scale(tweens, Text.Get(), glm::vec3(TEXT_SCALE), 0.25f, Ease::InOutCubic));
-    s.Insert(1.f, PT::Scale(tweens, StageNumberHolder.Get(), glm::vec3(NUMBER_SCALE), 0.25f, Ease::InOutCubic));
+    s.Insert(1.f,
+             PT::Scale(tweens, StageNumberHolder.Get(), glm::vec3(NUMBER_SCALE), 0.25f, Ease::InOutCubic));
     for (size_t i = 0; i < CreaturePreviews.size(); ++i)
         s.Insert(1.f + 0.1f * static_cast<float>(i),
                  PT::LocalYOutBack(tweens, CreaturePreviews[i].Get(), 0.f, 0.5f, PREVIEW_OVERSHOOT));
@@ -141,8 +145,7 @@ void StageStartAnimationScript::PlayAnimation() {
         particles->GetGameObject().SetActive(true);
         particles->Play();
     });
-    s.Insert(1.25f, PT::Scale(tweens, PT::ObjectOf(TextGlow), glm::vec3(1.f), 0.25f,
-                              Ease::InOutCubic));
+    s.Insert(1.25f, PT::Scale(tweens, PT::ObjectOf(TextGlow), glm::vec3(1.f), 0.25f, Ease::InOutCubic));
     engine::GameObject* container = PT::ObjectOf(Container);
     s.Insert(1.5f, PT::LocalY(tweens, container, CONTAINER_END_Y, 0.5f, Ease::InOutCubic));
     s.Insert(1.5f, PT::Scale(tweens, container, glm::vec3(CONTAINER_END_SCALE), 0.5f, Ease::InOutCubic));
@@ -152,8 +155,7 @@ void StageStartAnimationScript::PlayAnimation() {
             if (self) self->Materialise(stand);
         });
     }
-    s.Insert(2.f, PT::Scale(tweens, PT::ObjectOf(ReadyButton), glm::vec3(1.f),
-                            0.25f, Ease::OutBounce));
+    s.Insert(2.f, PT::Scale(tweens, PT::ObjectOf(ReadyButton), glm::vec3(1.f), 0.25f, Ease::OutBounce));
     s.AppendInterval(0.5f);
     s.SetUpdate(true).SetLink(this);
     PrimarySequence = s;

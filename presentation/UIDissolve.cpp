@@ -24,7 +24,8 @@ void UIDissolve::Apply() {
             texts.push_back({text, text->Color.a});
         textsFound = true;
     }
-    for (engine::Image* image : root.GetComponentsInChildren<engine::Image>(true)) image->Dissolve = amount;
+    for (engine::Image* image : root.GetComponentsInChildren<engine::Image>(true))
+        image->Dissolve = amount;
     for (FadingText& fading : texts)
         if (engine::Text* text = fading.Text.Get()) text->Color.a = fading.Alpha * (1.f - amount);
 }

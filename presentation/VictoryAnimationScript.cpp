@@ -93,8 +93,11 @@ void VictoryAnimationScript::PlayAfterAnimation() {
     TrumpetSequence.Kill(true);
 
     CrystalSequence = tweens.CreateSequence();
-    CrystalSequence.Append(PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad))
-        .Append(PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_LOW, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad));
+    CrystalSequence
+        .Append(
+            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad))
+        .Append(
+            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_LOW, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad));
     CrystalSequence.SetLoops(-1, engine::LoopType::Restart).SetUpdate(true).SetLink(this);
 
     auto sway = [&](engine::Sequence& sequence, const engine::Handle<engine::Image>& left,

@@ -36,8 +36,8 @@ public:
     static constexpr float SWAY_SECONDS = 4.f;
 
     // Scene settings.
-    engine::Handle<engine::Image> Ribbon, RibbonText, Crystal, WingLeft, WingRight, TrumpetsLeft, TrumpetsRight,
-        Shine1, Shine2;
+    engine::Handle<engine::Image> Ribbon, RibbonText, Crystal, WingLeft, WingRight, TrumpetsLeft,
+        TrumpetsRight, Shine1, Shine2;
     engine::Handle<engine::ParticleSystem> Particles;
     // Called when the idle loop starts; set by the caller.
     std::function<void()> Callback;

@@ -34,7 +34,8 @@ void WaveAnimationScript::Init(int wave) {
 
     if (engine::GameObject* numbers = NumberHolder.Get(); numbers && _container)
         for (engine::GameObject* digit : DigitRow::Build(*_container, *numbers, NumberTemplates, wave))
-            for (engine::Image* image : digit->GetComponentsInChildren<engine::Image>(true)) image->SetEnabled(false);
+            for (engine::Image* image : digit->GetComponentsInChildren<engine::Image>(true))
+                image->SetEnabled(false);
 }
 
 void WaveAnimationScript::ShowNumber() {

@@ -73,7 +73,8 @@ RewardExtras AddRewardExtras(UIBuilder& ui, engine::GameObject* row, glm::vec4 c
     engine::Image* glow = UIBuilder::AddImage(glowObject, GLOW, "UI/Glow");
     glow->RaycastTarget = false;
     glowObject->SetActive(false);
-    engine::GameObject* badge = ui.Element(row, "RewardMultiplierIcon", anchors::RIGHT, {-30.f, 0.f}, {90.f, 70.f});
+    engine::GameObject* badge =
+        ui.Element(row, "RewardMultiplierIcon", anchors::RIGHT, {-30.f, 0.f}, {90.f, 70.f});
     UIBuilder::AddImage(badge, CLAIM, "UI/Badge")->RaycastTarget = false;
     UIBuilder::AddText(ui.Stretched(badge, "Label"), "x2", 44.f)->Bold = true;
     badge->SetActive(false);
@@ -82,7 +83,8 @@ RewardExtras AddRewardExtras(UIBuilder& ui, engine::GameObject* row, glm::vec4 c
 
 engine::GameObject* AddButton(UIBuilder& ui, engine::GameObject* parent, const std::string& name,
                               const std::string& label, glm::vec2 position, glm::vec4 color) {
-    engine::GameObject* button = ui.LabelledButton(parent, name, label, anchors::CENTER, position, {420.f, 120.f}, color);
+    engine::GameObject* button =
+        ui.LabelledButton(parent, name, label, anchors::CENTER, position, {420.f, 120.f}, color);
     auto* sound = button->AddComponent<UIAudioPlayer>();
     sound->playOnClick = true;
     sound->clickClip = UIClipsEnum::Click;
@@ -92,18 +94,20 @@ engine::GameObject* AddButton(UIBuilder& ui, engine::GameObject* parent, const s
 void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::GameObject* root) {
     engine::GameObject* canvas = ui.Stretched(root, "OverOverUICanvas");
     summary.OverOverUICanvas = canvas->AddComponent<engine::Canvas>();
-    engine::GameObject* box = ui.Element(canvas, "ChestSummary", anchors::CENTER, {0.f, 330.f}, {600.f, 200.f});
+    engine::GameObject* box =
+        ui.Element(canvas, "ChestSummary", anchors::CENTER, {0.f, 330.f}, {600.f, 200.f});
     summary.ChestSummary = box;
     engine::GameObject* background = ui.Stretched(box, "Background");
     summary.ChestSummaryBackground = UIBuilder::AddImage(background, PANEL, "UI/Panel");
     summary.ChestSummaryBackground->RaycastTarget = false;
     for (bool gold : {true, false}) {
-        engine::GameObject* holder = ui.Element(box, gold ? "GoldHolder" : "ManaHolder", anchors::CENTER,
-                                                {0.f, 0.f}, {500.f, 140.f});
+        engine::GameObject* holder =
+            ui.Element(box, gold ? "GoldHolder" : "ManaHolder", anchors::CENTER, {0.f, 0.f}, {500.f, 140.f});
         engine::GameObject* icon = ui.Element(holder, "Icon", anchors::LEFT, {70.f, 0.f}, {110.f, 110.f});
         UIBuilder::AddImage(icon, gold ? palette::GOLD : palette::MANA, gold ? "UI/Coin" : "UI/ManaOrb")
             ->RaycastTarget = false;
-        engine::GameObject* amount = ui.Element(holder, "Amount", anchors::CENTER, {60.f, 0.f}, {300.f, 120.f});
+        engine::GameObject* amount =
+            ui.Element(holder, "Amount", anchors::CENTER, {60.f, 0.f}, {300.f, 120.f});
         engine::Text* text = UIBuilder::AddText(amount, "0", 90.f, gold ? palette::GOLD : palette::MANA);
         text->Bold = true;
         if (gold) {
@@ -119,7 +123,8 @@ void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::Ga
 
 }  // namespace
 
-GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameController& controller, UIHolder& holder) {
+GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameController& controller,
+                                             UIHolder& holder) {
     UIBuilder ui(world);
     engine::GameObject* canvas = ui.Canvas("Summary", SORTING_ORDER);
     engine::GameObject* root = ui.Stretched(canvas, "GameOverSummary");
@@ -130,9 +135,11 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     // The emblems shrink to the top of the screen while the panels come in.
     if (VictoryAnimationScript* victory = holder.VictoryAnimation.Get())
         summary->VictoryAnimation = &victory->GetGameObject();
-    if (DefeatAnimationScript* defeat = holder.DefeatAnimation.Get()) summary->DefeatAnimation = &defeat->GetGameObject();
+    if (DefeatAnimationScript* defeat = holder.DefeatAnimation.Get())
+        summary->DefeatAnimation = &defeat->GetGameObject();
 
-    engine::GameObject* prompt = ui.Element(root, "ChestChoiceText", anchors::TOP, {0.f, -170.f}, {1200.f, 120.f});
+    engine::GameObject* prompt =
+        ui.Element(root, "ChestChoiceText", anchors::TOP, {0.f, -170.f}, {1200.f, 120.f});
     summary->ChestChoiceText = UIBuilder::AddText(prompt, "Choose a chest", 80.f, palette::GOLD);
     summary->ChestChoiceText->Bold = true;
 
@@ -149,7 +156,8 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     engine::GameObject* panel2 = ui.Element(root, "Panel2", anchors::CENTER, {0.f, -270.f}, {0.f, 0.f});
     UIBuilder::AddImage(panel2, PANEL, "UI/Panel")->RaycastTarget = false;
     summary->Panel2 = panel2->GetComponent<engine::RectTransform>();
-    engine::GameObject* heading = ui.Element(panel2, "RewardsText", anchors::CENTER, {0.f, 130.f}, {600.f, 70.f});
+    engine::GameObject* heading =
+        ui.Element(panel2, "RewardsText", anchors::CENTER, {0.f, 130.f}, {600.f, 70.f});
     summary->RewardsText = UIBuilder::AddText(heading, "Rewards", 56.f, palette::GOLD);
     Row gold = AddRow(ui, panel2, "GoldGained", "Gold", 45.f, palette::GOLD);
     summary->GoldGained = gold.Object;
@@ -187,7 +195,8 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
         engine::GameObject* stage = world.CreateGameObject("ChestHolder3D");
         stage->SetLayer(engine::Layers::OverUI);
         engine::Transform& eye = camera->GetTransform();
-        stage->GetTransform().SetPosition(eye.Position() + eye.Forward() * STAGE_DISTANCE + eye.Up() * STAGE_DROP);
+        stage->GetTransform().SetPosition(eye.Position() + eye.Forward() * STAGE_DISTANCE +
+                                          eye.Up() * STAGE_DROP);
         stage->GetTransform().SetRotation(eye.Rotation());
         stage->SetActive(false);
         summary->ChestHolder3D = stage;

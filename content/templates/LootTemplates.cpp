@@ -53,7 +53,8 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return parent.GetWorld().CreateGameObject(name, &parent.GetTransform());
 }
 
-engine::MeshRenderer* AddLook(engine::GameObject& object, MeshPtr mesh, std::shared_ptr<engine::Material> material) {
+engine::MeshRenderer* AddLook(engine::GameObject& object, MeshPtr mesh,
+                              std::shared_ptr<engine::Material> material) {
     auto* renderer = object.AddComponent<engine::MeshRenderer>();
     renderer->Mesh = std::move(mesh);
     renderer->SetSharedMaterial(std::move(material));
@@ -110,8 +111,9 @@ EffectSettings Burst(glm::vec4 color, int count) {
     return s;
 }
 
-engine::ParticleSystem* AddEffect(engine::GameObject& parent, const std::string& name, EffectSettings settings,
-                                  const ContentMaterials& materials, bool realTime, int layer) {
+engine::ParticleSystem* AddEffect(engine::GameObject& parent, const std::string& name,
+                                  EffectSettings settings, const ContentMaterials& materials, bool realTime,
+                                  int layer) {
     engine::GameObject* object = Child(parent, name);
     object->SetLayer(layer);
     engine::ParticleSystem* effect = EffectTemplates::AddParticles(*object, settings, materials.Particle);
@@ -168,7 +170,8 @@ void PoseOpening(engine::GameObject& root, float t) {
 }
 
 void PoseClosed(engine::GameObject& root, float) {
-    if (engine::Transform* lid = root.GetTransform().Find("Chest/Lid")) lid->SetLocalEulerAngles(glm::vec3(0.f));
+    if (engine::Transform* lid = root.GetTransform().Find("Chest/Lid"))
+        lid->SetLocalEulerAngles(glm::vec3(0.f));
 }
 
 }  // namespace
@@ -177,7 +180,8 @@ engine::Template LootTemplates::Coin(Materials materials) {
     return engine::Template("Coin", [materials](engine::GameObject& root) {
         ls::PickupSettings s = ls::Coin();
         MeshBuilder b;
-        b.Append(*Shapes::Cylinder(s.Radius, 0.05f, 10, palette::GOLD), At({0.f, -0.025f, 0.f}, {90.f, 0.f, 0.f}));
+        b.Append(*Shapes::Cylinder(s.Radius, 0.05f, 10, palette::GOLD),
+                 At({0.f, -0.025f, 0.f}, {90.f, 0.f, 0.f}));
         b.Append(*Shapes::Cylinder(s.Radius * 0.7f, 0.06f, 10, palette::Shade(palette::GOLD, 1.15f)),
                  At({0.f, -0.03f, 0.f}, {90.f, 0.f, 0.f}));
         AddLook(root, b.Build("Coin"), materials->Glow);
@@ -260,13 +264,15 @@ engine::Template LootTemplates::UIChest(Materials materials, int kind) {
         chest->DropClip = Sound(SoundLibrary::CHEST_LAND);
         chest->OpenClip = Sound(SoundLibrary::CHEST_OPEN);
         chest->DisappearClip = Sound(SoundLibrary::CHEST_DISAPPEAR);
-        chest->OpenEffect = AddEffect(root, "OpenEffect", Burst(look.Glow, 60), *materials, true, engine::Layers::OverUI);
+        chest->OpenEffect =
+            AddEffect(root, "OpenEffect", Burst(look.Glow, 60), *materials, true, engine::Layers::OverUI);
         EffectSettings wave = Sparkle(look.Glow);
         wave.Name = "Wave";
         chest->WaveEffect = AddEffect(root, "WaveEffect", wave, *materials, true, engine::Layers::OverUI);
         EffectSettings cloud = EffectTemplates::DisappearingSmoke();
         cloud.PlayOnAwake = false;
-        chest->DisappearCloud = AddEffect(root, "DisappearCloud", cloud, *materials, true, engine::Layers::OverUI);
+        chest->DisappearCloud =
+            AddEffect(root, "DisappearCloud", cloud, *materials, true, engine::Layers::OverUI);
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }
@@ -280,7 +286,8 @@ engine::Template LootTemplates::ChestCoin(Materials materials) {
             float a = static_cast<float>(i) * 61.f;
             glm::vec3 at{std::cos(glm::radians(a)) * r * 0.35f, 0.035f * static_cast<float>(i),
                          std::sin(glm::radians(a)) * r * 0.35f};
-            b.Append(*Shapes::Cylinder(r, 0.03f, 10, palette::Shade(palette::GOLD, 0.9f + 0.04f * static_cast<float>(i))),
+            b.Append(*Shapes::Cylinder(r, 0.03f, 10,
+                                       palette::Shade(palette::GOLD, 0.9f + 0.04f * static_cast<float>(i))),
                      At(at, {4.f * static_cast<float>(i % 3), a, 0.f}));
         }
         AddLook(root, b.Build("CoinPile"), materials->Glow);
@@ -289,7 +296,8 @@ engine::Template LootTemplates::ChestCoin(Materials materials) {
         fly.Name = "CoinFly";
         fly.Radius = r;
         fly.PlayOnAwake = false;
-        piece->CoinFlyEffect = AddEffect(root, "CoinFlyEffect", fly, *materials, true, engine::Layers::OverUI);
+        piece->CoinFlyEffect =
+            AddEffect(root, "CoinFlyEffect", fly, *materials, true, engine::Layers::OverUI);
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }

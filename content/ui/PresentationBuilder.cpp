@@ -61,7 +61,8 @@ public:
         PresentationSprites::Register(engine::SpriteRegistry::Default());
         engine::GameObject* canvas = &holder.GetGameObject();
         BuildEffectsCamera();
-        engine::GameObject* roots[] = {TitleCard(canvas), WaveBanner(canvas), Victory(canvas), Defeat(canvas)};
+        engine::GameObject* roots[] = {TitleCard(canvas), WaveBanner(canvas), Victory(canvas),
+                                       Defeat(canvas)};
         // Above the HUD, the overlay and the menus; the loading screen stays on top.
         engine::GameObject* loading = canvas->FindInDescendants("LoadingScreen");
         for (engine::GameObject* root : roots) {
@@ -85,12 +86,14 @@ private:
     }
 
     // A particle effect drawn over the interface where `element` is.
-    engine::ParticleSystem* Effect(const std::string& name, const EffectSettings& look, engine::GameObject* element) {
+    engine::ParticleSystem* Effect(const std::string& name, const EffectSettings& look,
+                                   engine::GameObject* element) {
         engine::GameObject* object = world.CreateGameObject(name);
         object->SetLayer(engine::Layers::OverUI);
         object->GetTransform().SetPosition(settings.EffectsCameraPosition +
                                            glm::vec3(0.f, 0.f, settings.EffectDepth));
-        engine::ParticleSystem* particles = EffectTemplates::AddParticles(*object, look, assets.Materials->Particle);
+        engine::ParticleSystem* particles =
+            EffectTemplates::AddParticles(*object, look, assets.Materials->Particle);
         particles->PlayOnAwake = false;
         particles->UseUnscaledTime = true;  // the presentations play at full speed in slow motion
         auto* anchor = object->AddComponent<UIEffectAnchor>();
@@ -120,27 +123,34 @@ private:
         card->UI3DCamera = controller.UI3DCamera;
         card->PauseOverlay = holder.PauseOverlay;
 
-        engine::GameObject* container = ui.Element(root, "Container", anchors::CENTER, {0.f, 0.f}, {900.f, 700.f});
+        engine::GameObject* container =
+            ui.Element(root, "Container", anchors::CENTER, {0.f, 0.f}, {900.f, 700.f});
         auto* slide = container->AddComponent<Hider>();
         slide->HideDirection = HideDirectionEnum::Up;
         slide->MoveAmount = settings.ContainerTravel;
         card->Container = slide;
 
-        engine::GameObject* glow = ui.Element(container, "TextGlow", anchors::CENTER, {0.f, -140.f}, {860.f, 300.f});
+        engine::GameObject* glow =
+            ui.Element(container, "TextGlow", anchors::CENTER, {0.f, -140.f}, {860.f, 300.f});
         card->TextGlow = Picture(glow, {0.55f, 0.80f, 1.f, 0.8f}, PresentationSprites::GLOW);
-        engine::GameObject* shield = ui.Element(container, "Shield", anchors::CENTER, {0.f, 110.f}, {300.f, 338.f});
+        engine::GameObject* shield =
+            ui.Element(container, "Shield", anchors::CENTER, {0.f, 110.f}, {300.f, 338.f});
         card->Shield = Picture(shield, SHIELD_BLUE, PresentationSprites::SHIELD);
-        engine::GameObject* text = ui.Element(container, "Text", anchors::CENTER, {-120.f, -140.f}, {560.f, 200.f});
+        engine::GameObject* text =
+            ui.Element(container, "Text", anchors::CENTER, {-120.f, -140.f}, {560.f, 200.f});
         UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD)->Bold = true;
         card->Text = text;
         engine::GameObject* number =
             ui.Element(container, "StageNumberHolder", anchors::CENTER, {190.f, -140.f}, {300.f, 220.f});
         card->StageNumberHolder = number;
-        for (int d = 0; d < 10; ++d) card->StageDigitTemplates[static_cast<size_t>(d)] = PresentationBuilder::DigitTemplate(d, STAGE_DIGIT_HEIGHT);
-        card->Particles = Effect("StageStartParticles", Sparkle("StageStartSparkle", palette::LIGHTNING, 40, 2.5f), glow);
+        for (int d = 0; d < 10; ++d)
+            card->StageDigitTemplates[static_cast<size_t>(d)] =
+                PresentationBuilder::DigitTemplate(d, STAGE_DIGIT_HEIGHT);
+        card->Particles =
+            Effect("StageStartParticles", Sparkle("StageStartSparkle", palette::LIGHTNING, 40, 2.5f), glow);
 
-        engine::GameObject* ready = ui.LabelledButton(root, "ReadyButton", "Ready", anchors::BOTTOM, {0.f, 85.f},
-                                                      {420.f, 120.f}, READY_BUTTON);
+        engine::GameObject* ready = ui.LabelledButton(root, "ReadyButton", "Ready", anchors::BOTTOM,
+                                                      {0.f, 85.f}, {420.f, 120.f}, READY_BUTTON);
         auto* readySlide = ready->AddComponent<Hider>();
         readySlide->HideDirection = HideDirectionEnum::Down;
         readySlide->MoveAmount = settings.ReadyButtonTravel;
@@ -158,9 +168,12 @@ private:
 
     engine::GameObject* PreviewStage() {
         engine::GameObject* stage = world.CreateGameObject("CreaturePreviewStage");
-        glm::vec3 camera = controller.UI3DCamera ? controller.UI3DCamera->GetTransform().Position() : glm::vec3(0.f);
-        stage->GetTransform().SetPosition(camera + glm::vec3(0.f, settings.PreviewHeight, settings.PreviewDistance));
-        engine::GameObject* previews = world.CreateGameObject("CreaturePreviewHolder", &stage->GetTransform());
+        glm::vec3 camera =
+            controller.UI3DCamera ? controller.UI3DCamera->GetTransform().Position() : glm::vec3(0.f);
+        stage->GetTransform().SetPosition(camera +
+                                          glm::vec3(0.f, settings.PreviewHeight, settings.PreviewDistance));
+        engine::GameObject* previews =
+            world.CreateGameObject("CreaturePreviewHolder", &stage->GetTransform());
         previews->SetLayer(engine::Layers::OverUI);
         return previews;
     }
@@ -172,12 +185,16 @@ private:
             ui.Element(root, "MainHolder", anchors::CENTER, {-banner->XDisplacement, 260.f}, {1000.f, 240.f});
         Picture(main, BANNER_BLUE, PresentationSprites::BANNER);
         banner->MainHolder = main->GetComponent<engine::RectTransform>();
-        engine::GameObject* caption = ui.Element(main, "WaveText", anchors::CENTER, {-150.f, 0.f}, {400.f, 116.f});
+        engine::GameObject* caption =
+            ui.Element(main, "WaveText", anchors::CENTER, {-150.f, 0.f}, {400.f, 116.f});
         Picture(caption, palette::GOLD, PresentationSprites::WAVE_CAPTION);
         banner->WaveTextDissolve = caption->AddComponent<UIDissolve>();
-        engine::GameObject* number = ui.Element(main, "NumberHolder", anchors::CENTER, {250.f, 0.f}, {220.f, 170.f});
+        engine::GameObject* number =
+            ui.Element(main, "NumberHolder", anchors::CENTER, {250.f, 0.f}, {220.f, 170.f});
         banner->NumberHolder = number;
-        for (int d = 0; d < 10; ++d) banner->NumberTemplates[static_cast<size_t>(d)] = PresentationBuilder::DigitTemplate(d, WAVE_DIGIT_HEIGHT);
+        for (int d = 0; d < 10; ++d)
+            banner->NumberTemplates[static_cast<size_t>(d)] =
+                PresentationBuilder::DigitTemplate(d, WAVE_DIGIT_HEIGHT);
 
         EffectSettings trail = Sparkle("WaveTrail", palette::ICE, 0, 0.6f);
         trail.Rate = 90.f;
@@ -191,8 +208,9 @@ private:
         return root;
     }
 
-    engine::Image* Part(engine::GameObject* parent, const std::string& name, glm::vec2 position, glm::vec2 size,
-                        glm::vec4 color, const std::string& sprite, glm::vec2 pivot = anchors::CENTER) {
+    engine::Image* Part(engine::GameObject* parent, const std::string& name, glm::vec2 position,
+                        glm::vec2 size, glm::vec4 color, const std::string& sprite,
+                        glm::vec2 pivot = anchors::CENTER) {
         engine::GameObject* element = ui.Element(parent, name, anchors::CENTER, position, size, pivot);
         return Picture(element, color, sprite);
     }
@@ -206,18 +224,27 @@ private:
     }
 
     engine::GameObject* Victory(engine::GameObject* canvas) {
-        engine::GameObject* root = ui.Element(canvas, "VictoryAnimation", anchors::CENTER, {0.f, 0.f}, {1000.f, 800.f});
+        engine::GameObject* root =
+            ui.Element(canvas, "VictoryAnimation", anchors::CENTER, {0.f, 0.f}, {1000.f, 800.f});
         auto* emblem = root->AddComponent<VictoryAnimationScript>();
         float rest = VictoryAnimationScript::CRYSTAL_LOW;
-        emblem->Shine2 = Part(root, "Shine2", {0.f, rest}, {720.f, 720.f}, {1.f, 0.92f, 0.55f, 0.6f}, PresentationSprites::SHINE);
-        emblem->Shine1 = Part(root, "Shine1", {0.f, rest}, {520.f, 520.f}, {1.f, 1.f, 1.f, 0.8f}, PresentationSprites::SHINE);
+        emblem->Shine2 = Part(root, "Shine2", {0.f, rest}, {720.f, 720.f}, {1.f, 0.92f, 0.55f, 0.6f},
+                              PresentationSprites::SHINE);
+        emblem->Shine1 = Part(root, "Shine1", {0.f, rest}, {520.f, 520.f}, {1.f, 1.f, 1.f, 0.8f},
+                              PresentationSprites::SHINE);
         // Wings hinge at their roots beside the crystal; the right one is the left mirrored.
-        emblem->WingLeft = Part(root, "WingLeft", {-60.f, 40.f}, {300.f, 300.f}, palette::WHITE, PresentationSprites::WING, {1.f, 0.5f});
-        emblem->WingRight = Part(root, "WingRight", {60.f, 40.f}, {300.f, 300.f}, palette::WHITE, PresentationSprites::WING, {1.f, 0.5f});
-        emblem->TrumpetsLeft = Part(root, "TrumpetsLeft", {-90.f, -70.f}, {280.f, 140.f}, palette::GOLD, PresentationSprites::TRUMPET, {0.f, 0.5f});
-        emblem->TrumpetsRight = Part(root, "TrumpetsRight", {90.f, -70.f}, {280.f, 140.f}, palette::GOLD, PresentationSprites::TRUMPET, {0.f, 0.5f});
-        emblem->Crystal = Part(root, "Crystal", {0.f, rest}, {200.f, 266.f}, palette::CRYSTAL, PresentationSprites::CRYSTAL);
-        emblem->Ribbon = Part(root, "Ribbon", {0.f, -170.f}, {760.f, 208.f}, VICTORY_RED, PresentationSprites::RIBBON);
+        emblem->WingLeft = Part(root, "WingLeft", {-60.f, 40.f}, {300.f, 300.f}, palette::WHITE,
+                                PresentationSprites::WING, {1.f, 0.5f});
+        emblem->WingRight = Part(root, "WingRight", {60.f, 40.f}, {300.f, 300.f}, palette::WHITE,
+                                 PresentationSprites::WING, {1.f, 0.5f});
+        emblem->TrumpetsLeft = Part(root, "TrumpetsLeft", {-90.f, -70.f}, {280.f, 140.f}, palette::GOLD,
+                                    PresentationSprites::TRUMPET, {0.f, 0.5f});
+        emblem->TrumpetsRight = Part(root, "TrumpetsRight", {90.f, -70.f}, {280.f, 140.f}, palette::GOLD,
+                                     PresentationSprites::TRUMPET, {0.f, 0.5f});
+        emblem->Crystal = Part(root, "Crystal", {0.f, rest}, {200.f, 266.f}, palette::CRYSTAL,
+                               PresentationSprites::CRYSTAL);
+        emblem->Ribbon =
+            Part(root, "Ribbon", {0.f, -170.f}, {760.f, 208.f}, VICTORY_RED, PresentationSprites::RIBBON);
         emblem->RibbonText = Caption(root, {0.f, -170.f}, "VICTORY");
         emblem->Particles = Effect("VictoryParticles", Sparkle("VictorySparkle", palette::GOLD, 70, 2.f),
                                    &emblem->Crystal->GetGameObject());
@@ -226,16 +253,22 @@ private:
     }
 
     engine::GameObject* Defeat(engine::GameObject* canvas) {
-        engine::GameObject* root = ui.Element(canvas, "DefeatAnimation", anchors::CENTER, {0.f, 0.f}, {1000.f, 800.f});
+        engine::GameObject* root =
+            ui.Element(canvas, "DefeatAnimation", anchors::CENTER, {0.f, 0.f}, {1000.f, 800.f});
         auto* emblem = root->AddComponent<DefeatAnimationScript>();
         float rest = DefeatAnimationScript::CRYSTAL_LOW;
-        emblem->Shine2 = Part(root, "Shine2", {0.f, rest}, {700.f, 700.f}, {0.55f, 0.6f, 0.85f, 0.45f}, PresentationSprites::SHINE);
-        emblem->Shine = Part(root, "Shine", {0.f, rest}, {500.f, 500.f}, {0.75f, 0.8f, 1.f, 0.6f}, PresentationSprites::SHINE);
-        emblem->Crystal = Part(root, "Crystal", {0.f, rest}, {180.f, 240.f}, {0.55f, 0.62f, 0.78f, 1.f}, PresentationSprites::CRYSTAL);
-        emblem->Ribbon = Part(root, "Ribbon", {0.f, 0.f}, {760.f, 208.f}, DEFEAT_GREY, PresentationSprites::RIBBON);
+        emblem->Shine2 = Part(root, "Shine2", {0.f, rest}, {700.f, 700.f}, {0.55f, 0.6f, 0.85f, 0.45f},
+                              PresentationSprites::SHINE);
+        emblem->Shine = Part(root, "Shine", {0.f, rest}, {500.f, 500.f}, {0.75f, 0.8f, 1.f, 0.6f},
+                             PresentationSprites::SHINE);
+        emblem->Crystal = Part(root, "Crystal", {0.f, rest}, {180.f, 240.f}, {0.55f, 0.62f, 0.78f, 1.f},
+                               PresentationSprites::CRYSTAL);
+        emblem->Ribbon =
+            Part(root, "Ribbon", {0.f, 0.f}, {760.f, 208.f}, DEFEAT_GREY, PresentationSprites::RIBBON);
         emblem->RibbonText = Caption(root, {0.f, 0.f}, "DEFEAT");
-        emblem->Particles = Effect("DefeatParticles", Sparkle("DefeatShards", {0.6f, 0.7f, 0.95f, 1.f}, 50, 1.5f),
-                                   &emblem->Crystal->GetGameObject());
+        emblem->Particles =
+            Effect("DefeatParticles", Sparkle("DefeatShards", {0.6f, 0.7f, 0.95f, 1.f}, 50, 1.5f),
+                   &emblem->Crystal->GetGameObject());
         holder.DefeatAnimation = emblem;
         return root;
     }
@@ -252,11 +285,13 @@ private:
 }  // namespace
 
 engine::Template PresentationBuilder::DigitTemplate(int digit, float height) {
-    return engine::Template("PresentationDigit" + std::to_string(digit), [digit, height](engine::GameObject& root) {
-        root.SetLayer(engine::Layers::UI);
-        root.AddComponent<engine::RectTransform>()->Place(anchors::CENTER, {0.f, 0.f}, {height * 2.f / 3.f, height});
-        Picture(&root, palette::GOLD, PresentationSprites::Digit(digit));
-    });
+    return engine::Template("PresentationDigit" + std::to_string(digit),
+                            [digit, height](engine::GameObject& root) {
+                                root.SetLayer(engine::Layers::UI);
+                                root.AddComponent<engine::RectTransform>()->Place(
+                                    anchors::CENTER, {0.f, 0.f}, {height * 2.f / 3.f, height});
+                                Picture(&root, palette::GOLD, PresentationSprites::Digit(digit));
+                            });
 }
 
 engine::Template PresentationBuilder::PreviewStand(const ContentAssets& assets) {

@@ -44,8 +44,8 @@ struct PresentationSettings {
 
 class PresentationBuilder {
 public:
-    static void Build(engine::World& world, GameController& controller, UIHolder& ui, const ContentAssets& assets,
-                      const PresentationSettings& settings = {});
+    static void Build(engine::World& world, GameController& controller, UIHolder& ui,
+                      const ContentAssets& assets, const PresentationSettings& settings = {});
 
     // A digit of the stage or wave number: one image of the digit's sprite, `height` units tall.
     static engine::Template DigitTemplate(int digit, float height);

@@ -78,7 +78,7 @@ float Polygon(vec2 p, const std::vector<vec2>& v) {
         vec2 e = v[j] - v[i], w = p - v[i];
         vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -90,7 +90,8 @@ using Strokes = std::vector<std::array<vec2, 2>>;
 void PaintStrokes(Painter& paint, const Strokes& strokes, vec2 origin, vec2 size, float radius, float shade) {
     auto sdf = [&](vec2 p) {
         float d = 1e9f;
-        for (const auto& s : strokes) d = std::min(d, Segment(p, origin + s[0] * size, origin + s[1] * size, radius));
+        for (const auto& s : strokes)
+            d = std::min(d, Segment(p, origin + s[0] * size, origin + s[1] * size, radius));
         return d;
     };
     paint.Fill([&](vec2 p) { return sdf(p) - 4.f; }, 0.45f);  // a dark rim keeps it legible on any ground
@@ -146,7 +147,8 @@ void PaintRibbon(uint32_t* px, int w, int h) {
     paint.Fill([&](vec2 p) { return Polygon(p, band); }, 1.f);
     paint.Fill(
         [&](vec2 p) {
-            return std::min(Segment(p, {64, 34}, {W - 64, 34}, 2.5f), Segment(p, {64, 98}, {W - 64, 98}, 2.5f));
+            return std::min(Segment(p, {64, 34}, {W - 64, 34}, 2.5f),
+                            Segment(p, {64, 98}, {W - 64, 98}, 2.5f));
         },
         0.8f);
 }
@@ -181,8 +183,11 @@ void PaintTrumpet(uint32_t* px, int w, int h) {
     Painter paint(px, w, h);
     float mid = h * 0.5f;
     paint.Fill([&](vec2 p) { return Segment(p, {22, mid}, {176, mid}, 9.f); }, 0.88f);
-    paint.Fill([&](vec2 p) { return Polygon(p, {{164, mid - 10}, {252, mid - 46}, {252, mid + 46}, {164, mid + 10}}); },
-               1.f);
+    paint.Fill(
+        [&](vec2 p) {
+            return Polygon(p, {{164, mid - 10}, {252, mid - 46}, {252, mid + 46}, {164, mid + 10}});
+        },
+        1.f);
     paint.Fill([&](vec2 p) { return Segment(p, {246, mid - 44}, {246, mid + 44}, 5.f); }, 0.78f);
     paint.Fill([&](vec2 p) { return Circle(p, {18, mid}, 13.f); }, 0.75f);
 }
@@ -190,22 +195,32 @@ void PaintTrumpet(uint32_t* px, int w, int h) {
 void PaintBanner(uint32_t* px, int w, int h) {
     Painter paint(px, w, h);
     float W = static_cast<float>(w), mid = h * 0.5f;
-    paint.Fill([&](vec2 p) { return Polygon(p, {{0, mid}, {56, 24}, {W - 56, 24}, {W, mid}, {W - 56, h - 24.f}, {56, h - 24.f}}); },
-               0.92f);
     paint.Fill(
         [&](vec2 p) {
-            return std::min(Segment(p, {64, 38}, {W - 64, 38}, 3.f), Segment(p, {64, h - 38.f}, {W - 64, h - 38.f}, 3.f));
+            return Polygon(p,
+                           {{0, mid}, {56, 24}, {W - 56, 24}, {W, mid}, {W - 56, h - 24.f}, {56, h - 24.f}});
+        },
+        0.92f);
+    paint.Fill(
+        [&](vec2 p) {
+            return std::min(Segment(p, {64, 38}, {W - 64, 38}, 3.f),
+                            Segment(p, {64, h - 38.f}, {W - 64, h - 38.f}, 3.f));
         },
         1.f);
 }
 
 void PaintWaveCaption(uint32_t* px, int w, int h) {
     Painter paint(px, w, h);
-    const Strokes W{{vec2{0, 0}, vec2{0.25f, 1}}, {vec2{0.25f, 1}, vec2{0.5f, 0.35f}},
-                    {vec2{0.5f, 0.35f}, vec2{0.75f, 1}}, {vec2{0.75f, 1}, vec2{1, 0}}};
-    const Strokes A{{vec2{0, 1}, vec2{0.5f, 0}}, {vec2{0.5f, 0}, vec2{1, 1}}, {vec2{0.22f, 0.62f}, vec2{0.78f, 0.62f}}};
+    const Strokes W{{vec2{0, 0}, vec2{0.25f, 1}},
+                    {vec2{0.25f, 1}, vec2{0.5f, 0.35f}},
+                    {vec2{0.5f, 0.35f}, vec2{0.75f, 1}},
+                    {vec2{0.75f, 1}, vec2{1, 0}}};
+    const Strokes A{
+        {vec2{0, 1}, vec2{0.5f, 0}}, {vec2{0.5f, 0}, vec2{1, 1}}, {vec2{0.22f, 0.62f}, vec2{0.78f, 0.62f}}};
     const Strokes V{{vec2{0, 0}, vec2{0.5f, 1}}, {vec2{0.5f, 1}, vec2{1, 0}}};
-    const Strokes E{{vec2{0, 0}, vec2{0, 1}}, {vec2{0, 0}, vec2{1, 0}}, {vec2{0, 0.5f}, vec2{0.8f, 0.5f}},
+    const Strokes E{{vec2{0, 0}, vec2{0, 1}},
+                    {vec2{0, 0}, vec2{1, 0}},
+                    {vec2{0, 0.5f}, vec2{0.8f, 0.5f}},
                     {vec2{0, 1}, vec2{1, 1}}};
     float top = 20.f, height = static_cast<float>(h) - 40.f, x = 22.f;
     for (auto [strokes, width] : {std::pair{&W, 110.f}, {&A, 78.f}, {&V, 78.f}, {&E, 64.f}}) {
@@ -216,19 +231,35 @@ void PaintWaveCaption(uint32_t* px, int w, int h) {
 
 // Seven segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
-    static constexpr std::array<const char*, 10> SEGMENTS{"abcdef", "bc",   "abged", "abgcd", "fgbc",
-                                                          "afgcd",  "afgedc", "abc", "abcdefg", "abcdfg"};
+    static constexpr std::array<const char*, 10> SEGMENTS{"abcdef", "bc",     "abged", "abgcd",   "fgbc",
+                                                          "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     Painter paint(px, w, h);
-    float l = 22.f, r = static_cast<float>(w) - 22.f, t = 20.f, b = static_cast<float>(h) - 20.f, m = h * 0.5f;
+    float l = 22.f, r = static_cast<float>(w) - 22.f, t = 20.f, b = static_cast<float>(h) - 20.f,
+          m = h * 0.5f;
     Strokes strokes;
-    for (const char* s = SEGMENTS[static_cast<size_t>(digit)]; *s; ++s) switch (*s) {
-            case 'a': strokes.push_back({vec2{l, t}, vec2{r, t}}); break;
-            case 'b': strokes.push_back({vec2{r, t}, vec2{r, m}}); break;
-            case 'c': strokes.push_back({vec2{r, m}, vec2{r, b}}); break;
-            case 'd': strokes.push_back({vec2{l, b}, vec2{r, b}}); break;
-            case 'e': strokes.push_back({vec2{l, m}, vec2{l, b}}); break;
-            case 'f': strokes.push_back({vec2{l, t}, vec2{l, m}}); break;
-            case 'g': strokes.push_back({vec2{l, m}, vec2{r, m}}); break;
+    for (const char* s = SEGMENTS[static_cast<size_t>(digit)]; *s; ++s)
+        switch (*s) {
+            case 'a':
+                strokes.push_back({vec2{l, t}, vec2{r, t}});
+                break;
+            case 'b':
+                strokes.push_back({vec2{r, t}, vec2{r, m}});
+                break;
+            case 'c':
+                strokes.push_back({vec2{r, m}, vec2{r, b}});
+                break;
+            case 'd':
+                strokes.push_back({vec2{l, b}, vec2{r, b}});
+                break;
+            case 'e':
+                strokes.push_back({vec2{l, m}, vec2{l, b}});
+                break;
+            case 'f':
+                strokes.push_back({vec2{l, t}, vec2{l, m}});
+                break;
+            case 'g':
+                strokes.push_back({vec2{l, m}, vec2{r, m}});
+                break;
         }
     PaintStrokes(paint, strokes, {0, 0}, {1, 1}, 10.f, 1.f);
 }

@@ -18,8 +18,8 @@ public:
     static constexpr const char* SHINE = "UI/Presentation/Shine";
     static constexpr const char* RIBBON = "UI/Presentation/Ribbon";
     static constexpr const char* CRYSTAL = "UI/Presentation/Crystal";
-    static constexpr const char* WING = "UI/Presentation/Wing";          // a left wing, root at its right
-    static constexpr const char* TRUMPET = "UI/Presentation/Trumpet";    // mouthpiece left, bell right
+    static constexpr const char* WING = "UI/Presentation/Wing";        // a left wing, root at its right
+    static constexpr const char* TRUMPET = "UI/Presentation/Trumpet";  // mouthpiece left, bell right
     static constexpr const char* BANNER = "UI/Presentation/Banner";
     static constexpr const char* WAVE_CAPTION = "UI/Presentation/WaveCaption";  // the word WAVE
 

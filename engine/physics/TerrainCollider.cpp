@@ -79,7 +79,9 @@ std::unique_ptr<detail::ShapeData> TerrainCollider::BuildShape(glm::vec3 scale) 
     data->Heights = heights;  // Bullet reads the samples in place
     auto field = std::make_unique<TightHeightField>(width, depth, data->Heights.data(), low, high, 1, false);
     field->setLocalScaling(btVector3(spacing * scale.x, scale.y, spacing * scale.z));
-    field->buildAccelerator();
+    // Rays skip blocks of cells whose height range they pass above or below:
+    // small blocks (Bullet's default is 16) skip the most, for little memory.
+    field->buildAccelerator(4);
     data->EdgeInfo = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(field.get(), data->EdgeInfo.get());
     // Bullet centres the field on the middle of its bounds; ours starts at the origin.

@@ -44,7 +44,8 @@ ProgramRun RunVelmora(const std::string& arguments, const std::filesystem::path&
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
     size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.Output.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Output.append(buffer.data(), n);
     int status = pclose(pipe);
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream errors(errorFile);
@@ -64,8 +65,8 @@ class AutoplayProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "no velmora binary at " << Binary();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("velmora-autoplay-test-" + std::to_string(::getpid()));
+        dataDir =
+            std::filesystem::temp_directory_path() / ("velmora-autoplay-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
     }
     void TearDown() override { std::filesystem::remove_all(dataDir); }
@@ -75,8 +76,9 @@ protected:
 
 TEST_F(AutoplayProgram, PlaysTwoStagesOnAFreshProfileAndLosesBothWithoutSpells) {
     auto began = std::chrono::steady_clock::now();
-    ProgramRun run = RunVelmora("--headless --autoplay --stages 2 --seed 3 --data-dir '" + dataDir.string() + "'",
-                         dataDir.string() + ".err");
+    ProgramRun run =
+        RunVelmora("--headless --autoplay --stages 2 --seed 3 --data-dir '" + dataDir.string() + "'",
+                   dataDir.string() + ".err");
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::filesystem::remove(dataDir.string() + ".err");
     ASSERT_EQ(run.ExitCode, 0) << run.Output << run.Errors;

@@ -33,7 +33,8 @@ TEST(ChestSlots, FillInDropOrderAndAFourthChestVanishesAtOnce) {
     std::vector<engine::Handle<engine::GameObject>> dropped;
     for (int i = 0; i < 4; ++i) {
         // Two chests within half a second, then two more.
-        engine::GameObject* chest = container.Instantiate(game.Waves().DropChests[static_cast<size_t>(i % 3)], nullptr);
+        engine::GameObject* chest =
+            container.Instantiate(game.Waves().DropChests[static_cast<size_t>(i % 3)], nullptr);
         chest->GetTransform().SetPosition({-3.f + 2.f * static_cast<float>(i), 1.f, 12.f});
         dropped.emplace_back(chest);
         game.Tick(i == 0 ? 12 : 6);
@@ -123,14 +124,23 @@ TEST_P(ChestOpening, SettlesTheKindAndPaysItsContent) {
     }
 
     // The piece rises from the chest, 0.1 above it (the mana with its copies around it).
-    ASSERT_EQ(opened->GetTransform().ChildCount(), c.Paid == ChestDropTypeEnum::Mana ? 1 + ChestMana3D::COPIES : 1);
+    ASSERT_EQ(opened->GetTransform().ChildCount(),
+              c.Paid == ChestDropTypeEnum::Mana ? 1 + ChestMana3D::COPIES : 1);
     engine::GameObject& piece = opened->GetTransform().GetChild(0)->GetGameObject();
     EXPECT_NEAR(piece.GetTransform().Position().y, 500.1f, 0.02f);
     switch (c.Paid) {
-        case ChestDropTypeEnum::Gold: EXPECT_NE(piece.GetComponent<ChestCoin3D>(), nullptr); break;
-        case ChestDropTypeEnum::SkinCard: EXPECT_NE(piece.GetComponent<SkinCard3D>(), nullptr); break;
-        case ChestDropTypeEnum::Mana: EXPECT_NE(piece.GetComponent<ChestMana3D>(), nullptr); break;
-        case ChestDropTypeEnum::SkillCard: EXPECT_NE(piece.GetComponent<SkillCard3D>(), nullptr); break;
+        case ChestDropTypeEnum::Gold:
+            EXPECT_NE(piece.GetComponent<ChestCoin3D>(), nullptr);
+            break;
+        case ChestDropTypeEnum::SkinCard:
+            EXPECT_NE(piece.GetComponent<SkinCard3D>(), nullptr);
+            break;
+        case ChestDropTypeEnum::Mana:
+            EXPECT_NE(piece.GetComponent<ChestMana3D>(), nullptr);
+            break;
+        case ChestDropTypeEnum::SkillCard:
+            EXPECT_NE(piece.GetComponent<SkillCard3D>(), nullptr);
+            break;
     }
     if (auto* card = piece.GetComponent<SkinCard3D>()) {
         game.Tick();
@@ -157,18 +167,18 @@ TEST_P(ChestOpening, SettlesTheKindAndPaysItsContent) {
 using K = ChestDropTypeEnum;
 INSTANTIATE_TEST_SUITE_P(
     Rules, ChestOpening,
-    ::testing::Values(OpeningCase{"GoldIsATenthOfTheStageGold", 4, 3, false, false, K::Gold, K::Gold, 9},
-                      OpeningCase{"SkinCard", 4, 3, false, false, K::SkinCard, K::SkinCard, 0},
-                      OpeningCase{"SkinCardWithEverySkinGatheredPaysDoubleGold", 4, 3, true, false, K::SkinCard,
-                                  K::Gold, 18},
-                      OpeningCase{"SpellCard", 4, 3, false, false, K::SkillCard, K::SkillCard, 0},
-                      OpeningCase{"SpellCardWithEveryBonusPaysGold", 4, 3, false, true, K::SkillCard, K::Gold, 9},
-                      OpeningCase{"ManaAtFullPaysGold", 4, 8, false, false, K::Mana, K::Gold, 9},
-                      OpeningCase{"ManaAtSevenGivesOne", 4, 7, false, false, K::Mana, K::Mana, 0},
-                      OpeningCase{"ManaAtNone", 4, 0, false, false, K::Mana, K::Mana, 0},
-                      OpeningCase{"FirstStageAlwaysASkinCard", 1, 3, false, false, K::Gold, K::SkinCard, 0},
-                      OpeningCase{"FirstStageWithNoSkinLeftPaysDoubleGold", 1, 3, true, false, K::Mana, K::Gold,
-                                  18}),
+    ::testing::Values(
+        OpeningCase{"GoldIsATenthOfTheStageGold", 4, 3, false, false, K::Gold, K::Gold, 9},
+        OpeningCase{"SkinCard", 4, 3, false, false, K::SkinCard, K::SkinCard, 0},
+        OpeningCase{"SkinCardWithEverySkinGatheredPaysDoubleGold", 4, 3, true, false, K::SkinCard, K::Gold,
+                    18},
+        OpeningCase{"SpellCard", 4, 3, false, false, K::SkillCard, K::SkillCard, 0},
+        OpeningCase{"SpellCardWithEveryBonusPaysGold", 4, 3, false, true, K::SkillCard, K::Gold, 9},
+        OpeningCase{"ManaAtFullPaysGold", 4, 8, false, false, K::Mana, K::Gold, 9},
+        OpeningCase{"ManaAtSevenGivesOne", 4, 7, false, false, K::Mana, K::Mana, 0},
+        OpeningCase{"ManaAtNone", 4, 0, false, false, K::Mana, K::Mana, 0},
+        OpeningCase{"FirstStageAlwaysASkinCard", 1, 3, false, false, K::Gold, K::SkinCard, 0},
+        OpeningCase{"FirstStageWithNoSkinLeftPaysDoubleGold", 1, 3, true, false, K::Mana, K::Gold, 18}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(ManaBallDrops, AboutOneKillInTwentyDropsAManaBallThatFliesToTheOrb) {
         game.Service<GameEventBus>().Trigger(kill);
     game.Tick();
     const auto balls = pool.GetAllActive(PoolTypeEnum::ManaBall).size();
-    EXPECT_GE(balls, 8u);   // 20 expected
+    EXPECT_GE(balls, 8u);  // 20 expected
     EXPECT_LE(balls, 36u);
     game.Profile().Mana = 0;
     game.Tick(60 * 4 + 10);

@@ -42,7 +42,8 @@ public:
     // Every living enemy, as the spells reach them.
     std::vector<Enemy*> LivingEnemies() {
         std::vector<Enemy*> living;
-        for (auto* root : {&Waves().runnersRoot, &Waves().shootersRoot, &Waves().bossesRoot, &Waves().conquerorsRoot})
+        for (auto* root :
+             {&Waves().runnersRoot, &Waves().shootersRoot, &Waves().bossesRoot, &Waves().conquerorsRoot})
             if (*root)
                 for (Enemy* enemy : (*root)->GetComponentsInChildren<Enemy>())
                     if (!enemy->Dead) living.push_back(enemy);
@@ -84,7 +85,8 @@ public:
     void TapChest(UIChest& chest) {
         engine::Camera* camera = Summary().UI3DCamera.Get();
         ASSERT_NE(camera, nullptr);
-        glm::vec3 screen = camera->WorldToScreenPoint(chest.GetTransform().Position() + glm::vec3(0.f, -0.2f, 0.f));
+        glm::vec3 screen =
+            camera->WorldToScreenPoint(chest.GetTransform().Position() + glm::vec3(0.f, -0.2f, 0.f));
         World().GetInput().InjectClick({screen.x, screen.y});
         Tick(2);
     }

@@ -59,10 +59,12 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     ASSERT_TRUE(game.RunUntil([&] { return summary.CanClickChests(); }, 60 * 10));
     const int n = static_cast<int>(chests.size());
     for (int i = 0; i < n; ++i)
-        EXPECT_NEAR(chests[static_cast<size_t>(i)]->GetTransform().LocalPosition().x, 2.3f * i + 1.15f * (1 - n), 1e-4f);
+        EXPECT_NEAR(chests[static_cast<size_t>(i)]->GetTransform().LocalPosition().x,
+                    2.3f * i + 1.15f * (1 - n), 1e-4f);
 
     std::vector<ChestDropTypeEnum> opened;
-    game.Service<GameEventBus>().On<ChestOpenedEvent>(&game, [&](ChestOpenedEvent& e) { opened.push_back(e.DropType); });
+    game.Service<GameEventBus>().On<ChestOpenedEvent>(
+        &game, [&](ChestOpenedEvent& e) { opened.push_back(e.DropType); });
     const int gold = game.Profile().Gold;
     game.TapChest(*chests[0]);
     EXPECT_TRUE(summary.SelectedChest == chests[0]);
@@ -124,7 +126,8 @@ TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGol
     EXPECT_EQ(game.Summary().CrystalHealthRemainingText->Value, "0%");
 
     // Mana balls still flying to the orb are paid too.
-    const int flying = static_cast<int>(game.Service<ObjectPool>().GetAllActive(PoolTypeEnum::ManaBall).size());
+    const int flying =
+        static_cast<int>(game.Service<ObjectPool>().GetAllActive(PoolTypeEnum::ManaBall).size());
     const int mana = std::min(game.Profile().Mana + flying, PlayerService::MAX_MANA);
     game.Click(game.Summary().ClaimButton->GetGameObject());
     game.Tick(3);
@@ -153,7 +156,8 @@ TEST(OutcomeRestart, AVictoryRestartPaysTheCoinsManaAndGoldStillPendingAndSavesT
     CreatureKilledEvent kill;
     kill.GoldReward = 5;
     game.Service<GameEventBus>().Trigger(kill);
-    auto* ball = dynamic_cast<ManaBallScript*>(pool.Fetch(PoolTypeEnum::ManaBall, game.UI()->ManaBallTemplate));
+    auto* ball =
+        dynamic_cast<ManaBallScript*>(pool.Fetch(PoolTypeEnum::ManaBall, game.UI()->ManaBallTemplate));
     ball->CameraHolder = game.Controller()->CameraManaHolder;
     ball->Launch();
     game.Tick(2);

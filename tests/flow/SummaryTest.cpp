@@ -25,11 +25,10 @@ struct PercentCase {
 };
 
 TEST(SummaryPercentage, RoundsDownButNeverHidesASmallShareNorShowsAFullOneAfterALoss) {
-    for (const PercentCase& c : {PercentCase{7, 7, true, 100}, PercentCase{7, 7, false, 99},
-                                 PercentCase{0.4f, 100, true, 1}, PercentCase{0, 100, true, 0},
-                                 PercentCase{50, 100, false, 50}, PercentCase{99.9f, 100, true, 99},
-                                 PercentCase{12, 10, true, 120}, PercentCase{12, 10, false, 99},
-                                 PercentCase{0, 0, true, 0}})
+    for (const PercentCase& c :
+         {PercentCase{7, 7, true, 100}, PercentCase{7, 7, false, 99}, PercentCase{0.4f, 100, true, 1},
+          PercentCase{0, 100, true, 0}, PercentCase{50, 100, false, 50}, PercentCase{99.9f, 100, true, 99},
+          PercentCase{12, 10, true, 120}, PercentCase{12, 10, false, 99}, PercentCase{0, 0, true, 0}})
         EXPECT_EQ(GameOverSummaryScript::Percentage(c.Value, c.Total, c.Won), c.Shown)
             << c.Value << " of " << c.Total << (c.Won ? " won" : " lost");
 }
@@ -61,9 +60,9 @@ TEST_F(SummaryScreen, CountsTheRowsOnRealTimeAndCallsBackWhenShown) {
     EXPECT_EQ(summary().CrystalHealthRemainingText->Value, "1%");
     EXPECT_EQ(summary().GoldGainedText->Value, "0");
     EXPECT_EQ(summary().ManaGainedText->Value, "4");
-    for (engine::GameObject* row : {summary().CreaturesDefeated.Get(), summary().CrystalHealthRemaining.Get(),
-                                    summary().GoldGained.Get(), summary().ManaGained.Get(),
-                                    &summary().ClaimButton->GetGameObject()})
+    for (engine::GameObject* row :
+         {summary().CreaturesDefeated.Get(), summary().CrystalHealthRemaining.Get(),
+          summary().GoldGained.Get(), summary().ManaGained.Get(), &summary().ClaimButton->GetGameObject()})
         EXPECT_FLOAT_EQ(row->GetTransform().LocalScale().x, 1.f) << row->Name();
     EXPECT_FLOAT_EQ(summary().Panel->SizeDelta.y, 200.f);
     EXPECT_FLOAT_EQ(summary().Panel2->SizeDelta.y, 200.f);
@@ -89,7 +88,8 @@ TEST_F(SummaryScreen, ChestsDropIntoACentredRowOnTheThreeDStage) {
         for (int i = 0; i < n; ++i) {
             const engine::Template& source = game.Waves().DropChests[static_cast<size_t>(i)];
             engine::GameObject* world = container.Instantiate(source, nullptr);
-            engine::GameObject* copy = container.Instantiate(world->GetComponent<DropChest>()->UIChest, nullptr);
+            engine::GameObject* copy =
+                container.Instantiate(world->GetComponent<DropChest>()->UIChest, nullptr);
             game.World().Destroy(world);
             copy->SetActive(false);
             chests.emplace_back(copy->GetComponent<UIChest>());

@@ -33,9 +33,7 @@ protected:
     }
     ~DropChestLanding() override { w.Bus().Off<ChestGainedEvent>(&w); }
 
-    DropChest* Drop(glm::vec3 at) {
-        return w.Make<DropChest>(LootTemplates::DropChests(w.materials)[0], at);
-    }
+    DropChest* Drop(glm::vec3 at) { return w.Make<DropChest>(LootTemplates::DropChests(w.materials)[0], at); }
 
     LootWorld w;
     std::vector<engine::Handle<DropChest>> gained;
@@ -151,7 +149,8 @@ TEST(ChestSlot, ShowFlashesTheShineAndShowsTheIconAtItsPeak) {
     auto* slot = slotObject->AddComponent<UIChestSlot>();
     engine::GameObject* icon = w.world.CreateGameObject("ChestIcon", &slotObject->GetTransform());
     slot->ChestIcon = icon->AddComponent<engine::Image>();
-    slot->Shine = w.world.CreateGameObject("Shine", &slotObject->GetTransform())->AddComponent<engine::Image>();
+    slot->Shine =
+        w.world.CreateGameObject("Shine", &slotObject->GetTransform())->AddComponent<engine::Image>();
     slot->Shine->Color.a = 0.f;
     icon->SetActive(false);
 

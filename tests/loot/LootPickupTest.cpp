@@ -26,15 +26,16 @@ protected:
     ObjectPool& pool() { return w.container.Resolve<ObjectPool>(); }
 
     CoinScript* LaunchCoin() {
-        auto* coin = dynamic_cast<CoinScript*>(pool().Fetch(PoolTypeEnum::Coin, LootTemplates::Coin(w.materials)));
+        auto* coin =
+            dynamic_cast<CoinScript*>(pool().Fetch(PoolTypeEnum::Coin, LootTemplates::Coin(w.materials)));
         coin->GetTransform().SetPosition({0.f, 0.5f, 0.f});
         coin->CameraCoinHolder = anchor;
         coin->Launch();
         return coin;
     }
     ManaBallScript* LaunchBall() {
-        auto* ball =
-            dynamic_cast<ManaBallScript*>(pool().Fetch(PoolTypeEnum::ManaBall, LootTemplates::ManaBall(w.materials)));
+        auto* ball = dynamic_cast<ManaBallScript*>(
+            pool().Fetch(PoolTypeEnum::ManaBall, LootTemplates::ManaBall(w.materials)));
         ball->GetTransform().SetPosition({0.f, 0.5f, 0.f});
         ball->CameraHolder = anchor;
         ball->Launch();

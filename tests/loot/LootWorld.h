@@ -52,7 +52,8 @@ public:
 
     // A template's object made through the container, at `position`.
     template <class T>
-    T* Make(const engine::Template& source, glm::vec3 position = glm::vec3(0.f), engine::Transform* parent = nullptr) {
+    T* Make(const engine::Template& source, glm::vec3 position = glm::vec3(0.f),
+            engine::Transform* parent = nullptr) {
         engine::GameObject* object = container.Instantiate(source, parent);
         object->GetTransform().SetPosition(position);
         return object->GetComponent<T>();

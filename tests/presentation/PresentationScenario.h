@@ -33,7 +33,8 @@ public:
 
     // Frames until the sequence has run `seconds` of its own time (or has ended).
     void RunTo(const engine::Tween& sequence, float seconds, int limit = 2000) {
-        for (int i = 0; i < limit && sequence.IsActive() && sequence.Elapsed() < seconds; ++i) Tick();
+        for (int i = 0; i < limit && sequence.IsActive() && sequence.Elapsed() < seconds; ++i)
+            Tick();
     }
     // Frames worth `seconds` of real time.
     void RunFor(float seconds) { Tick(static_cast<int>(std::ceil(seconds / FRAME))); }

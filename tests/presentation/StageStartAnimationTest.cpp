@@ -41,7 +41,8 @@ std::vector<std::string> DigitSprites(engine::GameObject& holder) {
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> sprites;
-    for (auto& [x, sprite] : found) sprites.push_back(sprite);
+    for (auto& [x, sprite] : found)
+        sprites.push_back(sprite);
     return sprites;
 }
 
@@ -72,7 +73,8 @@ TEST_P(StageStartPreviewTest, ShowsTheStagesEnemiesAndNumber) {
     ASSERT_TRUE(card.PrimarySequence.IsActive());
 
     std::vector<std::string> expected;
-    for (int d : c.Digits) expected.push_back(PresentationSprites::Digit(d));
+    for (int d : c.Digits)
+        expected.push_back(PresentationSprites::Digit(d));
     EXPECT_EQ(DigitSprites(*card.StageNumberHolder), expected);
 
     ASSERT_EQ(card.CreaturePreviews.size(), c.Xs.size());
@@ -119,7 +121,8 @@ TEST(StageStartCard, PlaysOnRealTimeInItsOrder) {
     EXPECT_FLOAT_EQ(card.PauseOverlay->Color.a, StageStartAnimationScript::OVERLAY_ALPHA);
 
     game.RunTo(card.PrimarySequence, 1.48f);
-    for (auto& stand : card.CreaturePreviews) EXPECT_FALSE(CreatureOf(*stand)->ActiveSelf());
+    for (auto& stand : card.CreaturePreviews)
+        EXPECT_FALSE(CreatureOf(*stand)->ActiveSelf());
     EXPECT_FLOAT_EQ(ready.LocalScale().x, 0.f);
     // One preview materialises every 0.2 s from 1.5 s on.
     game.RunTo(card.PrimarySequence, 1.52f);
@@ -132,7 +135,8 @@ TEST(StageStartCard, PlaysOnRealTimeInItsOrder) {
     EXPECT_FLOAT_EQ(ready.LocalScale().x, 1.f);
     glm::vec3 container = card.Container->GetTransform().LocalPosition();
     EXPECT_FLOAT_EQ(container.y, StageStartAnimationScript::CONTAINER_END_Y);
-    EXPECT_FLOAT_EQ(card.Container->GetTransform().LocalScale().x, StageStartAnimationScript::CONTAINER_END_SCALE);
+    EXPECT_FLOAT_EQ(card.Container->GetTransform().LocalScale().x,
+                    StageStartAnimationScript::CONTAINER_END_SCALE);
     // Four previews: the last appears at 2.1 s; then the card pauses 0.5 s and waits.
     EXPECT_NEAR(card.PrimarySequence.Duration(), 2.75f, 1e-4f);
     game.RunFor(1.f);
@@ -186,7 +190,8 @@ TEST(StageStartCard, ReadyBeforeTheEndLeavesTheLastPreviewsUnseen) {
     game.Click(card.ReadyButton->GetGameObject());
     EXPECT_TRUE(game.UI()->InGameUI->ActiveSelf());
     game.RunFor(1.f);
-    for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(CreatureOf(*stands[i])->ActiveSelf()) << "preview " << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(CreatureOf(*stands[i])->ActiveSelf()) << "preview " << i;
     EXPECT_FALSE(CreatureOf(*stands[4])->ActiveSelf());
     // The rest of the card jumped to its end before leaving.
     EXPECT_FLOAT_EQ(card.TextGlow->GetTransform().LocalScale().x, 1.f);

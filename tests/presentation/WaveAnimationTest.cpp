@@ -87,7 +87,8 @@ TEST(WaveBanner, SweepsInRevealsAndLeavesOnRealTime) {
 
     game.RunTo(run, 1.52f);
     EXPECT_FLOAT_EQ(caption.DissolveAmount(), 0.f);
-    for (const Digit& d : Digits(banner)) EXPECT_TRUE(d.Shown);
+    for (const Digit& d : Digits(banner))
+        EXPECT_TRUE(d.Shown);
     game.RunTo(run, 2.98f);
     EXPECT_FLOAT_EQ(BannerX(banner), 0.f);
     game.RunFor(0.6f);

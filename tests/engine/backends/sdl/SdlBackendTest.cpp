@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
         ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        fprintf(stderr, "DISPLAY=[%s]\n", server->Display().c_str()); std::system(("DISPLAY=" + server->Display() + " /tmp/probe/xo; ls -la /tmp/.X11-unix/X" + server->Display().substr(1)).c_str());
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");

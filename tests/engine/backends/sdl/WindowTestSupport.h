@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,12 +32,37 @@
 
 namespace windowtest {
 
-// Xvfb on a display it picks itself (-displayfd), for as long as this lives.
+// Xvfb on a free display of its own, for as long as this lives. Tests run in
+// parallel, and an X server that loses the race for a display removes the
+// winner's socket and lock on its way out; so servers are started one at a
+// time (a lock file shared by the test processes), each on a display that no
+// server holds.
 class Xvfb {
 public:
     static bool Installed() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
     Xvfb() {
+        int guard = open("/tmp/velmora-xvfb-start.lock", O_CREAT | O_RDWR, 0666);
+        if (guard >= 0) flock(guard, LOCK_EX);
+        const int first = static_cast<int>(getpid() % 700);
+        for (int attempt = 0; attempt < 100 && display.empty(); ++attempt) {
+            int n = 100 + (first + attempt) % 800;
+            if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) continue;
+            Start(n);
+        }
+        if (guard >= 0) close(guard);  // and with it the lock
+    }
+    ~Xvfb() { Stop(); }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool Running() const { return !display.empty(); }
+    const std::string& Display() const { return display; }
+
+private:
+    // Starts `Xvfb :n`; it writes the number to the pipe once it takes clients,
+    // or exits (the pipe closes empty) when the display is taken.
+    void Start(int n) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid = fork();
@@ -47,32 +73,28 @@ public:
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
+            std::string name = ":" + std::to_string(n), fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
-        // Xvfb writes its display number once it accepts clients.
         char buffer[16] = {};
-        ssize_t n = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        ssize_t got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
         close(fds[0]);
-        if (n > 0)
-            display = ":" + std::string(buffer, static_cast<size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
+        if (got > 0 && std::atoi(buffer) == n)
+            display = ":" + std::to_string(n);
+        else
+            Stop();
     }
-    ~Xvfb() {
+    void Stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
+        pid = -1;
     }
-    Xvfb(const Xvfb&) = delete;
-    Xvfb& operator=(const Xvfb&) = delete;
 
-    bool Running() const { return !display.empty(); }
-    const std::string& Display() const { return display; }
-
-private:
     pid_t pid = -1;
     std::string display;
 };
