@@ -56,8 +56,8 @@ std::string AutoplayStageResult::Line() const {
            " mana=" + std::to_string(Mana) + " seconds=" + seconds;
 }
 
-Autoplay::Autoplay(GameApp& app, AutoplaySettings settings)
-    : app(app), world(app.World()), settings(settings) {}
+Autoplay::Autoplay(GameApp& app, AutoplaySettings settings, engine::Backend* backend)
+    : app(app), backend(backend), world(app.World()), settings(settings) {}
 
 Autoplay::~Autoplay() {
     // The bus of the scene still loaded; earlier ones went with their scenes.
@@ -289,7 +289,7 @@ int Autoplay::Run(std::ostream& out, std::ostream& err) {
                 << (stagesPlayed + 1) << " of " << settings.Stages << ")" << std::endl;
             return 1;
         }
-        if (app.RunFrames(1) == 0) {
+        if ((backend ? app.RunFrames(*backend, 1) : app.RunFrames(1)) == 0) {
             err << "autoplay: the game quit after " << stagesPlayed << " of " << settings.Stages << " stages"
                 << std::endl;
             return 1;

@@ -24,6 +24,7 @@
 #include "engine/scene/Object.h"
 
 namespace engine {
+class Backend;
 class Button;
 class GameObject;
 class World;
@@ -58,7 +59,8 @@ struct AutoplayStageResult {
 
 class Autoplay {
 public:
-    Autoplay(GameApp& app, AutoplaySettings settings);
+    // Frames run headless unless a backend (the window) is given.
+    Autoplay(GameApp& app, AutoplaySettings settings, engine::Backend* backend = nullptr);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -88,6 +90,7 @@ private:
     static const char* WaitName(WaitEnum wait);
 
     GameApp& app;
+    engine::Backend* backend;
     engine::World& world;
     AutoplaySettings settings;
 

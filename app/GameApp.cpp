@@ -31,7 +31,9 @@ bool GameApp::Boot() {
 
 long GameApp::RunFrames(long frames) {
     engine::HeadlessBackend backend(settings.FrameTime);
-    return engine::RunFrames(*world, backend, frames);
+    return RunFrames(backend, frames);
 }
+
+long GameApp::RunFrames(engine::Backend& backend, long frames) { return engine::RunFrames(*world, backend, frames); }
 
 }  // namespace velmora

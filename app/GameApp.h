@@ -11,6 +11,7 @@
 namespace engine {
 class World;
 class KeyValueStore;
+class Backend;
 }  // namespace engine
 
 namespace velmora {
@@ -36,6 +37,8 @@ public:
     // Runs headless frames until `frames` have run or the game asks to quit
     // (negative: until it quits). Returns the number run.
     long RunFrames(long frames);
+    // The same with another backend (the window).
+    long RunFrames(engine::Backend& backend, long frames);
 
     engine::World& World() { return *world; }
     engine::KeyValueStore& Store() { return *store; }

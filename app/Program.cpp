@@ -13,7 +13,12 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "content/audio/SoundLibrary.h"
 #include "enemies/StageTable.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/scene/World.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SqliteStore.h"
 #include "engine/util/Log.h"
@@ -61,7 +66,13 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Let the bot play: it taps the controls as a person would");
     cli.add_option("--stages", stages, "Stages the bot plays (with --autoplay), one line each")
         ->check(CLI::PositiveNumber);
+    std::string screenshot;
+    cli.add_option("--screenshot", screenshot, "Run --frames frames in the window and save the last one as a PNG");
+    std::string exportSounds;
+    cli.add_option("--export-sounds", exportSounds, "Write every sound and music track as WAV files into DIR, then exit");
     CLI11_PARSE(cli, argc, argv);
+
+    if (!exportSounds.empty()) return ExportSoundsToWav(exportSounds) ? 0 : 1;
 
     if (!stageTable.empty()) {
         auto range = ParseStageRange(stageTable);
@@ -76,18 +87,47 @@ int RunProgram(int argc, char** argv) {
     }
 
     if (log) engine::Log::AttachStdout();
-    if (!headless) std::cout << "velmora: the window is not built yet; running headless.\n";
-    if (frames < 0 && !headless) frames = 600;
+    if (!screenshot.empty() && headless) {
+        std::cerr << "velmora: --screenshot needs the window; drop --headless\n";
+        return 2;
+    }
+    if (!screenshot.empty() && frames < 0) frames = 1;
 
     std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
     GameApp app(GameAppSettings{.Seed = seed}, std::make_unique<engine::SqliteStore>(directory));
+
+    if (headless) {
+        if (!app.Boot()) return 1;
+        if (autoplay) {
+            Autoplay bot(app, AutoplaySettings{.Stages = stages});
+            return bot.Run(std::cout, std::cerr);
+        }
+        long run = app.RunFrames(frames);
+        std::cout << "velmora: ran " << run << " frames headless.\n";
+        return 0;
+    }
+
+    // The window: a screenshot run uses fixed frames so the picture is reproducible.
+    engine::SdlBackendSettings windowSettings;
+    if (!screenshot.empty()) windowSettings.FixedFrameTime = app.Settings().FrameTime;
+    engine::SdlBackend window(windowSettings);
+    if (!window.Open(app.World())) {
+        std::cerr << "velmora: cannot open the window: " << window.Error()
+                  << "\nvelmora: use --headless to run without a display.\n";
+        return 1;
+    }
+    app.World().GetAudio().SetDevice(engine::SdlAudioDevice::Open());
+    SoundLibrary::Shared().PrepareAll();
     if (!app.Boot()) return 1;
     if (autoplay) {
-        Autoplay bot(app, AutoplaySettings{.Stages = stages});
+        Autoplay bot(app, AutoplaySettings{.Stages = stages}, &window);
         return bot.Run(std::cout, std::cerr);
     }
-    long run = app.RunFrames(frames);
-    std::cout << "velmora: ran " << run << " frames headless.\n";
+    app.RunFrames(window, frames);
+    if (!screenshot.empty() && !window.SaveScreenshot(app.World(), screenshot)) {
+        std::cerr << "velmora: could not save the screenshot: " << window.Error() << "\n";
+        return 1;
+    }
     return 0;
 }
 

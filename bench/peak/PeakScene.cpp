@@ -53,6 +53,8 @@ constexpr engine::PhysicsMaterial BOUNCY{0.5f, 0.5f};
 engine::Rigidbody* Ball(engine::GameObject& object, float radius) {
     object.AddComponent<engine::SphereCollider>()->SetRadius(radius);
     auto* body = object.AddComponent<engine::Rigidbody>();
+    body->SetDrag(0.f);  // nothing slows a projectile but what it hits
+    body->SetAngularDrag(0.f);
     body->SetContinuousCollision(0.f, CCD_SWEPT_FRACTION);
     return body;
 }

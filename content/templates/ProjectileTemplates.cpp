@@ -63,7 +63,7 @@ struct ProjectileParts {
     bool Trail = true;
     bool Explosion = true;
     bool Light = true;
-    int Layer = engine::Layers::Projectile;  // coins and mana balls are no spell and hit nothing as one
+    int Layer = engine::Layers::Projectile;
 };
 
 // The shared body of every pooled projectile; the behaviour component comes last.

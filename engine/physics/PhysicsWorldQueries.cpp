@@ -178,6 +178,56 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// What an overlap query counts as touching: surfaces at most this far apart.
+constexpr btScalar OVERLAP_SLOP = 1e-4f;
+
+// The signed distance from `point` (in the shape's own frame) to the surface of
+// a sphere, box or capsule, as Bullet sees them (a box's edges rounded by its
+// margin). False for any other shape.
+bool PrimitiveDistance(const btCollisionShape& shape, const btVector3& point, btScalar& distance) {
+    switch (shape.getShapeType()) {
+        case SPHERE_SHAPE_PROXYTYPE:
+            distance = point.length() - static_cast<const btSphereShape&>(shape).getRadius();
+            return true;
+        case BOX_SHAPE_PROXYTYPE: {
+            const auto& box = static_cast<const btBoxShape&>(shape);
+            btVector3 beyond = point.absolute() - box.getHalfExtentsWithoutMargin();
+            btVector3 outside = beyond;
+            outside.setMax(btVector3(0, 0, 0));
+            btScalar inside = std::min(beyond[beyond.maxAxis()], btScalar(0));
+            distance = outside.length() + inside - box.getMargin();
+            return true;
+        }
+        case CAPSULE_SHAPE_PROXYTYPE: {
+            const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+            int up = capsule.getUpAxis();
+            btVector3 onAxis(0, 0, 0);
+            onAxis[up] = btClamped(point[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+            distance = (point - onAxis).length() - capsule.getRadius();
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// The objects whose bounds meet a box and that may hold a collider the query
+// wants, in the broadphase's order.
+struct BoundsGather : btBroadphaseAabbCallback {
+    uint32_t LayerMask;
+    bool QueryTriggers;
+    std::vector<const btCollisionObject*>& Out;
+    BoundsGather(uint32_t layerMask, bool queryTriggers, std::vector<const btCollisionObject*>& out)
+        : LayerMask(layerMask), QueryTriggers(queryTriggers), Out(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (GroupsMatch(*proxy, QUERY_GROUP, btBroadphaseProxy::AllFilter)) {
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (ObjectPasses(*object, LayerMask, QueryTriggers)) Out.push_back(object);
+        }
+        return true;
+    }
+};
+
 RaycastHit MakeHit(const RayHitRecord& r, glm::vec3 origin, glm::vec3 direction, float near, float far) {
     RaycastHit hit;
     hit.Distance = near + r.Fraction * (far - near);
@@ -261,12 +311,47 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
     impl->SyncForQuery();
     std::vector<Collider*> found;
     if (!(radius > 0.f)) return found;
+    btVector3 c = ToBt(center);
+    btVector3 reach(radius, radius, radius);
+    std::vector<const btCollisionObject*>& candidates = impl->queryObjects;
+    candidates.clear();
+    BoundsGather gather(layerMask, queryTriggers, candidates);
+    impl->broadphase.aabbTest(c - reach, c + reach, gather);
+
+    uint32_t mark = ++impl->queryMark;
+    auto take = [&](ColliderState* collider) {
+        if (!collider || collider->QueryMark == mark || !Impl::Passes(*collider, layerMask, queryTriggers)) return;
+        collider->QueryMark = mark;
+        found.push_back(collider->Owner);
+    };
+    // Spheres, boxes and capsules (every body's shapes) are measured directly;
+    // height fields and meshes go through Bullet's contact test.
     btSphereShape sphere(radius);
     btCollisionObject query;
     query.setCollisionShape(&sphere);
-    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback callback(*impl, &query, layerMask, queryTriggers, ++impl->queryMark, found);
-    impl->dynamics.contactTest(&query, callback);
+    query.setWorldTransform(btTransform(btQuaternion::getIdentity(), c));
+    OverlapCallback general(*impl, &query, layerMask, queryTriggers, mark, found);
+    for (const btCollisionObject* object : candidates) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& frame = object->getWorldTransform();
+        btScalar distance;
+        if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+            const auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                btVector3 local = (frame * compound->getChildTransform(i)).invXform(c);
+                if (PrimitiveDistance(*child, local, distance) && distance <= radius + OVERLAP_SLOP)
+                    take(static_cast<ColliderState*>(child->getUserPointer()));
+            }
+        } else if (PrimitiveDistance(*shape, frame.invXform(c), distance)) {
+            if (distance <= radius + OVERLAP_SLOP) {
+                auto* collider = static_cast<ColliderState*>(shape->getUserPointer());
+                take(collider ? collider : impl->ResolveCollider(object, -1));
+            }
+        } else {
+            impl->dynamics.contactPairTest(&query, const_cast<btCollisionObject*>(object), general);
+        }
+    }
     return found;
 }
 

@@ -105,6 +105,24 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
         EXPECT_FALSE(slot->ChestIcon->GetGameObject().ActiveSelf());
 }
 
+TEST(OutcomeManaAward, FollowsTheCrystalsHealthAndStopsAtTheCap) {
+    OutcomeScenario game;
+    game.RunToMenu();
+    struct Case {
+        float Hp;
+        int Held, Award, Kept;
+    };
+    for (const Case& c : {Case{100.f, 0, 6, 6}, Case{99.f, 0, 5, 5}, Case{50.f, 0, 3, 3}, Case{1.f, 0, 1, 1},
+                          Case{100.f, 7, 6, 8}}) {
+        game.Profile().MaxHp = 100.f;
+        game.Profile().Hp = c.Hp;
+        game.Profile().Mana = c.Held;
+        game.Controller()->AwardPlayerMana();
+        EXPECT_EQ(game.Controller()->ManaGainedInStage, c.Award) << c.Hp;
+        EXPECT_EQ(game.Profile().Mana, c.Kept) << c.Hp;
+    }
+}
+
 TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGoldSaved) {
     OutcomeScenario game([](engine::KeyValueStore& store) {
         store.SetInt("Stage", 3);

@@ -42,6 +42,12 @@ constexpr int PADDING = 1;
 
 }  // namespace
 
+int FontAtlas::QuantizeSize(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+    const int step = pixelSize <= 24 ? 1 : pixelSize <= 64 ? 2 : 4;
+    return (pixelSize + step / 2) / step * step;
+}
+
 FontAtlas::~FontAtlas() {
     for (auto& [key, face] : faces)
         if (face.Font) TTF_CloseFont(face.Font);

@@ -59,6 +59,10 @@ public:
     bool Init(const std::string& regularPath, const std::string& boldPath, std::string& error);
     bool Ready() const { return !fontData[0].empty(); }
 
+    // The size to rasterise a text shown `pixelSize` pixels tall: exact when
+    // small, in steps of a few percent above, so a text whose scale is tweened
+    // reuses a handful of sizes instead of filling the texture with new ones.
+    static int QuantizeSize(int pixelSize);
     // Lays out UTF-8 `text` at `pixelSize`, wrapping words at `maxWidth` face
     // pixels (0: only at line breaks). Reuses `out`'s storage.
     void LayOut(std::string_view text, bool bold, int pixelSize, float maxWidth, Layout& out);

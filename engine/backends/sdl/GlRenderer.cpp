@@ -327,6 +327,18 @@ GlRenderer::Program GlRenderer::ProgramFor(const Material* material) {
     return Program::Lit;
 }
 
+void GlRenderer::WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
+                          glm::vec3& max) {
+    // The moved box's extent along each world axis, from the matrix's absolute values.
+    const glm::vec3 center = glm::vec3(toWorld * glm::vec4((localMin + localMax) * 0.5f, 1.f));
+    const glm::vec3 half = (localMax - localMin) * 0.5f;
+    glm::vec3 extent{0.f};
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(glm::vec3(toWorld[axis])) * half[axis];
+    min = center - extent;
+    max = center + extent;
+}
+
 bool GlRenderer::Visible(const View& view, glm::vec3 min, glm::vec3 max) {
     for (const glm::vec4& plane : view.Planes) {
         // The box corner furthest along the plane's normal.
@@ -350,18 +362,20 @@ void GlRenderer::Collect(World& world, const View& view) {
 
     for (const MeshRenderer* renderer : registry.MeshRenderers()) {
         if (!renderer->Mesh || !sees(*renderer)) continue;
-        Bounds bounds = renderer->WorldBounds();
-        if (!Visible(view, bounds.Min, bounds.Max)) {
+        const MeshCache::GpuMesh* gpu = meshes.Get(renderer->Mesh, frame);
+        if (!gpu) continue;
+        glm::vec3 min, max;
+        WorldBox(renderer->GetTransform().LocalToWorld(), gpu->Min, gpu->Max, min, max);
+        if (!Visible(view, min, max)) {
             ++stats.MeshesCulled;
             continue;
         }
-        const MeshCache::GpuMesh* gpu = meshes.Get(renderer->Mesh, frame);
-        if (!gpu) continue;
+        const glm::vec3 center = (min + max) * 0.5f;
         if (renderer->GetGameObject().Layer() == Layers::Terrain) terrain.push_back(renderer);
         const int slots = std::max(1, renderer->MaterialCount());
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = renderer->SharedMaterial(slot).get();
-            MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(bounds.Center())};
+            MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(center)};
             bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
             if (see) {
                 transparent.push_back(
@@ -472,6 +486,14 @@ void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
     gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
     SetMaterial(item.Kind, item.Material);
+    if (item.Kind == Program::Dissolve) {
+        // Counting down from "shown" to "gone" melts the object from the top, counting up from the bottom.
+        float direction =
+            FloatOr(item.Material, "_DissolveGoneAt", -6.f) > FloatOr(item.Material, "_DissolveShownAt", 6.f)
+                ? 1.f
+                : -1.f;
+        gl.Uniform3f(p.Shader.Uniform("uSweep"), item.Gpu->Min.y, item.Gpu->Max.y, direction);
+    }
     gl.BindVertexArray(item.Gpu->Vao);
     gl.DrawElements(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
     ++stats.DrawCalls;

@@ -111,6 +111,8 @@ private:
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
+    static void WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
+                         glm::vec3& max);
 
     RenderSettings settings;
     SpriteAtlas sprites;

@@ -72,12 +72,13 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
         color.a *= std::clamp(decal->FadeFactor, 0.f, 1.f);
 
         for (const MeshRenderer* ground : terrain) {
-            Bounds b = ground->WorldBounds();
-            if (b.Max.x < boxMin.x || b.Min.x > boxMax.x || b.Max.z < boxMin.z || b.Min.z > boxMax.z ||
-                b.Max.y < boxMin.y || b.Min.y > boxMax.y)
-                continue;
             const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
             if (!gpu) continue;
+            glm::vec3 min, max;
+            WorldBox(ground->GetTransform().LocalToWorld(), gpu->Min, gpu->Max, min, max);
+            if (max.x < boxMin.x || min.x > boxMax.x || max.z < boxMin.z || min.z > boxMax.z ||
+                max.y < boxMin.y || min.y > boxMax.y)
+                continue;
             if (!started) {
                 started = true;
                 UseProgram(Program::Decal);

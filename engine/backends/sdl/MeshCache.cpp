@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include <glm/common.hpp>
+
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -44,9 +46,12 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     const bool colors = mesh.Colors.size() == n;
     const bool uvs = mesh.UVs.size() == n;
     vertices.resize(n);
+    gpu.Min = gpu.Max = mesh.Positions[0];
     for (size_t i = 0; i < n; ++i) {
         Vertex& v = vertices[i];
         const glm::vec3& p = mesh.Positions[i];
+        gpu.Min = glm::min(gpu.Min, p);
+        gpu.Max = glm::max(gpu.Max, p);
         v.Position[0] = p.x, v.Position[1] = p.y, v.Position[2] = p.z;
         glm::vec3 nrm = normals ? mesh.Normals[i] : glm::vec3(0.f, 1.f, 0.f);
         v.Normal[0] = nrm.x, v.Normal[1] = nrm.y, v.Normal[2] = nrm.z;

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/backends/sdl/GlApi.h"
 
 namespace engine {
@@ -20,6 +22,9 @@ public:
         GLuint Vao = 0, Vbo = 0, Ibo = 0;
         GLsizei IndexCount = 0;
         bool HasNormals = false;
+        // The box around the positions, measured at upload (whether or not the
+        // mesh's own bounds were ever recalculated).
+        glm::vec3 Min{0.f}, Max{0.f};
         uint64_t LastUsed = 0;
     };
 

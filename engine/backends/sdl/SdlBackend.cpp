@@ -55,14 +55,14 @@ bool SdlBackend::Open(World& world) {
     // Touches and the mouse are told apart by the game; SDL must not copy one into the other.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const char* envDriver = std::getenv("SDL_VIDEODRIVER");
     const bool askedHeadless =
         Headless(settings.VideoDriver.c_str()) || (settings.VideoDriver.empty() && Headless(envDriver));
     if (!StartVideo(settings.VideoDriver.empty() ? nullptr : settings.VideoDriver.c_str())) return false;
     // SDL falls back to a driver without a display when it finds none; that
-    // only counts as a window when it was asked for. Now and then its X11 probe
-    // fails on a display that works (seen under Xvfb): ask for X11 by name then.
+    // only counts as a window when it was asked for. An X server that is
+    // resetting (its last client just left) refuses connections for a moment:
+    // with DISPLAY set, ask for X11 by name a few times before giving up.
     const char* xDisplay = std::getenv("DISPLAY");
     for (int retry = 0; retry < 3 && Headless(videoDriver.c_str()) && !askedHeadless && xDisplay && *xDisplay;
          ++retry) {

@@ -10,6 +10,10 @@
 //   engine::RunFrames(world, window, -1);          // until the window closes
 //   window.SaveScreenshot(world, "shot.png");      // the current frame as a PNG
 //
+// Drawing order: cameras by Depth, except that a camera whose culling mask
+// holds the "OverUI" layer and nothing else draws after the interface (the 3D
+// previews shown over the menus); every other camera draws before it.
+//
 // F11 toggles fullscreen. Opening fails with a clear message (never a crash)
 // when there is no display or no usable GL. SDL's "offscreen" video driver,
 // which needs no display at all, is used only when asked for (VideoDriver or

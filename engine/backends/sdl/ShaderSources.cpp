@@ -91,6 +91,7 @@ vec3 Lighting(vec3 n) {
 
 #ifdef DISSOLVE
 uniform float uDissolve;      // 0 whole .. 1 gone
+uniform vec3 uSweep;          // object-space height range (x, y) and direction (z: 1 upward, -1 downward)
 uniform float uNoiseScale;
 uniform vec4 uEdgeColor;
 uniform sampler2D uEmissionMap;
@@ -156,7 +157,11 @@ void main() {
     fragColor = vec4(color, alpha);
 #else
 #ifdef DISSOLVE
+    // Noise carried through the object along its height, so it melts from one end.
+    float height = clamp((vLocal.y - uSweep.x) / max(uSweep.y - uSweep.x, 1e-4), 0.0, 1.0);
+    float sweep = uSweep.z > 0.0 ? height : 1.0 - height;
     float noise = ValueNoise(vLocal * uNoiseScale) * 0.65 + ValueNoise(vLocal * uNoiseScale * 2.7 + 7.0) * 0.35;
+    noise = mix(noise, sweep, 0.5);
     float threshold = mix(-0.02, 1.02, uDissolve);
     if (noise < threshold) discard;
     float edge = (1.0 - smoothstep(threshold, threshold + 0.08, noise)) * step(0.001, uDissolve);

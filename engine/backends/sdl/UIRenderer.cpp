@@ -236,7 +236,7 @@ void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
     if (pixelSize < 2) return;
 
     const Rect local = rect->LocalRect();
-    pixelSize = std::clamp(pixelSize, FontAtlas::MIN_PIXEL_SIZE, FontAtlas::MAX_PIXEL_SIZE);
+    pixelSize = FontAtlas::QuantizeSize(pixelSize);
     const float unitsPerPixel = text.FontSize / static_cast<float>(pixelSize);
     const float maxWidth = local.Size().x > 0.f ? local.Size().x / unitsPerPixel : 0.f;
     fonts.LayOut(text.Value, text.Bold, pixelSize, maxWidth, layout);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTestSupport.h"
 
@@ -156,6 +157,79 @@ TEST(PhysicsQueries, SeeTransformsWrittenSinceTheLastStep) {
     EXPECT_NEAR(hit.Point.y, 2.f, 1e-3f);
     EXPECT_EQ(world.GetPhysics().OverlapSphere({10, 1.8f, 0}, 0.1f).size(), 1u);
 }
+
+namespace {
+
+// One collider, turned, and a query sphere placed just inside or just beyond
+// touching distance of it.
+enum class Shape { Box, Capsule, Ball, Mesh };
+
+struct OverlapCase {
+    const char* name;
+    Shape shape;
+    glm::vec3 euler;  // the collider's turn, degrees
+    glm::vec3 center;
+    float radius;
+    bool expected;
+};
+
+class OverlapEdge : public ::testing::TestWithParam<OverlapCase> {};
+
+}  // namespace
+
+TEST_P(OverlapEdge, CountsSurfacesThatTouchAndNoneThatDoNot) {
+    const OverlapCase& c = GetParam();
+    World world;
+    GameObject* go = world.CreateGameObject("Shape");
+    go->GetTransform().SetPosition({1, 2, 3});
+    go->GetTransform().SetEulerAngles(c.euler);
+    switch (c.shape) {
+        case Shape::Box:  // 2 x 1 x 1 box, turned 90 degrees about z: 1 wide and 2 tall
+            go->AddComponent<BoxCollider>()->SetSize({2, 1, 1});
+            break;
+        case Shape::Capsule: {  // along the object's x: caps end 1 from the centre
+            auto* capsule = go->AddComponent<CapsuleCollider>();
+            capsule->SetRadius(0.3f);
+            capsule->SetHeight(2.f);
+            capsule->SetDirection(0);
+            break;
+        }
+        case Shape::Ball:  // moving with a body, off its centre
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            go->AddComponent<SphereCollider>()->SetRadius(0.5f);
+            go->GetComponent<SphereCollider>()->SetCenter({0, 0, 1});
+            break;
+        case Shape::Mesh:  // a 2 x 2 floor
+            go->AddComponent<MeshCollider>()->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}},
+                                                      {0, 2, 1, 0, 3, 2});
+            break;
+    }
+    glm::vec3 center = glm::vec3(1, 2, 3) + c.center;
+    EXPECT_EQ(world.GetPhysics().OverlapSphere(center, c.radius).size(), c.expected ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OverlapEdge,
+    ::testing::Values(OverlapCase{"BoxTopTouching", Shape::Box, {0, 0, 90}, {0, 1.5f, 0}, 0.5f, true},
+                      OverlapCase{"BoxTopApart", Shape::Box, {0, 0, 90}, {0, 1.502f, 0}, 0.5f, false},
+                      OverlapCase{"BoxSideTouching", Shape::Box, {0, 0, 90}, {0.75f, 0, 0}, 0.25f, true},
+                      OverlapCase{"BoxSideApart", Shape::Box, {0, 0, 90}, {0.752f, 0, 0}, 0.25f, false},
+                      // Bullet rounds a box's edges by its margin (0.04 here): 0.0166 in along the diagonal.
+                      OverlapCase{"BoxEdgeRounded", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.1494f, false},
+                      OverlapCase{"BoxEdgeTouching", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.16f, true},
+                      OverlapCase{"InsideTheBox", Shape::Box, {0, 0, 90}, {0.1f, 0.2f, 0}, 0.05f, true},
+                      OverlapCase{"AroundTheBox", Shape::Box, {0, 0, 90}, {0, 0, 0}, 5.f, true},
+                      OverlapCase{"CapTouching", Shape::Capsule, {0, 90, 0}, {0, 0, -1.2f}, 0.2f, true},
+                      OverlapCase{"CapApart", Shape::Capsule, {0, 90, 0}, {0, 0, -1.202f}, 0.2f, false},
+                      OverlapCase{"CapsuleSideTouching", Shape::Capsule, {0, 90, 0}, {0, 0.5f, 0.4f}, 0.2f,
+                                  true},
+                      OverlapCase{"CapsuleSideApart", Shape::Capsule, {0, 90, 0}, {0, 0.502f, 0.4f}, 0.2f,
+                                  false},
+                      OverlapCase{"BallTouching", Shape::Ball, {0, 90, 0}, {2.f, 0, 0}, 0.5f, true},
+                      OverlapCase{"BallApart", Shape::Ball, {0, 90, 0}, {2.002f, 0, 0}, 0.5f, false},
+                      OverlapCase{"MeshTouching", Shape::Mesh, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, 0.3f, true},
+                      OverlapCase{"MeshApart", Shape::Mesh, {0, 0, 0}, {0.5f, 0.302f, 0.5f}, 0.3f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Queries in a row, with no step between them: each sees the layer and
 // collider changes made since the one before.

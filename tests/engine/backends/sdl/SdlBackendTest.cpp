@@ -343,6 +343,12 @@ TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone
         dissolve[i]->SetColor("_DissolveEdgeColor", {1.f, 0.f, 0.f, 1.f});
         AddMesh(world, Box(glm::vec3(1.2f)), {-4.f + 4.f * static_cast<float>(i), 0.f, 0.f}, dissolve[i]);
     }
+    // A material that counts the other way: whole at 0, gone from 15 on (the tower's).
+    auto tower = std::make_shared<Material>("Dissolve");
+    tower->SetFloat("_DissolveShownAt", 0.f);
+    tower->SetFloat("_DissolveGoneAt", 15.f);
+    tower->SetFloat("_DissolveMaskOffset", 0.f);
+    AddMesh(world, Box(glm::vec3(1.2f)), {8.f, 0.f, 0.f}, tower);
     GameObject* canvas = AddCanvas(world);
     Image* cards[3];
     const float amounts[3] = {0.f, 0.5f, 1.f};
@@ -365,6 +371,10 @@ TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone
             EXPECT_GT(shown, total / 5) << "half dissolved box";
             EXPECT_LT(shown, total * 4 / 5) << "half dissolved box";
             EXPECT_GT(edge, 0) << "the dissolve's glowing edge";
+            // Counting down melts it from the top.
+            int midY = (a.y + b.y) / 2;
+            auto lit = [](glm::vec3 c) { return c.r + c.g + c.b > 0.1f; };
+            EXPECT_LT(picture.Count(a.x, midY, b.x, b.y, lit), picture.Count(a.x, a.y, b.x, midY, lit));
         } else {
             EXPECT_EQ(shown, 0) << "dissolved box";
         }
@@ -382,6 +392,10 @@ TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone
             EXPECT_EQ(card, 0) << "dissolved card";
         }
     }
+    glm::ivec2 a = Pixel(*camera, {7.1f, -0.9f, -1.2f}), b = Pixel(*camera, {8.9f, 0.9f, -1.2f});
+    EXPECT_EQ(picture.Count(a.x, a.y, b.x, b.y, [](glm::vec3 c) { return c.r + c.g + c.b > 0.1f; }),
+              (b.x - a.x) * (b.y - a.y))
+        << "whole at its own shown value";
 }
 
 TEST_F(SdlBackendTest, TransparentSurfacesBlendBackToFront) {

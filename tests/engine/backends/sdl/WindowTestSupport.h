@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -32,17 +33,15 @@
 
 namespace windowtest {
 
-// Xvfb on a free display of its own, for as long as this lives. Tests run in
-// parallel, and an X server that loses the race for a display removes the
-// winner's socket and lock on its way out; so servers are started one at a
-// time (a lock file shared by the test processes), each on a display that no
-// server holds.
+// Xvfb on a free display of its own, for as long as this lives. Test processes
+// run side by side, so servers start one at a time (a lock file the processes
+// share), each on a display no server holds.
 class Xvfb {
 public:
     static bool Installed() { return std::system("command -v Xvfb >/dev/null 2>&1") == 0; }
 
     Xvfb() {
-        int guard = open("/tmp/velmora-xvfb-start.lock", O_CREAT | O_RDWR, 0666);
+        int guard = open("/tmp/velmora-xvfb-start.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0666);
         if (guard >= 0) flock(guard, LOCK_EX);
         const int first = static_cast<int>(getpid() % 700);
         for (int attempt = 0; attempt < 100 && display.empty(); ++attempt) {
@@ -67,20 +66,28 @@ private:
         if (pipe(fds) != 0) return;
         pid = fork();
         if (pid == 0) {
-            close(fds[0]);
+            // The server keeps only the pipe's end and standard streams: no lock, socket or
+            // file of the test lives on in it.
             int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0) {
                 dup2(devnull, 1);
                 dup2(devnull, 2);
             }
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != fds[1]) close(fd);
             std::string name = ":" + std::to_string(n), fd = std::to_string(fds[1]);
+            // -noreset: a server that resets when its last client leaves (SDL's probe
+            // does) refuses connections meanwhile, and writes to the closed pipe again.
             execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+                   "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
         char buffer[16] = {};
-        ssize_t got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        ssize_t got = -1;
+        do {
+            got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
+        } while (got < 0 && errno == EINTR);
         close(fds[0]);
         if (got > 0 && std::atoi(buffer) == n)
             display = ":" + std::to_string(n);
