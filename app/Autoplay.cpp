@@ -279,9 +279,11 @@ void Autoplay::Step(std::ostream& out) {
 int Autoplay::Run(std::ostream& out, std::ostream& err) {
     Progress();
     if (settings.Stages <= 0) return 0;
+    long framesRun = 0;
     while (!finished) {
         Step(out);
         if (finished) break;
+        if (settings.MaxFrames >= 0 && framesRun++ >= settings.MaxFrames) return 0;
         double idle = world.GetTime().UnscaledTime() - lastProgress;
         if (idle > settings.StuckSeconds) {
             err << "autoplay: stuck: no progress for " << static_cast<long>(std::lround(idle))

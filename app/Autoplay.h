@@ -43,6 +43,8 @@ struct AutoplaySettings {
     double StuckSeconds = 20.0 * 60.0;
     // Frames a control must stay pressable before the bot taps it (a person's reaction).
     int ReactionFrames = 15;
+    // Stop after this many frames even if stages remain (screenshots); negative: no limit.
+    long MaxFrames = -1;
 };
 
 // One stage as the bot reports it.

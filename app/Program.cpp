@@ -120,10 +120,14 @@ int RunProgram(int argc, char** argv) {
     SoundLibrary::Shared().PrepareAll();
     if (!app.Boot()) return 1;
     if (autoplay) {
-        Autoplay bot(app, AutoplaySettings{.Stages = stages}, &window);
-        return bot.Run(std::cout, std::cerr);
+        AutoplaySettings botSettings{.Stages = stages};
+        if (!screenshot.empty()) botSettings.MaxFrames = frames;
+        Autoplay bot(app, botSettings, &window);
+        int result = bot.Run(std::cout, std::cerr);
+        if (result != 0 || screenshot.empty()) return result;
+    } else {
+        app.RunFrames(window, frames);
     }
-    app.RunFrames(window, frames);
     if (!screenshot.empty() && !window.SaveScreenshot(app.World(), screenshot)) {
         std::cerr << "velmora: could not save the screenshot: " << window.Error() << "\n";
         return 1;

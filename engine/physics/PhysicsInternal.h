@@ -3,7 +3,8 @@
 // and the physics world's implementation. Nothing outside engine/physics may
 // include this header (it pulls in Bullet).
 //
-// Sections: conversions; per-component state; touching pairs; the world.
+// Sections: conversions; per-component state; touching pairs; the Bullet world;
+// the world.
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -164,6 +165,26 @@ struct Touch {
     glm::vec3 ImpulseOnA{0.f};
 };
 
+// ---- the Bullet world --------------------------------------------------------
+
+// Bullet's world, except that a step refreshes the bounds only of objects whose
+// bounds may be out of date. Static colliders and kinematic bodies move only
+// when game code moves them, and the sync refreshes their bounds right then
+// (RefreshBounds); a step would only work the same bounds out again.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // Updates the object's bounds now, and lets the next step keep them while
+    // it stays static or kinematic and unmoved.
+    void RefreshBounds(btCollisionObject& object);
+    // The object moved after its bounds were refreshed: the step updates them.
+    static void ForgetBounds(btCollisionObject& object) { object.setUserIndex2(-1); }
+    void updateAabbs() override;
+
+private:
+    int boundsEpoch = 0;  // a refresh marks an object (user index 2) with the epoch of the coming step
+};
+
 }  // namespace detail
 
 // ---- the world -------------------------------------------------------------
@@ -237,7 +258,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    detail::DynamicsWorld dynamics;
     PairFilter filter;
     glm::vec3 gravity{0.f, -9.81f, 0.f};
     uint32_t layerMasks[Layers::Count];         // bit b of [a]: layers a and b collide

@@ -30,6 +30,22 @@ btTransform FrameOf(const Transform& transform) {
     return btTransform(ToBt(glm::normalize(transform.Rotation())), ToBt(transform.Position()));
 }
 
+void DynamicsWorld::RefreshBounds(btCollisionObject& object) {
+    updateSingleAabb(&object);
+    object.setUserIndex2(object.isStaticOrKinematicObject() ? boundsEpoch : -1);
+}
+
+void DynamicsWorld::updateAabbs() {
+    // Bullet's own rule (awake objects only, unless forced), minus the objects
+    // refreshed since the last step that are still static or kinematic.
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (object->getUserIndex2() == boundsEpoch && object->isStaticOrKinematicObject()) continue;
+        if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+    }
+    ++boundsEpoch;
+}
+
 btMatrix3x3 BasisFromAxes(glm::vec3 primary, glm::vec3 secondary) {
     glm::vec3 x = glm::length(primary) > 1e-6f ? glm::normalize(primary) : glm::vec3(1, 0, 0);
     glm::vec3 y = secondary - x * glm::dot(x, secondary);
@@ -731,7 +747,7 @@ void PhysicsWorld::Impl::FollowChildColliders(BodyState& b) {
     }
     if (moved && b.Compound) {
         b.Compound->recalculateLocalAabb();
-        dynamics.updateSingleAabb(b.Body.get());
+        dynamics.RefreshBounds(*b.Body);
         b.Body->activate(true);
     }
     for (ColliderState* t : b.Triggers)
@@ -747,7 +763,7 @@ void PhysicsWorld::Impl::PlaceTriggers(BodyState& b) {
         t->Object->setWorldTransform(frame * t->LocalToBody);
         t->Object->setInterpolationWorldTransform(t->Object->getWorldTransform());
         t->Object->forceActivationState(activation);
-        dynamics.updateSingleAabb(t->Object.get());
+        dynamics.RefreshBounds(*t->Object);
     }
 }
 
@@ -833,7 +849,7 @@ void PhysicsWorld::Impl::Sync() {
         c.Object->setWorldTransform(FrameOf(t) * c.Shape->Offset);
         c.Object->setInterpolationWorldTransform(c.Object->getWorldTransform());
         WakeBodiesNear(*c.Object);
-        dynamics.updateSingleAabb(c.Object.get());
+        dynamics.RefreshBounds(*c.Object);
     }
 
     for (auto& entry : bodies) {
@@ -853,7 +869,7 @@ void PhysicsWorld::Impl::Sync() {
             b.Body->setWorldTransform(frame);
             b.Body->setInterpolationWorldTransform(frame);
             if (!b.Owner->isKinematic) b.Body->activate(true);
-            dynamics.updateSingleAabb(b.Body.get());
+            dynamics.RefreshBounds(*b.Body);
         }
         if (!b.Triggers.empty()) PlaceTriggers(b);
     }
@@ -876,6 +892,7 @@ void PhysicsWorld::Impl::BeforeStep(float dt) {
             // A kinematic body keeps its previous pose as the interpolation
             // pose, so Bullet gives it the velocity of the move.
             body.setWorldTransform(target);
+            DynamicsWorld::ForgetBounds(body);
             if (!rb.isKinematic) {
                 body.setInterpolationWorldTransform(target);
                 body.activate(true);

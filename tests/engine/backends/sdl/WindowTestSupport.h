@@ -76,18 +76,23 @@ private:
             for (int fd = 3; fd < 1024; ++fd)
                 if (fd != fds[1]) close(fd);
             std::string name = ":" + std::to_string(n), fd = std::to_string(fds[1]);
-            // -noreset: a server that resets when its last client leaves (SDL's probe
-            // does) refuses connections meanwhile, and writes to the closed pipe again.
+            // -noreset: a server resets when its last client leaves (SDL's probe does)
+            // and refuses connections for that moment.
             execlp("Xvfb", "Xvfb", name.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
                    "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
+        // The number and its newline come in two writes, and the server dies if the
+        // second finds the pipe closed: read until it closes its end.
         char buffer[16] = {};
-        ssize_t got = -1;
-        do {
-            got = pid > 0 ? read(fds[0], buffer, sizeof buffer - 1) : -1;
-        } while (got < 0 && errno == EINTR);
+        size_t got = 0;
+        while (pid > 0 && got < sizeof buffer - 1) {
+            ssize_t r = read(fds[0], buffer + got, sizeof buffer - 1 - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<size_t>(r);
+        }
         close(fds[0]);
         if (got > 0 && std::atoi(buffer) == n)
             display = ":" + std::to_string(n);
