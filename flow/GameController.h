@@ -20,6 +20,7 @@
 
 #include "core/IPointerReceiver.h"
 #include "core/PoolTypeEnum.h"
+#include "core/UIClipsEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -348,6 +349,10 @@ private:
     // The pause overlay up to 0.75 over 1 s of real time, then `whenDone`.
     void FadeOutcomeOverlay(std::function<void()> whenDone);
     void ShowOutcomeSummary(bool won);
+    // After the overlay fade: the outcome's emblem (the UIHolder field), whose end
+    // plays the sting and shows the summary.
+    template <class Emblem>
+    void PresentOutcome(engine::Handle<Emblem> UIHolder::*emblem, UIClipsEnum sting, bool won);
 };
 
 }  // namespace velmora

@@ -162,26 +162,7 @@ void GameController::DisplayVictory() {
     if (velmora::AudioController* audio = AudioController.Get()) audio->StopMusic();
     SwitchOffPlayElements();
 
-    engine::Handle<GameController> self(this);
-    FadeOutcomeOverlay([self] {
-        GameController* flow = self.Get();
-        UIHolder* ui = flow ? flow->UI.Get() : nullptr;
-        if (!ui) return;
-        auto showSummary = [self] {
-            GameController* controller = self.Get();
-            if (!controller) return;
-            if (velmora::AudioController* audio = controller->AudioController.Get())
-                audio->PlayUISound(UIClipsEnum::StageEndVictorySting, STING_VOLUME, 0.f);
-            controller->ShowOutcomeSummary(true);
-        };
-        if (VictoryAnimationScript* emblem = ui->VictoryAnimation.Get()) {
-            emblem->GetGameObject().SetActive(true);
-            emblem->PlayAnimation();
-            emblem->Callback = showSummary;
-        } else {
-            showSummary();
-        }
-    });
+    PresentOutcome(&UIHolder::VictoryAnimation, UIClipsEnum::StageEndVictorySting, true);
 }
 
 // ---- defeat --------------------------------------------------------------------
@@ -200,19 +181,26 @@ void GameController::DisplayGameOver() {
     if (velmora::AudioController* audio = AudioController.Get()) audio->StopMusic();
     SwitchOffPlayElements();
 
+    PresentOutcome(&UIHolder::DefeatAnimation, UIClipsEnum::StageEndDefeatSting, false);
+}
+
+// ---- shared by both outcomes ------------------------------------------------------
+
+template <class Emblem>
+void GameController::PresentOutcome(engine::Handle<Emblem> UIHolder::*emblemField, UIClipsEnum sting, bool won) {
     engine::Handle<GameController> self(this);
-    FadeOutcomeOverlay([self] {
+    FadeOutcomeOverlay([self, emblemField, sting, won] {
         GameController* flow = self.Get();
         UIHolder* ui = flow ? flow->UI.Get() : nullptr;
         if (!ui) return;
-        auto showSummary = [self] {
+        auto showSummary = [self, sting, won] {
             GameController* controller = self.Get();
             if (!controller) return;
             if (velmora::AudioController* audio = controller->AudioController.Get())
-                audio->PlayUISound(UIClipsEnum::StageEndDefeatSting, STING_VOLUME, 0.f);
-            controller->ShowOutcomeSummary(false);
+                audio->PlayUISound(sting, STING_VOLUME, 0.f);
+            controller->ShowOutcomeSummary(won);
         };
-        if (DefeatAnimationScript* emblem = ui->DefeatAnimation.Get()) {
+        if (Emblem* emblem = (ui->*emblemField).Get()) {
             emblem->GetGameObject().SetActive(true);
             emblem->PlayAnimation();
             emblem->Callback = showSummary;
@@ -221,8 +209,6 @@ void GameController::DisplayGameOver() {
         }
     });
 }
-
-// ---- shared by both outcomes ------------------------------------------------------
 
 void GameController::SwitchOffPlayElements() {
     UIHolder* ui = UI.Get();

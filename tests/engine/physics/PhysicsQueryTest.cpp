@@ -231,6 +231,40 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapCase{"MeshApart", Shape::Mesh, {0, 0, 0}, {0.5f, 0.302f, 0.5f}, 0.3f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Kinematic bodies move only when game code moves them: by a transform write
+// or by MovePosition during the next step. Either way, what comes after the
+// step (queries, bodies landing on them) finds them where they went.
+TEST(PhysicsQueries, FindKinematicBodiesWhereTheyMovedTo) {
+    World world;
+    GameObject* teleported = Box(world, "Teleported", {0, 0, 0}, {1, 1, 1});
+    teleported->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* moved = Box(world, "Moved", {0, 0, 5}, {1, 1, 1});
+    auto* mover = moved->AddComponent<Rigidbody>();
+    mover->SetIsKinematic(true);
+    world.GetPhysics().Step(0.02f);
+
+    teleported->GetTransform().SetPosition({10, 0, 0});
+    moved->GetTransform().SetPosition({5, 0, 5});  // placed, then moved on by the step
+    mover->MovePosition({10, 0, 5});
+    world.GetPhysics().Step(0.02f);
+    auto hitAt = [&](float x, float z) {
+        RaycastHit hit;
+        if (!world.GetPhysics().Raycast({x, 5, z}, {0, -1, 0}, 10.f, Layers::ALL, hit)) return std::string();
+        return hit.GetGameObject()->Name();
+    };
+    EXPECT_EQ(hitAt(10, 0), "Teleported");
+    EXPECT_EQ(hitAt(10, 5), "Moved");
+    EXPECT_EQ(hitAt(0, 0), "");
+    EXPECT_EQ(hitAt(0, 5), "");
+    EXPECT_EQ(hitAt(5, 5), "");
+    EXPECT_EQ(world.GetPhysics().OverlapSphere({10, 0, 5}, 0.2f).size(), 1u);
+
+    GameObject* ball = Ball(world, "Ball", {10, 3, 5}, 0.25f);
+    for (int i = 0; i < 100; ++i)
+        world.GetPhysics().Step(0.02f);
+    EXPECT_NEAR(ball->GetTransform().Position().y, 0.75f, 0.05f);  // resting on the moved box
+}
+
 // Queries in a row, with no step between them: each sees the layer and
 // collider changes made since the one before.
 TEST(PhysicsQueries, SeeLayerAndColliderChangesBetweenQueries) {
