@@ -1,6 +1,7 @@
 // Window frames at 1280x720 under Mesa's software renderer: 200 lit boxes, a
 // few point lights and an interface canvas (panels, a filled bar, texts), drawn
-// and swapped each iteration. Reports the median frame time.
+// and swapped each iteration. Reports the median frame time (median_ms) beside
+// Google Benchmark's mean.
 //
 // Runs on SDL's "offscreen" driver when there is no DISPLAY (no X server
 // needed), or on the display DISPLAY names (Xvfb, a desktop).
@@ -148,8 +149,17 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
     }
-    std::sort(frames.begin(), frames.end());
-    state.counters["median_ms"] = frames.empty() ? 0.0 : frames[frames.size() / 2] * 1000.0;
+    // GL runs a frame or two behind the calls, so single frames swing between
+    // quick and slow; the median is taken over the mean of every 8 frames.
+    std::vector<double> batches;
+    for (size_t i = 0; i + 8 <= frames.size(); i += 8) {
+        double sum = 0.0;
+        for (size_t k = i; k < i + 8; ++k)
+            sum += frames[k];
+        batches.push_back(sum / 8.0);
+    }
+    std::sort(batches.begin(), batches.end());
+    state.counters["median_ms"] = batches.empty() ? 0.0 : batches[batches.size() / 2] * 1000.0;
     state.counters["draw_calls"] = backend.Stats().DrawCalls;
     state.counters["ui_draw_calls"] = backend.Stats().UIDrawCalls;
     state.SetLabel(backend.VideoDriver() + ", " + backend.GlVersion());

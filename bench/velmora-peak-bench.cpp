@@ -64,7 +64,9 @@ RunResult RunOnce(bool split) {
     return result;
 }
 
-double PerFrameMs(double seconds) { return 1000.0 * seconds / FRAMES; }
+double PerFrameMs(double seconds) {
+    return 1000.0 * seconds / FRAMES;
+}
 
 void PrintRun(const RunResult& r) {
     const Counters& c = r.Count;
@@ -79,28 +81,30 @@ void PrintRun(const RunResult& r) {
     const engine::FrameTimings& t = r.Timings;
     double rest = r.WallSeconds - t[FramePhase::PhysicsStep] - t[FramePhase::FixedUpdate] -
                   t[FramePhase::Tweens] - t[FramePhase::LateUpdate];
-    std::printf("SPLIT engine=velmora world_step_ms=%.4f gameplay_ms=%.4f tweens_ms=%.4f queries_ms=%.4f "
-                "other_ms=%.4f\n",
-                PerFrameMs(t[FramePhase::PhysicsStep]), PerFrameMs(t[FramePhase::FixedUpdate]),
-                PerFrameMs(t[FramePhase::Tweens]), PerFrameMs(t[FramePhase::LateUpdate]), PerFrameMs(rest));
+    std::printf(
+        "SPLIT engine=velmora world_step_ms=%.4f gameplay_ms=%.4f tweens_ms=%.4f queries_ms=%.4f "
+        "other_ms=%.4f\n",
+        PerFrameMs(t[FramePhase::PhysicsStep]), PerFrameMs(t[FramePhase::FixedUpdate]),
+        PerFrameMs(t[FramePhase::Tweens]), PerFrameMs(t[FramePhase::LateUpdate]), PerFrameMs(rest));
 }
 
 // Compares the counters with the peer's; true when the exact ones match.
 bool Check(const RunResult& r) {
     const Counters& c = r.Count;
     const Reference references[] = {
-        {"steps", 3000, 0.0},          {"ray_hits", 36000, 0.0},    {"coin_launches", 450, 0.0},
-        {"bolt_lost", 0, 0.0},         {"overlaps", 126913, 0.03},  {"ray_creature", 242, 0.05},
-        {"bolt_hits", 265, 0.10},      {"missile_hits", 955, 0.10}, {"coin_touched", 425, 0.10},
+        {"steps", 3000, 0.0},     {"ray_hits", 36000, 0.0},    {"coin_launches", 450, 0.0},
+        {"bolt_lost", 0, 0.0},    {"overlaps", 126913, 0.03},  {"ray_creature", 242, 0.05},
+        {"bolt_hits", 265, 0.10}, {"missile_hits", 955, 0.10}, {"coin_touched", 425, 0.10},
     };
-    const long values[] = {r.Steps,       c.RayHits,     c.CoinLaunches, c.BoltLost,   c.Overlaps,
-                           c.RayCreature, c.BoltHits,    c.MissileHits,  c.CoinTouched};
+    const long values[] = {r.Steps,       c.RayHits,  c.CoinLaunches, c.BoltLost,   c.Overlaps,
+                           c.RayCreature, c.BoltHits, c.MissileHits,  c.CoinTouched};
     bool exact = r.StepsOnSchedule;
     if (!r.StepsOnSchedule) std::printf("CHECK steps: not floor(5f/6) after every frame\n");
     for (size_t i = 0; i < std::size(references); ++i) {
         const Reference& ref = references[i];
         long value = values[i];
-        double deviation = ref.Value ? static_cast<double>(value - ref.Value) / ref.Value : (value ? 1.0 : 0.0);
+        double deviation =
+            ref.Value ? static_cast<double>(value - ref.Value) / ref.Value : (value ? 1.0 : 0.0);
         bool ok = ref.Tolerance == 0.0 ? value == ref.Value : std::abs(deviation) <= ref.Tolerance;
         if (ref.Tolerance == 0.0 && !ok) exact = false;
         std::printf("CHECK %s=%ld reference=%ld deviation=%+.2f%% %s\n", ref.Name, value, ref.Value,
@@ -114,7 +118,8 @@ bool Check(const RunResult& r) {
 double SurfaceHeight(double x, double z) {
     double x0 = std::floor(x), z0 = std::floor(z);
     double u = x - x0, v = z - z0;
-    double h00 = Height(x0, z0), h10 = Height(x0 + 1, z0), h01 = Height(x0, z0 + 1), h11 = Height(x0 + 1, z0 + 1);
+    double h00 = Height(x0, z0), h10 = Height(x0 + 1, z0), h01 = Height(x0, z0 + 1),
+           h11 = Height(x0 + 1, z0 + 1);
     if (u + v <= 1.0) return h00 + (h10 - h00) * u + (h01 - h00) * v;
     return h11 + (h01 - h11) * (1.0 - u) + (h10 - h11) * (1.0 - v);
 }
@@ -134,7 +139,7 @@ bool SelfCheck() {
     world.GetPhysics().SyncTransforms();
     // The check point first (the other split would give -0.00125), then points
     // across the field, edges included.
-    const double points[][2] = {{0.5, 18.5}, {-63.7, -63.2}, {63.9, 63.8}, {-20.25, 33.6},
+    const double points[][2] = {{0.5, 18.5},  {-63.7, -63.2}, {63.9, 63.8}, {-20.25, 33.6},
                                 {41.3, -7.9}, {12.8, 12.1},   {-0.4, 0.3}};
     for (const auto& p : points) {
         engine::RaycastHit hit;
@@ -183,7 +188,8 @@ int main(int argc, char** argv) {
         using engine::FramePhase;
         auto median = [&](auto get) {
             std::vector<double> v;
-            for (const RunResult& r : results) v.push_back(PerFrameMs(get(r)));
+            for (const RunResult& r : results)
+                v.push_back(PerFrameMs(get(r)));
             return Median(v);
         };
         std::printf(

@@ -3,11 +3,14 @@
 // references to every other part of the scene, the tallies of the stage in
 // progress, and the operations of the menus, HUD, stage outcome, chests,
 // sharing and spells. Its implementation is spread over one file per concern:
-//   GameController.cpp          injection, subscriptions, outcome, chests, missile skin
+//   GameController.cpp          injection, subscriptions, missile skin
 //   GameControllerBoot.cpp      start-up, loading jobs, anchors, environment switch
 //   GameControllerMenus.cpp     menus, stage start, pause, time scale
 //   GameControllerHud.cpp       the HUD and its event handlers
-//   (more concerns join as they are built: outcome, chests, sharing, spells)
+//   GameControllerOutcome.cpp   kills and their rewards, victory, defeat, restarts
+//   GameControllerChests.cpp    chests gained in a stage and opened in the summary
+//   GameControllerDevKeys.cpp   the development keys
+//   (sharing and the spells join as they are built)
 #include <array>
 #include <functional>
 #include <memory>

@@ -35,8 +35,8 @@ void Coin::FixedUpdate() {
             if (counter >= RETURN_STEPS)
                 Launch();
             else
-                GetTransform().SetPosition(returnFrom + (HOME - returnFrom) * (static_cast<float>(counter) /
-                                                                               RETURN_STEPS));
+                GetTransform().SetPosition(returnFrom + (HOME - returnFrom) *
+                                                            (static_cast<float>(counter) / RETURN_STEPS));
             break;
     }
 }

@@ -45,7 +45,9 @@ constexpr int CREATURE_LAYER = engine::Layers::Creature;
 constexpr int PROJECTILE_LAYER = engine::Layers::Projectile;
 constexpr int COIN_LAYER = engine::Layers::Coin;
 
-inline double Height(double x, double z) { return 2.0 * std::sin(x / 10.0) * std::cos(z / 12.0); }
+inline double Height(double x, double z) {
+    return 2.0 * std::sin(x / 10.0) * std::cos(z / 12.0);
+}
 
 // The enemies' loop: eight waypoints on a circle of 40 m, walked in order.
 constexpr int WAYPOINTS = 8;

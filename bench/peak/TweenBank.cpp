@@ -19,7 +19,8 @@ void TweenBank::Awake() {
 }
 
 void TweenBank::OnDestroy() {
-    for (engine::Tween& t : tweens) t.Kill();
+    for (engine::Tween& t : tweens)
+        t.Kill();
     tweens.clear();
 }
 

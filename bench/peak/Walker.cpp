@@ -10,8 +10,8 @@
 namespace velmora::peak {
 
 void Walker::Place(long step) {
-    double s = std::fmod(index * LOOP_LENGTH / ENEMIES + WALK_SPEED * STEP_SECONDS * static_cast<double>(step),
-                         LOOP_LENGTH);
+    double s = std::fmod(
+        index * LOOP_LENGTH / ENEMIES + WALK_SPEED * STEP_SECONDS * static_cast<double>(step), LOOP_LENGTH);
     int k = std::min(WAYPOINTS - 1, static_cast<int>(std::floor(s / CHORD)));
     double f = s / CHORD - k;
     glm::dvec3 from = Waypoint(k), to = Waypoint(k + 1);

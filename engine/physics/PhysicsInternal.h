@@ -284,7 +284,7 @@ struct PhysicsWorld::Impl {
     Collision scratchCollision;
     std::vector<std::pair<detail::BodyState*, int>> writeOrder;  // scratch: body, depth
     std::vector<Handle<Component>> recipients;                   // scratch
-    std::vector<const btCollisionObject*> queryObjects;           // scratch: an overlap query's candidates
+    std::vector<const btCollisionObject*> queryObjects;          // scratch: an overlap query's candidates
 };
 
 }  // namespace engine

@@ -892,7 +892,7 @@ void PhysicsWorld::Impl::BeforeStep(float dt) {
             // A kinematic body keeps its previous pose as the interpolation
             // pose, so Bullet gives it the velocity of the move.
             body.setWorldTransform(target);
-            (void)0;
+            DynamicsWorld::ForgetBounds(body);
             if (!rb.isKinematic) {
                 body.setInterpolationWorldTransform(target);
                 body.activate(true);

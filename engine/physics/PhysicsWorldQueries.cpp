@@ -320,7 +320,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
 
     uint32_t mark = ++impl->queryMark;
     auto take = [&](ColliderState* collider) {
-        if (!collider || collider->QueryMark == mark || !Impl::Passes(*collider, layerMask, queryTriggers)) return;
+        if (!collider || collider->QueryMark == mark || !Impl::Passes(*collider, layerMask, queryTriggers))
+            return;
         collider->QueryMark = mark;
         found.push_back(collider->Owner);
     };

@@ -5,9 +5,9 @@
 namespace engine::Layers {
 namespace {
 
-constexpr std::array<std::string_view, 12> NAMES = {"Default",    "UI",     "Terrain", "Building",
-                                                     "Creature",   "Foliage", "Projectile", "OverUI",
-                                                     "Enemy",      "Ignore Raycast", "Water", "Coin"};
+constexpr std::array<std::string_view, 12> NAMES = {
+    "Default",    "UI",     "Terrain", "Building",       "Creature", "Foliage",
+    "Projectile", "OverUI", "Enemy",   "Ignore Raycast", "Water",    "Coin"};
 
 }  // namespace
 

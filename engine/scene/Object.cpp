@@ -26,6 +26,8 @@ Object::~Object() {
     --r.live;
 }
 
-uint32_t Object::LiveCount() { return detail::Objects().live; }
+uint32_t Object::LiveCount() {
+    return detail::Objects().live;
+}
 
 }  // namespace engine

@@ -16,7 +16,8 @@ constexpr float ELASTIC_IN_OUT = 2.f * PI / 4.5f;
 template <int N>
 constexpr float Power(float x) {
     float result = x;
-    for (int i = 1; i < N; ++i) result *= x;
+    for (int i = 1; i < N; ++i)
+        result *= x;
     return result;
 }
 

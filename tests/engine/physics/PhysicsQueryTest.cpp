@@ -210,25 +210,24 @@ TEST_P(OverlapEdge, CountsSurfacesThatTouchAndNoneThatDoNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, OverlapEdge,
-    ::testing::Values(OverlapCase{"BoxTopTouching", Shape::Box, {0, 0, 90}, {0, 1.5f, 0}, 0.5f, true},
-                      OverlapCase{"BoxTopApart", Shape::Box, {0, 0, 90}, {0, 1.502f, 0}, 0.5f, false},
-                      OverlapCase{"BoxSideTouching", Shape::Box, {0, 0, 90}, {0.75f, 0, 0}, 0.25f, true},
-                      OverlapCase{"BoxSideApart", Shape::Box, {0, 0, 90}, {0.752f, 0, 0}, 0.25f, false},
-                      // Bullet rounds a box's edges by its margin (0.04 here): 0.0166 in along the diagonal.
-                      OverlapCase{"BoxEdgeRounded", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.1494f, false},
-                      OverlapCase{"BoxEdgeTouching", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.16f, true},
-                      OverlapCase{"InsideTheBox", Shape::Box, {0, 0, 90}, {0.1f, 0.2f, 0}, 0.05f, true},
-                      OverlapCase{"AroundTheBox", Shape::Box, {0, 0, 90}, {0, 0, 0}, 5.f, true},
-                      OverlapCase{"CapTouching", Shape::Capsule, {0, 90, 0}, {0, 0, -1.2f}, 0.2f, true},
-                      OverlapCase{"CapApart", Shape::Capsule, {0, 90, 0}, {0, 0, -1.202f}, 0.2f, false},
-                      OverlapCase{"CapsuleSideTouching", Shape::Capsule, {0, 90, 0}, {0, 0.5f, 0.4f}, 0.2f,
-                                  true},
-                      OverlapCase{"CapsuleSideApart", Shape::Capsule, {0, 90, 0}, {0, 0.502f, 0.4f}, 0.2f,
-                                  false},
-                      OverlapCase{"BallTouching", Shape::Ball, {0, 90, 0}, {2.f, 0, 0}, 0.5f, true},
-                      OverlapCase{"BallApart", Shape::Ball, {0, 90, 0}, {2.002f, 0, 0}, 0.5f, false},
-                      OverlapCase{"MeshTouching", Shape::Mesh, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, 0.3f, true},
-                      OverlapCase{"MeshApart", Shape::Mesh, {0, 0, 0}, {0.5f, 0.302f, 0.5f}, 0.3f, false}),
+    ::testing::Values(
+        OverlapCase{"BoxTopTouching", Shape::Box, {0, 0, 90}, {0, 1.5f, 0}, 0.5f, true},
+        OverlapCase{"BoxTopApart", Shape::Box, {0, 0, 90}, {0, 1.502f, 0}, 0.5f, false},
+        OverlapCase{"BoxSideTouching", Shape::Box, {0, 0, 90}, {0.75f, 0, 0}, 0.25f, true},
+        OverlapCase{"BoxSideApart", Shape::Box, {0, 0, 90}, {0.752f, 0, 0}, 0.25f, false},
+        // Bullet rounds a box's edges by its margin (0.04 here): 0.0166 in along the diagonal.
+        OverlapCase{"BoxEdgeRounded", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.1494f, false},
+        OverlapCase{"BoxEdgeTouching", Shape::Box, {0, 0, 90}, {0.6f, 1.1f, 0}, 0.16f, true},
+        OverlapCase{"InsideTheBox", Shape::Box, {0, 0, 90}, {0.1f, 0.2f, 0}, 0.05f, true},
+        OverlapCase{"AroundTheBox", Shape::Box, {0, 0, 90}, {0, 0, 0}, 5.f, true},
+        OverlapCase{"CapTouching", Shape::Capsule, {0, 90, 0}, {0, 0, -1.2f}, 0.2f, true},
+        OverlapCase{"CapApart", Shape::Capsule, {0, 90, 0}, {0, 0, -1.202f}, 0.2f, false},
+        OverlapCase{"CapsuleSideTouching", Shape::Capsule, {0, 90, 0}, {0, 0.5f, 0.4f}, 0.2f, true},
+        OverlapCase{"CapsuleSideApart", Shape::Capsule, {0, 90, 0}, {0, 0.502f, 0.4f}, 0.2f, false},
+        OverlapCase{"BallTouching", Shape::Ball, {0, 90, 0}, {2.f, 0, 0}, 0.5f, true},
+        OverlapCase{"BallApart", Shape::Ball, {0, 90, 0}, {2.002f, 0, 0}, 0.5f, false},
+        OverlapCase{"MeshTouching", Shape::Mesh, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, 0.3f, true},
+        OverlapCase{"MeshApart", Shape::Mesh, {0, 0, 0}, {0.5f, 0.302f, 0.5f}, 0.3f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Kinematic bodies move only when game code moves them: by a transform write

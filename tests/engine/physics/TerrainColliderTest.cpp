@@ -11,7 +11,9 @@ namespace {
 
 constexpr int SAMPLES = 129;
 
-float Hill(float x, float z) { return 2.f * std::sin(x / 10.f) * std::cos(z / 12.f); }
+float Hill(float x, float z) {
+    return 2.f * std::sin(x / 10.f) * std::cos(z / 12.f);
+}
 
 // The surface a cell's two triangles give, split along the diagonal from its
 // (x + 1, z) corner to its (x, z + 1) corner.

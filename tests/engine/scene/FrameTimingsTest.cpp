@@ -37,7 +37,8 @@ TEST(FrameTimings, ChargeEachPhaseWithItsOwnTimeOnlyWhileSet) {
     EXPECT_GE(timings[FramePhase::LateUpdate], 0.004);
     EXPECT_GT(timings[FramePhase::PhysicsStep], 0.0);
     double total = 0.0;
-    for (double s : timings.Seconds) total += s;
+    for (double s : timings.Seconds)
+        total += s;
     EXPECT_LE(total, wall);
     EXPECT_LT(timings[FramePhase::Tweens], 0.002);
 

@@ -193,8 +193,8 @@ TEST(Hierarchy, WorldMatrixComposesEveryAncestorsPositionRotationAndScale) {
     EXPECT_NEAR(glm::distance(leaf.Position(), apply(root, apply(mid, leaf.LocalPosition()))), 0.f, 1e-4f);
     // A write above the leaf moves it too.
     root.SetLocalPosition({0, 0, 0});
-    EXPECT_NEAR(glm::distance(leaf.Position(), root.LocalRotation() * (root.LocalScale() *
-                                                                       apply(mid, leaf.LocalPosition()))),
+    EXPECT_NEAR(glm::distance(leaf.Position(),
+                              root.LocalRotation() * (root.LocalScale() * apply(mid, leaf.LocalPosition()))),
                 0.f, 1e-4f);
 }
 
