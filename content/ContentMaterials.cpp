@@ -55,6 +55,9 @@ ContentMaterials::ContentMaterials()
     // 0 shows the tower whole; 15 to 19 has it dissolved away.
     for (auto* tower : {&TowerNeutral, &TowerCaptured}) {
         (*tower)->SetFloat("_DissolveMaskOffset", 0.f);
+        // The tower's offset runs the other way from a creature's: whole at 0, gone by 15.
+        (*tower)->SetFloat("_DissolveShownAt", 0.f);
+        (*tower)->SetFloat("_DissolveGoneAt", 15.f);
         (*tower)->SetColor("_DissolveEdgeColor", palette::ARCANE);
     }
 }

@@ -338,12 +338,17 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radiu
         btScalar distance;
         if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
             const auto* compound = static_cast<const btCompoundShape*>(shape);
+            bool measured = true;
             for (int i = 0; i < compound->getNumChildShapes(); ++i) {
                 const btCollisionShape* child = compound->getChildShape(i);
                 btVector3 local = (frame * compound->getChildTransform(i)).invXform(c);
-                if (PrimitiveDistance(*child, local, distance) && distance <= radius + OVERLAP_SLOP)
+                if (!PrimitiveDistance(*child, local, distance))
+                    measured = false;
+                else if (distance <= radius + OVERLAP_SLOP)
                     take(static_cast<ColliderState*>(child->getUserPointer()));
             }
+            if (!measured)
+                impl->dynamics.contactPairTest(&query, const_cast<btCollisionObject*>(object), general);
         } else if (PrimitiveDistance(*shape, frame.invXform(c), distance)) {
             if (distance <= radius + OVERLAP_SLOP) {
                 auto* collider = static_cast<ColliderState*>(shape->getUserPointer());
