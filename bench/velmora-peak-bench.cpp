@@ -88,7 +88,7 @@ void PrintRun(const RunResult& r) {
         PerFrameMs(t[FramePhase::Tweens]), PerFrameMs(t[FramePhase::LateUpdate]), PerFrameMs(rest));
 }
 
-// Compares the counters with the peer's; true when the exact ones match.
+// Compares the counters with the reference run's; true when the exact ones match.
 bool Check(const RunResult& r) {
     const Counters& c = r.Count;
     const Reference references[] = {
