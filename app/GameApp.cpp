@@ -34,6 +34,8 @@ long GameApp::RunFrames(long frames) {
     return RunFrames(backend, frames);
 }
 
-long GameApp::RunFrames(engine::Backend& backend, long frames) { return engine::RunFrames(*world, backend, frames); }
+long GameApp::RunFrames(engine::Backend& backend, long frames) {
+    return engine::RunFrames(*world, backend, frames);
+}
 
 }  // namespace velmora

@@ -67,9 +67,11 @@ int RunProgram(int argc, char** argv) {
     cli.add_option("--stages", stages, "Stages the bot plays (with --autoplay), one line each")
         ->check(CLI::PositiveNumber);
     std::string screenshot;
-    cli.add_option("--screenshot", screenshot, "Run --frames frames in the window and save the last one as a PNG");
+    cli.add_option("--screenshot", screenshot,
+                   "Run --frames frames in the window and save the last one as a PNG");
     std::string exportSounds;
-    cli.add_option("--export-sounds", exportSounds, "Write every sound and music track as WAV files into DIR, then exit");
+    cli.add_option("--export-sounds", exportSounds,
+                   "Write every sound and music track as WAV files into DIR, then exit");
     CLI11_PARSE(cli, argc, argv);
 
     if (!exportSounds.empty()) return ExportSoundsToWav(exportSounds) ? 0 : 1;

@@ -41,7 +41,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
             .SetLink(&t->GetGameObject());
     }
     world.Tick(1.f / 60.f);  // start everything
-    for (auto _ : state) world.Tick(1.f / 60.f);
+    for (auto _ : state)
+        world.Tick(1.f / 60.f);
     state.counters["tweens"] = world.GetTweens().ActiveCount();
 }
 

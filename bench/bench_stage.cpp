@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "app/GameApp.h"
+#include "enemies/EnemyManager.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
-#include "enemies/EnemyManager.h"
 #include "flow/GameController.h"
 #include "profile/PlayerService.h"
 
@@ -41,13 +41,15 @@ void BM_StageFrameAtTheOnScreenLimit(benchmark::State& state) {
     app.RunFrames(90);
     controller->ReadyToStart();
     services->Resolve<velmora::PlayerService>().Indestructible = true;  // keep the stage going
-    for (int frames = 0; enemies->CreatureCount < LIVE_ENEMIES && frames < 60 * 120; ++frames) app.RunFrames(1);
+    for (int frames = 0; enemies->CreatureCount < LIVE_ENEMIES && frames < 60 * 120; ++frames)
+        app.RunFrames(1);
     if (enemies->CreatureCount < LIVE_ENEMIES) {
         state.SkipWithError("the stage never reached the on-screen limit");
         return;
     }
     app.RunFrames(60 * 10);  // let them reach the barrier and start attacking
-    for (auto _ : state) app.RunFrames(1);
+    for (auto _ : state)
+        app.RunFrames(1);
     state.counters["live_enemies"] = enemies->CreatureCount;
 }
 

@@ -12,7 +12,7 @@ class Object;
 namespace velmora {
 
 class AudioRouter {
-  public:
+public:
     // Makes `player` the target of every UI sound. `owner` is the scene object whose
     // destruction ends the registration; with no owner it lasts until replaced.
     // A null player clears the registration.

@@ -10,7 +10,7 @@ namespace velmora {
 class ClickCatcher : public engine::Component,
                      public engine::IPointerDownHandler,
                      public engine::IPointerUpHandler {
-  public:
+public:
     // The receiving controller (an IPointerReceiver), set by the scene.
     engine::Handle<engine::Component> GameController;
 

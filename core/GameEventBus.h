@@ -38,7 +38,7 @@ class GameEventBus {
         virtual ~ListBase() = default;
     };
 
-  public:
+public:
     template <class T>
     class ParametrizedEvent;
 
@@ -101,7 +101,7 @@ class GameEventBus {
     // Number of event types that have a list.
     size_t ListCount() const { return events.size(); }
 
-  private:
+private:
     template <class T>
     ParametrizedEvent<T>& Obtain() {
         auto& slot = events[typeid(T)];
@@ -133,9 +133,9 @@ class GameEventBus {
 // The ordered listeners of one event type.
 template <class T>
 class GameEventBus::ParametrizedEvent : public GameEventBus::ListBase {
-  public:
+public:
     class Listener {
-      public:
+    public:
         virtual ~Listener() = default;
         virtual void Invoke(T& record) const = 0;
         // Same receiver and method (or, for callables, the same owner).
@@ -147,14 +147,14 @@ class GameEventBus::ParametrizedEvent : public GameEventBus::ListBase {
             tracked = true;
         }
 
-      private:
+    private:
         engine::ObjectId owner;
         bool tracked = false;
     };
 
     template <class R, class M>
     class MethodListener final : public Listener {
-      public:
+    public:
         MethodListener(R* receiver, M method) : receiver(receiver), method(method) {}
         void Invoke(T& record) const override { (receiver->*method)(record); }
         bool SameAs(const Listener& other) const override {
@@ -164,38 +164,38 @@ class GameEventBus::ParametrizedEvent : public GameEventBus::ListBase {
             return same && same->receiver == receiver && same->method == method;
         }
 
-      private:
+    private:
         R* receiver;
         M method;
     };
 
     class CallableBase : public Listener {
-      public:
+    public:
         explicit CallableBase(const void* key) : key(key) {}
         bool SameAs(const Listener& other) const override {
             auto* same = dynamic_cast<const CallableBase*>(&other);
             return same && same->key == key;
         }
 
-      private:
+    private:
         const void* key;
     };
 
     template <class F>
     class CallableListener final : public CallableBase {
-      public:
+    public:
         template <class G>
         CallableListener(const void* key, G&& callback)
             : CallableBase(key), callback(std::forward<G>(callback)) {}
         void Invoke(T& record) const override { callback(record); }
 
-      private:
+    private:
         mutable F callback;
     };
 
     // Stands for "any callable of this owner" in Off.
     class CallableProbe final : public CallableBase {
-      public:
+    public:
         explicit CallableProbe(const void* key) : CallableBase(key) {}
         void Invoke(T&) const override {}
     };
@@ -218,7 +218,7 @@ class GameEventBus::ParametrizedEvent : public GameEventBus::ListBase {
 
     size_t Count() const { return listeners.size(); }
 
-  private:
+private:
     std::vector<std::shared_ptr<const Listener>> listeners;
 };
 

@@ -14,7 +14,7 @@
 namespace velmora {
 
 class GameMessageBus {
-  public:
+public:
     // Pushes the message onto the stack of its run-time type. A null message is ignored.
     void Send(std::shared_ptr<IGameMessage> message);
     template <std::derived_from<IGameMessage> M>
@@ -40,7 +40,7 @@ class GameMessageBus {
         return std::static_pointer_cast<T>(std::move(message));
     }
 
-  private:
+private:
     std::unordered_map<std::type_index, std::vector<std::shared_ptr<IGameMessage>>> messages;
 };
 

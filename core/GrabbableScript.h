@@ -8,7 +8,7 @@
 namespace velmora {
 
 class GrabbableScript : public engine::Component, public engine::IPointerDownHandler {
-  public:
+public:
     // The receiving controller (an IPointerReceiver), set by the scene.
     engine::Handle<engine::Component> GameController;
 

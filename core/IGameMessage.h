@@ -5,7 +5,7 @@
 namespace velmora {
 
 class IGameMessage {
-  public:
+public:
     virtual ~IGameMessage() = default;
 };
 

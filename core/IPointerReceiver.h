@@ -8,7 +8,7 @@
 namespace velmora {
 
 class IPointerReceiver {
-  public:
+public:
     virtual ~IPointerReceiver() = default;
 
     // A pointer went down on the play area.

@@ -5,7 +5,7 @@
 namespace velmora {
 
 class IPoolable {
-  public:
+public:
     virtual ~IPoolable() = default;
 
     // True while the object is free to be handed out.

@@ -6,7 +6,7 @@
 namespace velmora {
 
 class IUISoundPlayer {
-  public:
+public:
     virtual ~IUISoundPlayer() = default;
     // Plays `clip` at `volume` (0 to 1) after `delay` seconds.
     virtual void PlayUISound(UIClipsEnum clip, float volume, float delay) = 0;

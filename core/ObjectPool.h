@@ -35,7 +35,7 @@ struct PooledObject {
 };
 
 class ObjectPool {
-  public:
+public:
     ObjectPool() = default;
     ObjectPool(const ObjectPool&) = delete;
     ObjectPool& operator=(const ObjectPool&) = delete;
@@ -62,7 +62,7 @@ class ObjectPool {
     // Forgets the kind's objects; they are neither deactivated nor destroyed.
     void ClearType(PoolTypeEnum type);
 
-  private:
+private:
     // The kind's list without its dead entries, or nullptr for a kind never added.
     std::vector<PooledObject>* LiveList(PoolTypeEnum type);
 

@@ -14,7 +14,7 @@ class InputState;
 namespace velmora {
 
 class PointerHelper {
-  public:
+public:
     // Screen position in pixels (z = 0): the mouse for a negative id, else the
     // first current touch with that finger id; (0, 0, 0) when there is none.
     static glm::vec3 GetCurrentPosition(const engine::InputState& input, int pointerId);

@@ -8,7 +8,7 @@ class Container;
 namespace velmora {
 
 class ProjectInstaller {
-  public:
+public:
     // Run once by the container's owner before anything is injected.
     static void InstallBindings(engine::Container& container);
 };

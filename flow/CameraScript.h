@@ -6,7 +6,7 @@
 namespace velmora {
 
 class CameraScript : public engine::Component {
-  public:
+public:
     static constexpr float DEGREES_PER_STRENGTH = 10.f;
     static constexpr int SHAKE_VIBRATO = 10;
     static constexpr float SHAKE_RANDOMNESS = 90.f;

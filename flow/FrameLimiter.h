@@ -5,7 +5,7 @@
 namespace velmora {
 
 class FrameLimiter : public engine::Component {
-  public:
+public:
     int FrameRate = 60;
 
     void Start() override { Apply(); }

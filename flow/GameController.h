@@ -228,7 +228,8 @@ public:
     // A gold chest's gold: multiplier x floor(goldForStage x 0.1).
     static int ChestGold(int goldForStage, int multiplier);
     // A reward piece made from `source` on the opened chest, 0.1 above it; nullptr without one.
-    engine::GameObject* CreateChestPiece(const engine::Template& source, const engine::Handle<engine::GameObject>& chest);
+    engine::GameObject* CreateChestPiece(const engine::Template& source,
+                                         const engine::Handle<engine::GameObject>& chest);
 
     // Pointer input forwarded by the play area and grabbable objects.
     void OnPointerDown(const engine::PointerEventData& data) override;

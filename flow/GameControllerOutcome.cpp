@@ -187,7 +187,8 @@ void GameController::DisplayGameOver() {
 // ---- shared by both outcomes ------------------------------------------------------
 
 template <class Emblem>
-void GameController::PresentOutcome(engine::Handle<Emblem> UIHolder::*emblemField, UIClipsEnum sting, bool won) {
+void GameController::PresentOutcome(engine::Handle<Emblem> UIHolder::*emblemField, UIClipsEnum sting,
+                                    bool won) {
     engine::Handle<GameController> self(this);
     FadeOutcomeOverlay([self, emblemField, sting, won] {
         GameController* flow = self.Get();

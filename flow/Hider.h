@@ -16,7 +16,7 @@
 namespace velmora {
 
 class Hider : public engine::Component {
-  public:
+public:
     static constexpr float SLIDE_DURATION = 1.f;
 
     HideDirectionEnum HideDirection = HideDirectionEnum::Left;
@@ -41,7 +41,7 @@ class Hider : public engine::Component {
     // The unit step of HideDirection; (0, 0) for a value outside the enumeration.
     glm::vec2 MovementVector() const;
 
-  private:
+private:
     void Prepare();
     glm::vec3 HiddenPosition() const;
     void SlideTo(glm::vec3 position);

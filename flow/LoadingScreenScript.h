@@ -10,7 +10,7 @@ class Image;
 namespace velmora {
 
 class LoadingScreenScript : public engine::Component {
-  public:
+public:
     engine::Handle<engine::Image> ProgressBar;  // a filled image
     int TargetProgress = 100;
     int CurrentProgress = 0;

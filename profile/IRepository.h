@@ -5,7 +5,7 @@ namespace velmora {
 
 template <class TKey, class TValue>
 class IRepository {
-  public:
+public:
     virtual ~IRepository() = default;
     // The record stored under key.
     virtual const TValue& Get(TKey key) const = 0;

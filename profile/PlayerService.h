@@ -35,7 +35,7 @@ class SkinStore;
 class UIChest;
 
 class PlayerService {
-  public:
+public:
     static constexpr int BASE_MAX_HP = 100;
     static constexpr float MAX_HP_MULTIPLIER = 1.1f;
     static constexpr int MAX_HP_BASE_COST = 100;
@@ -145,7 +145,7 @@ class PlayerService {
     // template), else ArcaneMega. The stored selection is left as it is.
     MagicMissileSkinsEnum GetMagicMissileTemplateSkin() const;
 
-  private:
+private:
     // The level the spell getters compute with: at least 1.
     int BalanceLevel(SkillEnum skill) const;
     void RequireCatalogued(MagicMissileSkinsEnum skin, const char* operation) const;

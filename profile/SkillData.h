@@ -6,7 +6,7 @@
 namespace velmora {
 
 class SkillData {
-  public:
+public:
     // Past this many levels the damage is still computed, just no longer remembered.
     static constexpr int MAX_CACHED_LEVELS = 1 << 16;
 
@@ -27,7 +27,7 @@ class SkillData {
     // Damage by level, index 0 for level 1.
     const std::vector<int>& DamageCache() const { return damageCache; }
 
-  private:
+private:
     int NextDamage(int damage) const;
 
     mutable std::vector<int> damageCache;

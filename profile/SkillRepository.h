@@ -9,7 +9,7 @@
 namespace velmora {
 
 class SkillRepository : public IRepository<SkillEnum, SkillData> {
-  public:
+public:
     SkillRepository();
 
     // The spell's record; std::invalid_argument for a value that is no spell.
@@ -24,7 +24,7 @@ class SkillRepository : public IRepository<SkillEnum, SkillData> {
     // single precision; level 1 (unlocking) costs the base price. Saturates at INT_MAX.
     int GetDamageUpgradeCost(SkillEnum key, int level) const;
 
-  private:
+private:
     std::map<SkillEnum, SkillData> skillData;
 };
 

@@ -11,7 +11,7 @@
 namespace velmora {
 
 class SkinStore {
-  public:
+public:
     SkinStore();
 
     // The record of a catalogued skin; std::invalid_argument for any other value.
@@ -20,7 +20,7 @@ class SkinStore {
     std::vector<MagicMissileSkinsEnum> GetAllSkins() const;
     bool Contains(MagicMissileSkinsEnum skin) const;
 
-  private:
+private:
     void Add(MagicMissileSkinsEnum skin, const char* displayName, int cardsRequired, int dropsAfterStage,
              const char* iconImage);
 

@@ -67,7 +67,7 @@ struct AnimatorTransition {
 };
 
 class Animator : public Component {
-  public:
+public:
     static constexpr std::string_view ANY_STATE = "Any State";
     static constexpr std::string_view PREVIOUS_STATE = "Previous State";
 
@@ -108,7 +108,7 @@ class Animator : public Component {
 
     void Update() override;
 
-  private:
+private:
     enum class ParameterType { Bool, Trigger, Float, Int };
     struct Parameter {
         std::string Name;

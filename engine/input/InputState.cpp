@@ -101,7 +101,8 @@ std::vector<PointerEvent> InputState::BeginFrame() {
             }
             case RawEvent::Kind::Touch: {
                 auto it = std::find_if(touches.begin(), touches.end(), [&](const Touch& t) {
-                    return t.fingerId == e.code && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+                    return t.fingerId == e.code && t.phase != TouchPhase::Ended &&
+                           t.phase != TouchPhase::Canceled;
                 });
                 if (e.phase == TouchPhase::Began) {
                     if (it != touches.end()) break;  // already down
@@ -134,7 +135,8 @@ std::vector<PointerEvent> InputState::BeginFrame() {
                 gyroAvailable = e.down;
                 gyroRate = e.rate;
                 break;
-            case RawEvent::Kind::FrameBreak: break;
+            case RawEvent::Kind::FrameBreak:
+                break;
         }
     }
     queue.erase(queue.begin(), queue.begin() + static_cast<long>(consumed));

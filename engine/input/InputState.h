@@ -28,10 +28,26 @@ enum class Key : int {
     Return = 13,
     Backspace = 8,
     Tab = 9,
-    F1 = 256, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    Left, Right, Up, Down,
+    F1 = 256,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    Left,
+    Right,
+    Up,
+    Down,
 };
-constexpr Key KeyFromChar(char c) { return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+constexpr Key KeyFromChar(char c) {
+    return static_cast<Key>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
 
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 

@@ -31,7 +31,7 @@ namespace engine {
 enum class CameraClearFlagsEnum { Skybox, SolidColor, DepthOnly };
 
 class Camera : public Component {
-  public:
+public:
     float FieldOfView = 60.f;  // vertical, degrees
     float NearClip = 0.3f;
     float FarClip = 1000.f;
@@ -66,7 +66,7 @@ class Camera : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     bool registered = false;
     // Eye-space (camera frame, +z forward) half extents of the view at depth 1
     // (perspective) or in absolute units (orthographic).

@@ -13,7 +13,7 @@ struct CurveKey {
 };
 
 class Curve {
-  public:
+public:
     Curve() = default;
     Curve(std::initializer_list<CurveKey> keys);
     // A straight line from `start` at 0 to `end` at 1.
@@ -25,7 +25,7 @@ class Curve {
     bool Empty() const { return keys.empty(); }
     const std::vector<CurveKey>& Keys() const { return keys; }
 
-  private:
+private:
     std::vector<CurveKey> keys;
 };
 

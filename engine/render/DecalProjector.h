@@ -13,7 +13,7 @@
 namespace engine {
 
 class DecalProjector : public Component {
-  public:
+public:
     std::string Texture;                         // texture name; used when Material is unset
     std::shared_ptr<engine::Material> Material;  // takes precedence over Texture
     glm::vec2 Size{1.f, 1.f};                    // footprint on the ground: world x by world z
@@ -25,7 +25,7 @@ class DecalProjector : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     bool registered = false;
 };
 

@@ -22,7 +22,7 @@ struct GradientAlphaKey {
 };
 
 class Gradient {
-  public:
+public:
     static constexpr int MAX_KEYS = 8;
 
     Gradient() = default;
@@ -40,7 +40,7 @@ class Gradient {
     const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys; }
     const std::vector<GradientAlphaKey>& AlphaKeys() const { return alphaKeys; }
 
-  private:
+private:
     std::vector<GradientColorKey> colorKeys;
     std::vector<GradientAlphaKey> alphaKeys;
 };

@@ -11,7 +11,7 @@ namespace engine {
 enum class LightTypeEnum { Directional, Point };
 
 class Light : public Component {
-  public:
+public:
     LightTypeEnum Type = LightTypeEnum::Point;
     glm::vec4 Color{1.f};
     float Intensity = 1.f;
@@ -27,7 +27,7 @@ class Light : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     bool registered = false;
 };
 

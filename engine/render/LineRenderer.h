@@ -13,7 +13,7 @@
 namespace engine {
 
 class LineRenderer : public Component {
-  public:
+public:
     std::vector<glm::vec3> Positions;
     float StartWidth = 1.f;
     float EndWidth = 1.f;
@@ -39,7 +39,7 @@ class LineRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     bool registered = false;
 };
 

@@ -16,7 +16,7 @@ namespace engine {
 enum class MaterialPropertyTypeEnum { Float, Color, Vector, Texture };
 
 class Material {
-  public:
+public:
     static constexpr int RENDER_QUEUE_GEOMETRY = 2000;
     static constexpr int RENDER_QUEUE_GEOMETRY_LAST = 2500;
     static constexpr int RENDER_QUEUE_TRANSPARENT = 3000;
@@ -61,7 +61,7 @@ class Material {
     // Changes with every property or keyword write, so the backend can skip unchanged uploads.
     uint64_t Version() const { return version; }
 
-  private:
+private:
     Property* Find(std::string_view name);
     const Property* Find(std::string_view name) const;
     Property& Slot(std::string_view name, MaterialPropertyTypeEnum type);

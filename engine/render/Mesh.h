@@ -29,7 +29,7 @@ struct Bounds {
 };
 
 class Mesh {
-  public:
+public:
     std::string Name;
     // Per vertex; Normals, Colors and UVs are either empty or as long as Positions.
     std::vector<glm::vec3> Positions;
@@ -49,7 +49,7 @@ class Mesh {
     // Attribute counts agree, indices come in threes and stay in range.
     bool IsValid() const;
 
-  private:
+private:
     Bounds bounds;
 };
 

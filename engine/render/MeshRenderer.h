@@ -16,7 +16,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-  public:
+public:
     std::shared_ptr<const engine::Mesh> Mesh;
     bool CastShadows = true;
     bool ReceiveShadows = true;
@@ -40,7 +40,7 @@ class MeshRenderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     std::vector<std::shared_ptr<Material>> materials;
     std::vector<std::shared_ptr<Material>> instances;  // copies this renderer made, per slot
     bool registered = false;

@@ -78,7 +78,7 @@ struct Particle {
 };
 
 class ParticleSystem : public Component {
-  public:
+public:
     static constexpr float GRAVITY = 9.81f;  // units per second squared, downward
 
     // Main settings.
@@ -133,7 +133,7 @@ class ParticleSystem : public Component {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     void PlaySelf();
     void StopSelf(StopBehaviorEnum behavior);
     void AdvanceEmission(float dt);

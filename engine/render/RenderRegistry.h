@@ -23,7 +23,7 @@ class LineRenderer;
 class DecalProjector;
 
 class RenderRegistry {
-  public:
+public:
     const std::vector<Camera*>& Cameras() const { return cameras; }
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers; }
     const std::vector<Light*>& Lights() const { return lights; }
@@ -53,7 +53,7 @@ class RenderRegistry {
     void Add(DecalProjector* c);
     void Remove(DecalProjector* c);
 
-  private:
+private:
     template <class T>
     void Join(std::vector<T*>& list, T* item);
     template <class T>

@@ -20,7 +20,7 @@ struct TrailPoint {
 };
 
 class TrailRenderer : public Component {
-  public:
+public:
     float Time = 5.f;        // seconds a point lives
     float StartWidth = 1.f;  // at the object
     float EndWidth = 0.f;    // at a point about to expire
@@ -48,7 +48,7 @@ class TrailRenderer : public Component {
     void OnDisable() override;
     void LateUpdate() override;
 
-  private:
+private:
     double Now() const;
     float Fraction(float age) const;
 

@@ -7,13 +7,25 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject->GetTransform(); }
-Time& Component::GetTime() const { return world->GetTime(); }
-TweenManager& Component::GetTweens() const { return world->GetTweens(); }
-InputState& Component::GetInput() const { return world->GetInput(); }
-Random& Component::GetRandom() const { return world->GetRandom(); }
+Transform& Component::GetTransform() const {
+    return gameObject->GetTransform();
+}
+Time& Component::GetTime() const {
+    return world->GetTime();
+}
+TweenManager& Component::GetTweens() const {
+    return world->GetTweens();
+}
+InputState& Component::GetInput() const {
+    return world->GetInput();
+}
+Random& Component::GetRandom() const {
+    return world->GetRandom();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && gameObject->ActiveInHierarchy() && !destroyRequested; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && gameObject->ActiveInHierarchy() && !destroyRequested;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
@@ -30,9 +42,13 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
     return world->StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopCoroutine(RoutineHandle handle) { world->StopRoutine(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    world->StopRoutine(handle);
+}
 
-void Component::StopAllCoroutines() { world->StopRoutines(*this); }
+void Component::StopAllCoroutines() {
+    world->StopRoutines(*this);
+}
 
 namespace {
 Routine InvokeLater(std::function<void()> action, float delay) {
@@ -48,7 +64,8 @@ void Component::Invoke(std::function<void()> action, float delay) {
 }
 
 void Component::CancelInvoke() {
-    for (auto& h : invokes) world->StopRoutine(h);
+    for (auto& h : invokes)
+        world->StopRoutine(h);
     invokes.clear();
 }
 

@@ -12,7 +12,8 @@ namespace engine {
 
 Container::~Container() {
     // Services die in the reverse order of their creation.
-    while (!creationOrder.empty()) creationOrder.pop_back();
+    while (!creationOrder.empty())
+        creationOrder.pop_back();
     bindings.clear();
 }
 
@@ -30,7 +31,8 @@ void* Container::ResolveRaw(std::type_index type) {
 }
 
 void Container::InjectHierarchy(GameObject& root) {
-    for (auto& c : root.Components()) c->Inject(*this);
+    for (auto& c : root.Components())
+        c->Inject(*this);
     for (int i = 0; i < root.GetTransform().ChildCount(); ++i)
         InjectHierarchy(root.GetTransform().GetChild(i)->GetGameObject());
 }

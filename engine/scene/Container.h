@@ -30,10 +30,11 @@ public:
     template <class T>
     void BindSingle() {
         bindings[typeid(T)] = Binding{[]() -> std::shared_ptr<void> {
-            auto instance = std::make_shared<T>();
-            // Store before injecting, so services that ask for each other resolve.
-            return instance;
-        },
+                                          auto instance = std::make_shared<T>();
+                                          // Store before injecting, so services that ask for each other
+                                          // resolve.
+                                          return instance;
+                                      },
                                       [this](void* p) { InjectInto(*static_cast<T*>(p)); }, nullptr};
         order.push_back(typeid(T));
     }
@@ -64,7 +65,7 @@ public:
     // Calls Inject on an object that has one.
     template <class T>
     void InjectInto(T& object) {
-        if constexpr (requires(T& t, Container& c) { t.Inject(c); }) object.Inject(*this);
+        if constexpr (requires(T & t, Container & c) { t.Inject(c); }) object.Inject(*this);
     }
 
     // Injects every component of a hierarchy (scene objects made outside the container).

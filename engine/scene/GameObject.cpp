@@ -13,7 +13,8 @@ GameObject::GameObject(World& world, Scene* scene, std::string name)
 GameObject::~GameObject() {
     // Children first, then components, in reverse order of creation.
     ownedChildren.clear();
-    while (!components.empty()) components.pop_back();
+    while (!components.empty())
+        components.pop_back();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t hooks) {
@@ -47,7 +48,8 @@ void GameObject::RefreshActiveInHierarchy() {
             if (activeInHierarchy != now) return;  // a hook changed the state again
         }
     }
-    for (int i = 0; i < transform.ChildCount(); ++i) transform.GetChild(i)->GetGameObject().RefreshActiveInHierarchy();
+    for (int i = 0; i < transform.ChildCount(); ++i)
+        transform.GetChild(i)->GetGameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetLayer(int newLayer) {
@@ -57,7 +59,8 @@ void GameObject::SetLayer(int newLayer) {
 
 void GameObject::SetLayerRecursively(int newLayer) {
     SetLayer(newLayer);
-    for (int i = 0; i < transform.ChildCount(); ++i) transform.GetChild(i)->GetGameObject().SetLayerRecursively(newLayer);
+    for (int i = 0; i < transform.ChildCount(); ++i)
+        transform.GetChild(i)->GetGameObject().SetLayerRecursively(newLayer);
 }
 
 GameObject* GameObject::Child(int index) const {

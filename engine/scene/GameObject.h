@@ -71,7 +71,8 @@ public:
         if (!includeInactive && !activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (int i = 0; i < transform.ChildCount(); ++i)
-            if (T* t = transform.GetChild(i)->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = transform.GetChild(i)->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>

@@ -24,7 +24,8 @@ std::string_view LayerToName(int layer) {
 
 uint32_t GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
-    for (auto name : names) mask |= Bit(NameToLayer(name));
+    for (auto name : names)
+        mask |= Bit(NameToLayer(name));
     return mask;
 }
 

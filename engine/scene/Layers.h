@@ -26,7 +26,9 @@ int NameToLayer(std::string_view name);
 std::string_view LayerToName(int layer);
 // The mask of the named layers; unknown names add nothing.
 uint32_t GetMask(std::initializer_list<std::string_view> names);
-constexpr uint32_t Bit(int layer) { return layer >= 0 && layer < Count ? (1u << layer) : 0u; }
+constexpr uint32_t Bit(int layer) {
+    return layer >= 0 && layer < Count ? (1u << layer) : 0u;
+}
 constexpr uint32_t ALL = 0xFFFFFFFFu;
 }  // namespace Layers
 

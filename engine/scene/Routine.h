@@ -73,8 +73,8 @@ private:
 struct RoutineWait {
     enum class Kind { None, NextFrame, GameSeconds, RealSeconds, Condition };
     Kind kind = Kind::None;
-    double until = 0.0;         // game or real time
-    uint64_t afterFrame = 0;    // NextFrame: resume on a later frame than this
+    double until = 0.0;       // game or real time
+    uint64_t afterFrame = 0;  // NextFrame: resume on a later frame than this
     std::function<bool()> condition;
 };
 
@@ -149,7 +149,9 @@ public:
         auto s = state.lock();
         return s && !s->finished;
     }
-    bool operator==(const RoutineHandle& other) const { return !state.owner_before(other.state) && !other.state.owner_before(state); }
+    bool operator==(const RoutineHandle& other) const {
+        return !state.owner_before(other.state) && !other.state.owner_before(state);
+    }
 
 private:
     friend class World;

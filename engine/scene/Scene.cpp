@@ -13,17 +13,22 @@ Scene::~Scene() = default;
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(roots.size());
-    for (auto& r : roots) out.push_back(r.get());
+    for (auto& r : roots)
+        out.push_back(r.get());
     return out;
 }
 
-void Scene::SetContainer(std::unique_ptr<Container> owned) { container = std::move(owned); }
+void Scene::SetContainer(std::unique_ptr<Container> owned) {
+    container = std::move(owned);
+}
 
 void SceneManager::Register(std::string name, int buildIndex, Builder builder) {
     entries.push_back({std::move(name), buildIndex, std::move(builder)});
 }
 
-bool SceneManager::IsRegistered(const std::string& name) const { return FindEntry(name) != nullptr; }
+bool SceneManager::IsRegistered(const std::string& name) const {
+    return FindEntry(name) != nullptr;
+}
 
 const SceneManager::Entry* SceneManager::FindEntry(const std::string& name) const {
     for (auto& e : entries)
@@ -131,8 +136,10 @@ Scene* SceneManager::DoLoad(const Entry& entry, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
         // Newest first: an additive scene's objects may use services that the
         // scene under it owns (the gameplay scene's container).
-        for (auto it = scenes.rbegin(); it != scenes.rend(); ++it) DestroyScene(**it);
-        while (!scenes.empty()) scenes.pop_back();
+        for (auto it = scenes.rbegin(); it != scenes.rend(); ++it)
+            DestroyScene(**it);
+        while (!scenes.empty())
+            scenes.pop_back();
         active = nullptr;
     }
     scenes.push_back(std::make_unique<Scene>(entry.name, entry.buildIndex));
@@ -143,12 +150,14 @@ Scene* SceneManager::DoLoad(const Entry& entry, LoadSceneMode mode) {
     world.BeginConstruction();
     entry.builder(world, *scene);
     if (Container* c = world.GetSceneContainer())
-        for (auto* root : scene->GetRootGameObjects()) c->InjectHierarchy(*root);
+        for (auto* root : scene->GetRootGameObjects())
+            c->InjectHierarchy(*root);
     scene->loaded = true;
     world.EndConstruction();
 
     if (mode == LoadSceneMode::Additive && previousActive) active = previousActive;
-    for (auto& callback : SceneLoaded) callback(*scene, mode);
+    for (auto& callback : SceneLoaded)
+        callback(*scene, mode);
     return scene;
 }
 
@@ -175,7 +184,8 @@ void SceneManager::ProcessPending() {
             if (p.operation) {
                 p.operation->isDone = true;
                 p.operation->scene = s;
-                for (auto& cb : p.operation->completed) cb(*p.operation);
+                for (auto& cb : p.operation->completed)
+                    cb(*p.operation);
             }
         }
     }

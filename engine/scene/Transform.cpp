@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-glm::vec3 Mul(const glm::mat4& m, glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1.f)); }
+glm::vec3 Mul(const glm::mat4& m, glm::vec3 p) {
+    return glm::vec3(m * glm::vec4(p, 1.f));
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ void Transform::MarkDirty() {
     ++sceneRevision;
     if (dirty) return;  // descendants are dirty already
     dirty = true;
-    for (Transform* child : children) child->MarkDirty();
+    for (Transform* child : children)
+        child->MarkDirty();
 }
 
 void Transform::SetLocalPosition(glm::vec3 position) {
@@ -70,8 +73,12 @@ void Transform::SetLocalScale(glm::vec3 scale) {
     MarkDirty();
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::LocalToWorld() const {
     if (dirty) {
@@ -96,7 +103,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::Position() const {
     if (!parent) return localPosition;
@@ -109,7 +118,8 @@ void Transform::SetPosition(glm::vec3 position) {
 
 glm::quat Transform::Rotation() const {
     glm::quat r = localRotation;
-    for (const Transform* p = parent; p; p = p->parent) r = p->localRotation * r;
+    for (const Transform* p = parent; p; p = p->parent)
+        r = p->localRotation * r;
     return r;
 }
 
@@ -117,12 +127,17 @@ void Transform::SetRotation(glm::quat rotation) {
     SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     glm::vec3 s = localScale;
-    for (const Transform* p = parent; p; p = p->parent) s *= p->localScale;
+    for (const Transform* p = parent; p; p = p->parent)
+        s *= p->localScale;
     return s;
 }
 
@@ -138,8 +153,12 @@ void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
     MarkDirty();
 }
 
-glm::vec3 Transform::TransformPoint(glm::vec3 point) const { return Mul(LocalToWorld(), point); }
-glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const { return Mul(WorldToLocal(), point); }
+glm::vec3 Transform::TransformPoint(glm::vec3 point) const {
+    return Mul(LocalToWorld(), point);
+}
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 point) const {
+    return Mul(WorldToLocal(), point);
+}
 glm::vec3 Transform::InverseTransformDirection(glm::vec3 direction) const {
     return glm::inverse(Rotation()) * direction;
 }
@@ -203,13 +222,15 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent) t = t->parent;
+    while (t->parent)
+        t = t->parent;
     return *t;
 }
 
 uint64_t Transform::Version() const {
     uint64_t v = localVersion;
-    for (const Transform* p = parent; p; p = p->parent) v += p->localVersion;
+    for (const Transform* p = parent; p; p = p->parent)
+        v += p->localVersion;
     return v;
 }
 

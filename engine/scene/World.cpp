@@ -49,8 +49,12 @@ World::~World() {
     scenes.active = nullptr;
 }
 
-void World::SetPlatform(std::unique_ptr<Platform> replacement) { platform = std::move(replacement); }
-void World::SetAudio(std::unique_ptr<AudioSystem> replacement) { audio = std::move(replacement); }
+void World::SetPlatform(std::unique_ptr<Platform> replacement) {
+    platform = std::move(replacement);
+}
+void World::SetAudio(std::unique_ptr<AudioSystem> replacement) {
+    audio = std::move(replacement);
+}
 
 void World::SetScreenSize(int width, int height) {
     screenWidth = std::max(1, width);
@@ -117,10 +121,13 @@ void World::WakeHierarchy(GameObject& object) {
         ActivateComponent(*object.components[i]);
         if (!alive || !object.ActiveInHierarchy()) return;
     }
-    for (int i = 0; i < object.transform.ChildCount(); ++i) WakeHierarchy(object.transform.GetChild(i)->GetGameObject());
+    for (int i = 0; i < object.transform.ChildCount(); ++i)
+        WakeHierarchy(object.transform.GetChild(i)->GetGameObject());
 }
 
-void World::BeginConstruction() { ++constructionDepth; }
+void World::BeginConstruction() {
+    ++constructionDepth;
+}
 
 void World::EndConstruction() {
     if (--constructionDepth > 0) return;
@@ -173,7 +180,8 @@ void World::Destroy(Component* component) {
 
 void World::NotifyDestroy(GameObject& object) {
     object.destroyRequested = true;
-    for (int i = 0; i < object.transform.ChildCount(); ++i) NotifyDestroy(object.transform.GetChild(i)->GetGameObject());
+    for (int i = 0; i < object.transform.ChildCount(); ++i)
+        NotifyDestroy(object.transform.GetChild(i)->GetGameObject());
     for (auto& c : object.components) {
         DeactivateComponent(*c);
         c->destroyRequested = true;
@@ -228,7 +236,8 @@ void World::ProcessDestroys() {
 GameObject* World::Find(std::string_view name) const {
     for (auto& scene : scenes.scenes) {
         std::vector<GameObject*> stack;
-        for (auto it = scene->roots.rbegin(); it != scene->roots.rend(); ++it) stack.push_back(it->get());
+        for (auto it = scene->roots.rbegin(); it != scene->roots.rend(); ++it)
+            stack.push_back(it->get());
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
@@ -305,11 +314,21 @@ void World::RunRoutines() {
         }
         bool ready = false;
         switch (s.wait.kind) {
-            case RoutineWait::Kind::None: ready = true; break;
-            case RoutineWait::Kind::NextFrame: ready = time.frameCount > s.wait.afterFrame; break;
-            case RoutineWait::Kind::GameSeconds: ready = time.gameTime >= s.wait.until - 1e-9; break;
-            case RoutineWait::Kind::RealSeconds: ready = time.unscaledTime >= s.wait.until - 1e-9; break;
-            case RoutineWait::Kind::Condition: ready = !s.wait.condition || s.wait.condition(); break;
+            case RoutineWait::Kind::None:
+                ready = true;
+                break;
+            case RoutineWait::Kind::NextFrame:
+                ready = time.frameCount > s.wait.afterFrame;
+                break;
+            case RoutineWait::Kind::GameSeconds:
+                ready = time.gameTime >= s.wait.until - 1e-9;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                ready = time.unscaledTime >= s.wait.until - 1e-9;
+                break;
+            case RoutineWait::Kind::Condition:
+                ready = !s.wait.condition || s.wait.condition();
+                break;
         }
         if (!ready || s.finished) continue;
         s.wait = {};
@@ -333,8 +352,9 @@ void World::RunRoutines() {
             h.destroy();
         }
     }
-    routines.erase(std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r->state->finished; }),
-                   routines.end());
+    routines.erase(
+        std::remove_if(routines.begin(), routines.end(), [](auto& r) { return r->state->finished; }),
+        routines.end());
 }
 
 // ---- the frame ----------------------------------------------------------
@@ -399,7 +419,8 @@ void World::Tick(float unscaledDelta) {
     time.deltaTime = std::min(unscaledDelta, time.maximumDeltaTime) * time.timeScale;
     time.gameTime += time.deltaTime;
 
-    for (auto& hook : BeforeFrame) hook(*this);
+    for (auto& hook : BeforeFrame)
+        hook(*this);
     ui->Route(input->BeginFrame());
     clock.Mark(FramePhase::Input);
 

@@ -14,7 +14,7 @@ namespace engine {
 using StoreValue = std::variant<int64_t, std::string>;
 
 class KeyValueStore {
-  public:
+public:
     virtual ~KeyValueStore() = default;
 
     // True when the key holds any value.
@@ -35,7 +35,7 @@ class KeyValueStore {
         Write(key, StoreValue(std::string(value)));
     }
 
-  protected:
+protected:
     // The value under key, or nullopt when it is absent or of a kind we do not read.
     virtual std::optional<StoreValue> Read(std::string_view key) const = 0;
     virtual void Write(std::string_view key, const StoreValue& value) = 0;

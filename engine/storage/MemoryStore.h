@@ -9,17 +9,17 @@
 namespace engine {
 
 class MemoryStore : public KeyValueStore {
-  public:
+public:
     bool HasKey(std::string_view key) const override { return values.find(key) != values.end(); }
     void DeleteKey(std::string_view key) override;
     // Number of keys held.
     size_t Count() const { return values.size(); }
 
-  protected:
+protected:
     std::optional<StoreValue> Read(std::string_view key) const override;
     void Write(std::string_view key, const StoreValue& value) override;
 
-  private:
+private:
     std::map<std::string, StoreValue, std::less<>> values;
 };
 

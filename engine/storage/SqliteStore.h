@@ -12,7 +12,7 @@
 namespace engine {
 
 class SqliteStore : public KeyValueStore {
-  public:
+public:
     static constexpr const char* FILE_NAME = "profile.db";
 
     // Opens (or creates) dataDirectory/profile.db; creates the directory when missing.
@@ -33,11 +33,11 @@ class SqliteStore : public KeyValueStore {
     bool HasKey(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
 
-  protected:
+protected:
     std::optional<StoreValue> Read(std::string_view key) const override;
     void Write(std::string_view key, const StoreValue& value) override;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

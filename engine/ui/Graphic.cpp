@@ -5,6 +5,8 @@
 
 namespace engine {
 
-RectTransform* Graphic::GetRect() const { return GetGameObject().GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRect() const {
+    return GetGameObject().GetComponent<RectTransform>();
+}
 
 }  // namespace engine

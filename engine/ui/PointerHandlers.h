@@ -9,8 +9,8 @@ namespace engine {
 class GameObject;
 
 struct PointerEventData {
-    int pointerId = -1;          // negative: mouse button (left = -1); else finger id
-    glm::vec2 position{0.f};     // pixels, origin bottom left
+    int pointerId = -1;       // negative: mouse button (left = -1); else finger id
+    glm::vec2 position{0.f};  // pixels, origin bottom left
     glm::vec2 pressPosition{0.f};
     GameObject* pressed = nullptr;  // the object that took the press, if any
 };

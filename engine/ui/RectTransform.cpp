@@ -56,7 +56,9 @@ void RectTransform::Stretch() {
     SetAnchoredPosition({0.f, 0.f});
 }
 
-glm::vec2 RectTransform::AnchoredPosition() const { return glm::vec2(GetTransform().LocalPosition()); }
+glm::vec2 RectTransform::AnchoredPosition() const {
+    return glm::vec2(GetTransform().LocalPosition());
+}
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     glm::vec3 p = GetTransform().LocalPosition();
@@ -114,6 +116,8 @@ glm::vec2 RectTransform::ScreenPosition() const {
     return glm::vec2(LocalToCanvas() * glm::vec3(0.f, 0.f, 1.f)) * scale;
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetGameObject().GetComponentInParent<Canvas>();
+}
 
 }  // namespace engine

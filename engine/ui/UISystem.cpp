@@ -30,8 +30,10 @@ GameObject* FindHandler(GameObject* object, Handler*& out) {
 void CollectFrom(GameObject& g, std::vector<Graphic*>& out) {
     if (!g.ActiveInHierarchy()) return;
     for (auto& c : g.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled()) out.push_back(graphic);
-    for (int i = 0; i < g.GetTransform().ChildCount(); ++i) CollectFrom(g.GetTransform().GetChild(i)->GetGameObject(), out);
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled())
+            out.push_back(graphic);
+    for (int i = 0; i < g.GetTransform().ChildCount(); ++i)
+        CollectFrom(g.GetTransform().GetChild(i)->GetGameObject(), out);
 }
 
 }  // namespace
@@ -48,8 +50,10 @@ std::vector<Graphic*> UISystem::CollectGraphics() {
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](Canvas* a, Canvas* b) { return a->SortingOrder < b->SortingOrder; });
     std::vector<Graphic*> out;
-    for (Canvas* c : canvases) CollectFrom(c->GetGameObject(), out);
-    for (size_t i = 0; i < out.size(); ++i) out[i]->drawIndex = static_cast<int>(i);
+    for (Canvas* c : canvases)
+        CollectFrom(c->GetGameObject(), out);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i]->drawIndex = static_cast<int>(i);
     return out;
 }
 
@@ -85,7 +89,8 @@ void UISystem::Route(const std::vector<PointerEvent>& events) {
                 if (!pressed) pressed = clickTarget;
                 data.pressed = pressed;
                 std::erase_if(presses, [&](const Press& p) { return p.pointerId == e.pointerId; });
-                presses.push_back({e.pointerId, Handle<GameObject>(pressed), Handle<GameObject>(clickTarget), e.position});
+                presses.push_back(
+                    {e.pointerId, Handle<GameObject>(pressed), Handle<GameObject>(clickTarget), e.position});
                 if (down) down->OnPointerDown(data);
                 break;
             }

@@ -26,7 +26,8 @@ int nextSinkId = 1;
 void Log::Write(LogLevel level, std::string_view line) {
     // A sink may detach itself while we write; walk a copy.
     auto sinks = Sinks();
-    for (auto& entry : sinks) entry.sink(level, line);
+    for (auto& entry : sinks)
+        entry.sink(level, line);
 }
 
 int Log::Attach(Sink sink) {
@@ -42,14 +43,21 @@ void Log::Detach(int id) {
 }
 
 int Log::AttachStdout() {
-    auto logger = std::make_shared<spdlog::logger>("velmora", std::make_shared<spdlog::sinks::stdout_sink_st>());
+    auto logger =
+        std::make_shared<spdlog::logger>("velmora", std::make_shared<spdlog::sinks::stdout_sink_st>());
     logger->set_pattern("%v");
     logger->flush_on(spdlog::level::info);
     return Attach([logger](LogLevel level, std::string_view line) {
         switch (level) {
-            case LogLevel::Info: logger->info("{}", line); break;
-            case LogLevel::Warning: logger->warn("{}", line); break;
-            case LogLevel::Error: logger->error("{}", line); break;
+            case LogLevel::Info:
+                logger->info("{}", line);
+                break;
+            case LogLevel::Warning:
+                logger->warn("{}", line);
+                break;
+            case LogLevel::Error:
+                logger->error("{}", line);
+                break;
         }
     });
 }
@@ -58,7 +66,9 @@ LogCapture::LogCapture() {
     sinkId = Log::Attach([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
 }
 
-LogCapture::~LogCapture() { Log::Detach(sinkId); }
+LogCapture::~LogCapture() {
+    Log::Detach(sinkId);
+}
 
 bool LogCapture::Contains(std::string_view line) const {
     return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -10,7 +10,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -42,14 +44,19 @@ int Random::Range(int min, int max) {
     // Rejection keeps the draw uniform for spans that do not divide 2^32.
     uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t r;
-    do r = NextU32();
+    do
+        r = NextU32();
     while (r >= limit);
     return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
 
-float Random::Value() { return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 void Random::InsideUnitSphere(float& x, float& y, float& z) {
     do {

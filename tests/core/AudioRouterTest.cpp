@@ -24,7 +24,7 @@ struct FakeController : engine::Object, IUISoundPlayer {
 };
 
 class AudioRouterTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { AudioRouter::Register(nullptr, nullptr); }
 };
 

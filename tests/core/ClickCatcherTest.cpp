@@ -21,7 +21,7 @@ constexpr float FRAME = 1.f / 60.f;
 
 // Stands in for the gameplay controller: notes what reaches it.
 class ReceiverLog : public engine::Component, public IPointerReceiver {
-  public:
+public:
     struct Entry {
         std::string kind;
         int pointerId;

@@ -40,7 +40,7 @@ struct BaseEvent : IGameEvent {
 struct DerivedEvent : BaseEvent {};
 
 class GameEventBusTest : public ::testing::Test {
-  protected:
+protected:
     GameEventBus bus;
     std::vector<std::string> calls;
     Recorder a{&calls, "a"};

@@ -21,7 +21,7 @@ constexpr float FRAME = 1.f / 60.f;
 // The smallest pooled object: switches its scene object as the pool asks and
 // notes whether the container reached it.
 class TestPoolable : public engine::Component, public IPoolable {
-  public:
+public:
     bool IsAvailableForPool = true;
     bool Injected = false;
     int Recycles = 0;

@@ -22,7 +22,7 @@ namespace {
 
 // A pooled object that keeps the bus its container handed it.
 class BusPoolable : public engine::Component, public IPoolable {
-  public:
+public:
     GameEventBus* Bus = nullptr;
     bool Free = true;
     void Inject(engine::Container& c) override { Bus = &c.Resolve<GameEventBus>(); }

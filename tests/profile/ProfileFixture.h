@@ -24,10 +24,10 @@ namespace velmora::testing {
 
 // Remembers every key written, in order.
 class RecordingStore : public engine::MemoryStore {
-  public:
+public:
     std::vector<std::string> Writes;
 
-  protected:
+protected:
     void Write(std::string_view key, const engine::StoreValue& value) override {
         Writes.emplace_back(key);
         MemoryStore::Write(key, value);
@@ -57,7 +57,7 @@ struct ProfileContainer : engine::Container {
 };
 
 class ProfileTest : public ::testing::Test {
-  protected:
+protected:
     ProfileTest() { AudioRouter::Register(&audio, &audio); }
     ~ProfileTest() override { AudioRouter::Register(nullptr, nullptr); }
 

@@ -17,7 +17,8 @@ constexpr float FRAME = 1.f / 60.f;
 // Records every hook it receives into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string tag = "r") : journal(journal), tag(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "r")
+        : journal(journal), tag(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -49,7 +50,8 @@ TEST(Lifecycle, HooksRunInOrderAndStartPrecedesFirstUpdate) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     world.Tick(FRAME);
     world.Tick(FRAME);
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update", "r.Update"}));
 
     journal.clear();
     go->SetActive(false);
@@ -104,7 +106,8 @@ TEST(Lifecycle, OnlyOverriddenFrameHooksAreCalled) {
     EXPECT_EQ(Component::HooksOf<Ticker>(), Component::HOOK_UPDATE | Component::HOOK_FIXED);
     World world;
     auto* t = world.CreateGameObject("t")->AddComponent<Ticker>();
-    for (int i = 0; i < 60; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 60; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(t->updates, 60);
     EXPECT_EQ(t->fixedSteps, 50);  // one second of 0.02 s steps
 }
@@ -126,12 +129,14 @@ TEST(Lifecycle, FixedStepsFollowTheTimeScale) {
         float scale, fixedStep;
         int expectedSteps;  // over 60 frames of 1/60 s
     };
-    for (Case c : {Case{1.f, 0.02f, 50}, Case{0.1f, 0.002f, 50}, Case{0.f, 0.02f, 0}, Case{0.5f, 0.02f, 25}}) {
+    for (Case c :
+         {Case{1.f, 0.02f, 50}, Case{0.1f, 0.002f, 50}, Case{0.f, 0.02f, 0}, Case{0.5f, 0.02f, 25}}) {
         World world;
         world.GetTime().SetTimeScale(c.scale);
         world.GetTime().SetFixedDeltaTime(c.fixedStep);
         auto* t = world.CreateGameObject("t")->AddComponent<Ticker>();
-        for (int i = 0; i < 60; ++i) world.Tick(FRAME);
+        for (int i = 0; i < 60; ++i)
+            world.Tick(FRAME);
         EXPECT_NEAR(t->fixedSteps, c.expectedSteps, 1) << "scale " << c.scale;
         EXPECT_NEAR(world.GetTime().GameTime(), c.scale, 1e-4);
         EXPECT_NEAR(world.GetTime().UnscaledTime(), 1.0, 1e-4);
@@ -143,7 +148,8 @@ TEST(Hierarchy, OrderedChildrenFindAndReparenting) {
     GameObject* root = world.CreateGameObject("root");
     root->GetTransform().SetLocalPosition({10, 0, 0});
     root->GetTransform().SetLocalEulerAngles({0, 90, 0});
-    for (const char* n : {"a", "b", "c"}) world.CreateGameObject(n, &root->GetTransform());
+    for (const char* n : {"a", "b", "c"})
+        world.CreateGameObject(n, &root->GetTransform());
     ASSERT_EQ(root->GetTransform().ChildCount(), 3);
     EXPECT_EQ(root->Child(1)->Name(), "b");
     root->Child(2)->GetTransform().SetSiblingIndex(0);
@@ -164,7 +170,8 @@ TEST(Hierarchy, OrderedChildrenFindAndReparenting) {
     EXPECT_NEAR(glm::distance(loose->GetTransform().Position(), glm::vec3(10, 0, 5)), 0.f, 1e-4f);
     EXPECT_EQ(root->Child(3), loose);
     loose->GetTransform().SetParent(nullptr, false);
-    EXPECT_NEAR(glm::distance(loose->GetTransform().Position(), loose->GetTransform().LocalPosition()), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(loose->GetTransform().Position(), loose->GetTransform().LocalPosition()), 0.f,
+                1e-5f);
 }
 
 TEST(Hierarchy, WorldMatrixComposesEveryAncestorsPositionRotationAndScale) {

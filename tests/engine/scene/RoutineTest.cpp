@@ -64,13 +64,16 @@ TEST(Routines, RunUntilFirstWaitThenResumeFromTheLoop) {
     EXPECT_EQ(out, (std::vector<int>{1, 2}));
     // Half a game second at time scale 0.5 takes a real second.
     world.GetTime().SetTimeScale(0.5f);
-    for (int i = 0; i < 55; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 55; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(out.size(), 2u);
-    for (int i = 0; i < 10; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 10; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(out.size(), 3u);
     // Real-time waits ignore the time scale, even 0.
     world.GetTime().SetTimeScale(0.f);
-    for (int i = 0; i < 31; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 31; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(out, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(h.IsRunning());
 }
@@ -80,7 +83,8 @@ TEST(Routines, NestedRoutinesRunToTheirEnd) {
     auto* owner = world.CreateGameObject("o")->AddComponent<Owner>();
     std::vector<int> out;
     owner->StartCoroutine(Outer(out));
-    for (int i = 0; i < 4; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 4; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(out, (std::vector<int>{10, 11, 12, 10, 11, 13}));
 }
 
@@ -112,14 +116,16 @@ TEST(Routines, WaitUntilAndInvokeAndCancel) {
     owner->StartCoroutine(wait());
     owner->Invoke([&] { ++invoked; }, 0.1f);
     owner->Invoke([&] { invoked += 100; }, 1.f);
-    for (int i = 0; i < 10; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 10; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(reached, 0);
     EXPECT_EQ(invoked, 1);
     owner->CancelInvoke();
     flag = true;
     world.Tick(FRAME);
     EXPECT_EQ(reached, 1);  // cancelling invokes leaves other routines alone
-    for (int i = 0; i < 70; ++i) world.Tick(FRAME);
+    for (int i = 0; i < 70; ++i)
+        world.Tick(FRAME);
     EXPECT_EQ(invoked, 1);
 }
 

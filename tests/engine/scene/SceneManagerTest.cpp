@@ -32,12 +32,10 @@ TEST(Scenes, SingleReplacesAdditiveAddsAsyncCompletesLater) {
     World world;
     int destroyed = 0;
     auto& scenes = world.GetScenes();
-    scenes.Register("Main", 0, [&](World& w, Scene&) {
-        w.CreateGameObject("main")->AddComponent<Counter>(&destroyed);
-    });
-    scenes.Register("Day", 1, [&](World& w, Scene&) {
-        w.CreateGameObject("day")->AddComponent<Counter>(&destroyed);
-    });
+    scenes.Register("Main", 0,
+                    [&](World& w, Scene&) { w.CreateGameObject("main")->AddComponent<Counter>(&destroyed); });
+    scenes.Register("Day", 1,
+                    [&](World& w, Scene&) { w.CreateGameObject("day")->AddComponent<Counter>(&destroyed); });
 
     ASSERT_NE(scenes.LoadSceneImmediate("Main"), nullptr);
     EXPECT_EQ(scenes.GetActiveScene()->Name(), "Main");
@@ -128,7 +126,8 @@ TEST(Scenes, ASingleLoadTearsDownTheNewestSceneFirst) {
         w.SetSceneContainer(container.get());
         scene.SetContainer(std::move(container));
     });
-    scenes.Register("Env", 1, [](World& w, Scene&) { w.CreateGameObject("listener")->AddComponent<Subscriber>(); });
+    scenes.Register("Env", 1,
+                    [](World& w, Scene&) { w.CreateGameObject("listener")->AddComponent<Subscriber>(); });
     scenes.LoadSceneImmediate("Gameplay");
     scenes.LoadSceneImmediate("Env", LoadSceneMode::Additive);
     ASSERT_NE(world.Find("listener"), nullptr);

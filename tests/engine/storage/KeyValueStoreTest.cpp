@@ -34,7 +34,7 @@ struct SqliteFactory {
 
 template <class Factory>
 class KeyValueStoreTest : public ::testing::Test {
-  protected:
+protected:
     Factory factory;
     std::unique_ptr<engine::KeyValueStore> store = factory.Make();
 };

@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (fs::temp_directory_path() / "velmora-store-XXXXXX").string();
         path = mkdtemp(pattern.data());
@@ -285,7 +285,7 @@ TEST(SqliteStore, KeepsWorkingInMemoryWhenNoFileCanBeOpened) {
 }
 
 class EnvironmentGuard {
-  public:
+public:
     explicit EnvironmentGuard(const char* name) : name(name) {
         if (const char* value = std::getenv(name)) saved = value;
         had = std::getenv(name) != nullptr;
@@ -297,7 +297,7 @@ class EnvironmentGuard {
             unsetenv(name);
     }
 
-  private:
+private:
     const char* name;
     std::string saved;
     bool had = false;
