@@ -114,8 +114,7 @@ int RunProgram(int argc, char** argv) {
     if (!screenshot.empty()) windowSettings.FixedFrameTime = app.Settings().FrameTime;
     engine::SdlBackend window(windowSettings);
     if (!window.Open(app.World())) {
-        std::cerr << "velmora: cannot open the window: " << window.Error()
-                  << "\nvelmora: use --headless to run without a display.\n";
+        std::cerr << "velmora: cannot open the window: " << window.Error() << "\n";
         return 1;
     }
     app.World().GetAudio().SetDevice(engine::SdlAudioDevice::Open());
