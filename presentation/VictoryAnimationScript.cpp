@@ -56,12 +56,7 @@ void VictoryAnimationScript::PlayAnimation() {
     engine::Handle<VictoryAnimationScript> self(this);
 
     engine::Sequence s = tweens.CreateSequence();
-    s.InsertCallback(0.f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh1, 0.15f, 0.5f); });
-    s.Insert(0.f, PT::Scale(tweens, PT::ObjectOf(Ribbon), ONE, 0.5f, Ease::InCubic));
-    s.InsertCallback(0.5f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh2, 0.35f, 0.5f); });
-    s.Insert(0.5f, PT::Scale(tweens, PT::ObjectOf(RibbonText), ONE, 0.5f, Ease::InCubic));
-    s.InsertCallback(1.f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndDefeatCrystal, 0.f, 0.5f); });
-    s.Insert(1.f, PT::Scale(tweens, PT::ObjectOf(Crystal), ONE, 0.5f, Ease::OutBounce));
+    PT::InsertEmblemOpening(s, tweens, PT::ObjectOf(Ribbon), PT::ObjectOf(RibbonText), PT::ObjectOf(Crystal));
     s.InsertCallback(1.75f, [particles] {
         AudioRouter::PlayUISound(UIClipsEnum::StageEndWingsWoosh, 0.15f, 0.5f);
         if (particles) particles->Play();
