@@ -6,6 +6,8 @@
 //   velmora-peak-bench                 one run
 //   velmora-peak-bench --runs 5        five runs (each in a fresh scene), then their medians
 //   velmora-peak-bench --self-check    the random stream's test vector and the terrain's surface
+//   velmora-peak-bench --trace FILE    also writes one line per missile flight of the first run to FILE
+//                                      (its steps, how it ended, what it touched)
 //
 // Exits 1 when a counter that must match exactly does not (steps, ray hits,
 // coin launches, bolts lost) or a self-check fails.
@@ -49,9 +51,10 @@ struct RunResult {
     engine::FrameTimings Timings;
 };
 
-RunResult RunOnce(bool split) {
+RunResult RunOnce(bool split, std::FILE* trace) {
     PeakScene scene;
     RunResult result;
+    scene.Context().Trace = trace;
     if (split) scene.GetWorld().SetFrameTimings(&result.Timings);
     auto start = std::chrono::steady_clock::now();
     for (int f = 1; f <= FRAMES; ++f)
@@ -165,25 +168,35 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     int runs = 1;
     bool split = true;
+    const char* tracePath = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--self-check")) return SelfCheck() ? 0 : 1;
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) {
             runs = std::max(1, std::atoi(argv[++i]));
         } else if (!std::strcmp(argv[i], "--no-split")) {
             split = false;
+        } else if (!std::strcmp(argv[i], "--trace") && i + 1 < argc) {
+            tracePath = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--no-split] [--self-check]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--no-split] [--self-check] [--trace FILE]\n",
+                         argv[0]);
             return 2;
         }
+    }
+    std::FILE* trace = nullptr;
+    if (tracePath && !(trace = std::fopen(tracePath, "w"))) {
+        std::fprintf(stderr, "cannot write the trace to %s\n", tracePath);
+        return 2;
     }
 
     std::vector<RunResult> results;
     bool exact = true;
     for (int i = 0; i < runs; ++i) {
-        results.push_back(RunOnce(split));
+        results.push_back(RunOnce(split, i == 0 ? trace : nullptr));  // the runs are identical
         PrintRun(results.back());
         exact = Check(results.back()) && exact;
     }
+    if (trace) std::fclose(trace);
     if (runs > 1) {
         using engine::FramePhase;
         auto median = [&](auto get) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/geometric.hpp>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
@@ -20,15 +23,42 @@ bool Missile::OutOfBounds(glm::vec3 p) {
     return std::abs(p.x) > 100.f || std::abs(p.z) > 100.f || p.y < -20.f || p.y > 200.f;
 }
 
+void Missile::Touch(const engine::Collision& collision) {
+    contact = true;
+    if (!context->Trace) return;
+    // The part it met, named with its enemy: "Enemy8", "Enemy8/ArmR", "Terrain".
+    engine::Collider* other = collision.GetCollider();
+    std::string name = "?";
+    if (other) {
+        engine::GameObject& part = other->GetGameObject();
+        name = part.Name();
+        if (engine::Transform* parent = part.GetTransform().Parent())
+            name = parent->GetGameObject().Name() + "/" + name;
+    }
+    if (("," + partners + ",").find("," + name + ",") == std::string::npos)
+        partners += (partners.empty() ? "" : ",") + name;
+}
+
+void Missile::TraceFlight(const char* end, glm::vec3 position) const {
+    std::fprintf(context->Trace,
+                 "flight missile=%d target=%d launch_step=%ld end_step=%ld steps=%ld end=%s "
+                 "distance=%.3f speed=%.2f partners=%s\n",
+                 index, target, launchStep, context->Step, context->Step - launchStep, end,
+                 glm::length(context->EnemyOrigin(target) - position), glm::length(body->Velocity()),
+                 partners.empty() ? "-" : partners.c_str());
+}
+
 void Missile::FixedUpdate() {
     bool hit = contact;
     contact = false;
     glm::vec3 position = GetTransform().Position();
     if (hit) {
         ++context->Count.MissileHits;
+        if (context->Trace) TraceFlight("hit", position);
         Launch();
     } else if (lifeSteps >= LIFE_STEPS || OutOfBounds(position)) {
         ++context->Count.MissileTimeouts;
+        if (context->Trace) TraceFlight("timeout", position);
         Launch();
     } else {
         ++lifeSteps;
@@ -43,6 +73,7 @@ void Missile::FixedUpdate() {
         if (speed > MAX_SPEED) velocity *= MAX_SPEED / speed;
         body->SetVelocity(velocity);
     }
+    partners.clear();  // a new step's contacts come next
 }
 
 void Missile::Launch() {
@@ -55,6 +86,7 @@ void Missile::Launch() {
     body->SetVelocity(glm::vec3(direction * static_cast<double>(LAUNCH_SPEED)));
     body->SetAngularVelocity(glm::vec3(0.f));
     lifeSteps = 0;
+    launchStep = context->Step;
 }
 
 }  // namespace velmora::peak

@@ -158,7 +158,7 @@ void PeakScene::BuildMissile(int index) {
     engine::GameObject* missile = world.CreateGameObject("Missile" + std::to_string(index));
     missile->SetLayer(PROJECTILE_LAYER);
     Ball(*missile, Missile::RADIUS);
-    missile->AddComponent<Missile>(context);
+    missile->AddComponent<Missile>(context, index);
 }
 
 bool PeakScene::RunFrame() {

@@ -6,6 +6,7 @@
 // enemies' path, what every part counts, and what the parts share.
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -75,7 +76,7 @@ struct Counters {
 };
 
 // What the scene's parts share: the step count (including the step running),
-// the four random streams, the enemies and the counters.
+// the four random streams, the enemies, the counters and the optional trace.
 struct PeakContext {
     long Step = 0;
     PeakRandom QueryStream{1234567};
@@ -84,6 +85,8 @@ struct PeakContext {
     PeakRandom MissileStream{2468101};
     std::vector<engine::Handle<engine::GameObject>> Enemies;
     Counters Count;
+    // When set, every missile flight that ends writes one line here.
+    std::FILE* Trace = nullptr;
 
     // Where enemy `index` stands now (its capsule's centre).
     glm::vec3 EnemyOrigin(int index) const;
