@@ -4,7 +4,14 @@
 // the game is waiting for (the start button, the title card's ready button, the
 // summary's claim button, a chest to open, the continue button) and taps the
 // centre of it once it has been on screen, live and uncovered for a moment.
-// It casts no spells.
+//
+// During a stage it plays the spells as a player would, through the screen
+// only: it taps the play field over the enemy nearest the crystal (or over the
+// tower a conqueror holds) so that the missiles fly, presses the bolt fall's
+// button when the storm is ready and enemies are near the crystal, and throws
+// a fireball (button, then press, hold and release) onto a group of enemies
+// when the fireball is ready and the mana bar holds a point. What it knows of a
+// spell is what the HUD shows: its lock, its cooldown overlay, its highlight.
 //
 // For every stage it writes one line,
 //   stage <n>: <victory|defeat> kills=<k> gold=<g> mana=<m> seconds=<s>
@@ -20,7 +27,9 @@
 #include <string>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
+#include "core/SkillEnum.h"
 #include "engine/scene/Object.h"
 
 namespace engine {
@@ -36,6 +45,7 @@ class GameApp;
 class GameController;
 class GameEventBus;
 class PlayerService;
+class UIHolder;
 
 struct AutoplaySettings {
     int Stages = 1;
@@ -88,6 +98,26 @@ private:
     void Progress();
     void FollowScene();
     void OnOutcome(bool won);
+
+    // ---- spells during a stage ----
+
+    enum class CastEnum { Idle, FireballChosen, FireballHeld };
+    // One step of the spell play; runs every frame while the stage's outcome is awaited.
+    void PlaySpells(GameController& flow, UIHolder& ui);
+    // Ready as the HUD shows it: unlocked, cooldown overlay empty, and a mana point for the costly ones.
+    bool SpellReady(UIHolder& ui, SkillEnum skill) const;
+    engine::Button* SpellButton(UIHolder& ui, SkillEnum skill) const;
+    // The pixel of a world point where a tap reaches the play field.
+    std::optional<glm::vec2> PlayFieldPoint(GameController& flow, glm::vec3 world) const;
+    // Where a missile tap goes: the taken tower, else the enemy nearest the crystal.
+    std::optional<glm::vec2> MissileAim(GameController& flow) const;
+    // The middle of the largest group of enemies worth a fireball, if any.
+    std::optional<glm::vec3> FireballGroup(GameController& flow) const;
+    // Enemies standing where the bolt fall rains.
+    int EnemiesNearCrystal(GameController& flow) const;
+    // Injected input that is play, not progress (the stuck guard ignores it).
+    void Click(glm::vec2 point);
+    void ReleaseHeldPointer();
     PlayerService* Profile() const;
     static const char* WaitName(WaitEnum wait);
 
@@ -109,6 +139,13 @@ private:
     bool readyStampPending = false;
     bool reported = false;
     bool finished = false;
+
+    CastEnum casting = CastEnum::Idle;
+    int castFrames = 0;        // frames in the current step of a cast
+    int inputQuietFrames = 0;  // frames until the bot's last click has been taken in full
+    int missileWaitFrames = 0;
+    bool pointerHeld = false;
+    glm::vec2 heldAt{0.f};
 
     engine::ObjectId candidate;  // the control being watched, and for how many frames
     int candidateFrames = 0;

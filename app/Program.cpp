@@ -18,6 +18,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SqliteStore.h"
@@ -117,6 +118,7 @@ int RunProgram(int argc, char** argv) {
         std::cerr << "velmora: cannot open the window: " << window.Error() << "\n";
         return 1;
     }
+    app.World().SetPlatform(std::make_unique<engine::SdlPlatform>());
     app.World().GetAudio().SetDevice(engine::SdlAudioDevice::Open());
     SoundLibrary::Shared().PrepareAll();
     if (!app.Boot()) return 1;

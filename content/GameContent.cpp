@@ -3,7 +3,9 @@
 #include "content/scenes/EnvironmentSceneBuilder.h"
 #include "content/scenes/GameplaySceneBuilder.h"
 #include "content/templates/EffectTemplates.h"
+#include "content/ui/InterfaceSprites.h"
 #include "core/Resources.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
@@ -15,6 +17,7 @@ ContentAssets::ContentAssets()
 std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world,
                                                            engine::KeyValueStore& store) {
     auto assets = std::make_shared<const ContentAssets>();
+    InterfaceSprites::Register(engine::SpriteRegistry::Default());
 
     Resources::AddMaterial(DISSOLVE_MATERIAL_PATH, assets->Materials->CreatureDissolve);
     Resources::AddTemplate(

@@ -16,10 +16,7 @@
 #include "engine/scene/World.h"
 #include "profile/PlayerService.h"
 #include "spells/Barrier.h"
-#if __has_include("spells/ProjectileScript.h")
 #include "spells/ProjectileScript.h"
-#define VELMORA_HAS_PROJECTILE_SCRIPT 1
-#endif
 
 namespace velmora {
 
@@ -27,9 +24,7 @@ namespace {
 constexpr const char* MASK = "_DissolveMaskOffset";
 
 float ReadProjectileScript(const engine::GameObject& object) {
-#ifdef VELMORA_HAS_PROJECTILE_SCRIPT
     if (auto* projectile = object.GetComponent<ProjectileScript>()) return projectile->DirectDamage;
-#endif
     return -1.f;
 }
 }  // namespace

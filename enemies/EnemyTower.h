@@ -73,8 +73,8 @@ public:
     engine::AudioClipPtr towerCrumblingClip;
 
     // The direct damage of the spell projectile on `object`, or a negative value
-    // when it carries none. Reads ProjectileScript::DirectDamage once the spells'
-    // projectile exists in the build; tests may put their own reader here.
+    // when it carries none: ProjectileScript::DirectDamage; tests may put their own
+    // reader here.
     static std::function<float(const engine::GameObject& object)> DirectDamageOf;
 
     void Inject(engine::Container& container) override;

@@ -79,10 +79,4 @@ void GameController::ReinitializeMagicMissiles() {
     _pool->ClearType(PoolTypeEnum::Projectile_MagicMissile);
 }
 
-// ---- pointer input ---------------------------------------------------------------
-
-void GameController::OnPointerDown(const engine::PointerEventData&) {}
-void GameController::OnPointerUp(const engine::PointerEventData&) {}
-void GameController::OnGrabbed(const engine::PointerEventData&) {}
-
 }  // namespace velmora

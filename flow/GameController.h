@@ -10,7 +10,8 @@
 //   GameControllerOutcome.cpp   kills and their rewards, victory, defeat, restarts
 //   GameControllerChests.cpp    chests gained in a stage and opened in the summary
 //   GameControllerDevKeys.cpp   the development keys
-//   (sharing and the spells join as they are built)
+//   GameControllerSpells.cpp    spell selection, cooldowns, aiming and launches
+//   (sharing joins as it is built)
 #include <array>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 
 #include "core/IPointerReceiver.h"
 #include "core/PoolTypeEnum.h"
+#include "core/SkillEnum.h"
 #include "core/UIClipsEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -52,6 +54,8 @@ class GameEventBus;
 class PlayerService;
 class ObjectPool;
 class SkinStore;
+class ProjectileScript;
+class CameraRotationController;
 
 struct PlayerDamagedEvent;
 struct PlayerHealedEvent;
@@ -231,7 +235,7 @@ public:
     engine::GameObject* CreateChestPiece(const engine::Template& source,
                                          const engine::Handle<engine::GameObject>& chest);
 
-    // Pointer input forwarded by the play area and grabbable objects.
+    // Pointer input forwarded by the play area and grabbable objects (GameControllerSpells.cpp).
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
     void OnGrabbed(const engine::PointerEventData& data) override;
@@ -286,9 +290,46 @@ public:
     // The health bar's colour at health ratio `ratio`: green at 1, yellow at 0.5, red at 0.
     static glm::vec4 HealthBarColor(float ratio);
 
+    // ---- spells (GameControllerSpells.cpp) ----
+
+    // Aim rays reach this far.
+    static constexpr float AIM_RAY_LENGTH = 1000.f;
+    // The slow motion of an aim.
+    static constexpr float AIM_TIME_SCALE = 0.1f;
+    // The four spell buttons of the HUD.
+    void SelectMagicMissile();
+    void SelectFireball();
+    void SelectMagicSpear();
+    void SelectRockFall();  // the bolt fall: cast at once
+    // Selects a spell (refused while it is locked or cooling down, the missile
+    // excepted): highlight, hint text, sound, time scale back to 1.
+    void SelectSkill(SkillEnum skill, bool playAudio);
+    // Locks a spell for its cooldown under its radial overlay.
+    void CooldownSkill(SkillEnum skill);
+    // Ends every running cooldown at once (stage start).
+    void ResetCooldowns();
+    // The fireball's ground marker and the spear's direction preview, while aiming.
+    void FireBallUpdate();
+    void MagicSpearUpdate();
+    // The launch velocity that lands a projectile from `source` on `target` under gravity.
+    glm::vec3 CalculateTargetVector(glm::vec3 source, glm::vec3 target) const;
+    void LaunchMagicMissile(const engine::PointerEventData& data);
+    // The spell's damage, splash and radius onto a projectile about to fly.
+    void AssignProjectileParameters(ProjectileScript& projectile, SkillEnum skill);
+    void CreateNewFireBall();
+    void LaunchFireball();
+    void PickupFireBall(const engine::PointerEventData& data);
+    void LaunchSpearhead(const engine::PointerEventData& data);
+    void LaunchMagicSpear(const engine::PointerEventData& data);  // the physical spear; no caller
+    void LaunchBoltFall();
+    // The aim updates, every physics step.
+    void FixedUpdate() override;
+    // The HUD's camera joystick (enabled at stage start, disabled in the menus).
+    engine::Handle<velmora::CameraRotationController> CameraRotation;
+
     // ---- development keys (GameControllerDevKeys.cpp) ----
 
-    // G, D and W, tested every frame while this is on.
+    // G, D, M and W, tested every frame while this is on.
     bool DevelopmentShortcuts = true;
     void Update() override;
 
@@ -338,6 +379,11 @@ private:
     void StopManaBarTween();
     glm::vec3 manaBarRestPosition{0.f};
     bool manaBarShaking = false;
+
+    // ---- spells: private ----
+
+    // One bolt of a bolt fall over `ground`.
+    void ReleaseBolt(glm::vec3 ground);
 
     // ---- development keys: private ----
 

@@ -26,6 +26,7 @@
 #include "flow/UIHolder.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
+#include "spells/CameraRotationController.h"
 #include "spells/CrystalController.h"
 
 namespace velmora {
@@ -129,6 +130,8 @@ void GameController::ReshowMenu() {
     SlideOut(HidersIn(ui->InGameUI, true));
 
     SetNewGameText();
+    // The menu places the camera itself: no look joystick here.
+    if (CameraRotationController* look = CameraRotation.Get()) look->SetEnabled(false);
 
     engine::GameObject* holder = MainCameraHolder.Get();
     engine::GameObject* orbital = OrbitalCameraHolder();
@@ -172,13 +175,21 @@ void GameController::HideMenu() {
     engine::Transform* t = &holder->GetTransform();
     engine::GameObject* cameras = ui->Cameras.Get();
     t->SetParent(cameras ? &cameras->GetTransform() : nullptr, true);
+    engine::Handle<CameraRotationController> look = CameraRotation;
     cameraMoveTween =
         GetTweens()
             .To<glm::vec3>([t] { return t->Position(); }, [t](glm::vec3 p) { t->SetPosition(p); },
                            BaseCameraPosition, CAMERA_MOVE_SECONDS)
             .SetEase(engine::Ease::InOutCubic)
             .SetUpdate(true)
-            .SetLink(holder);
+            .SetLink(holder)
+            .OnComplete([look] {
+                // In its play pose the camera may be turned a little: from the rest direction.
+                if (CameraRotationController* joystick = look.Get()) {
+                    joystick->ResetRotation();
+                    joystick->SetEnabled(true);
+                }
+            });
     cameraTurnTween =
         GetTweens()
             .To<glm::quat>([t] { return t->Rotation(); }, [t](glm::quat q) { t->SetRotation(q); },
@@ -210,6 +221,7 @@ void GameController::StartGame() {
     if (StartingGame) return;  // a second tap while the stage is starting
 
     _playerService->RestoreHealth();
+    ResetCooldowns();
     ResetChests();
 
     GoldGainedInStage = 0;

@@ -74,7 +74,9 @@ void FloatPose(engine::GameObject& group, float t) {
 engine::GameObject* CrystalBuilder::Build(engine::World& world, const CrystalSettings& s,
                                           const ContentMaterials& materials) {
     engine::GameObject* root = world.CreateGameObject("Hub_Crystal");
-    root->SetLayer(engine::Layers::Building);
+    // Spells pass through the crystal: it sits right in front of the camera, where
+    // the missiles burst out, and a tap on it aims at the ground behind.
+    root->SetLayer(engine::Layers::IgnoreRaycast);
     root->GetTransform().SetLocalPosition(WorldLayout::CRYSTAL_POSITION);
     auto* crystal = root->AddComponent<CrystalController>();
 
@@ -163,7 +165,7 @@ engine::GameObject* CrystalBuilder::Build(engine::World& world, const CrystalSet
     auto* light = glow->AddComponent<engine::Light>();
     light->Color = s.Color;
     light->Intensity = s.GlowIntensity;
-    light->Range = 12.f;
+    light->Range = s.GlowRange;
 
     // 6: the barrier.
     engine::GameObject* barrier = Child(*root, "Barrier");

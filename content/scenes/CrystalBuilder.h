@@ -1,7 +1,8 @@
 #pragma once
 // Builds the hub crystal, "Hub_Crystal", with its parts in a fixed child order
 // (the barrier must be child 6):
-//   0 CrystalMesh            the crystal (idle rotation), solid on "Building"
+//   0 CrystalMesh            the crystal (idle rotation), solid on "Ignore Raycast": the
+//                            missiles bursting out in front of the camera fly through it
 //   1 ShatteredCrystalMesh   hidden until the shatter
 //   2 SmallCrystals          four small crystals held in the air, and their animator
 //   3 Shards                 crystal shards around the foot, held in place
@@ -33,7 +34,10 @@ struct CrystalSettings {
     float OrbitalHolderHeight = 1.6f;
     int SmallCrystalCount = 4;
     int ShardCount = 8;
-    float GlowIntensity = 3.f;
+    // The crystal's light: a pool on the ground around it, tinting rather than
+    // whitening it (point lights fade out at their range).
+    float GlowIntensity = 2.5f;
+    float GlowRange = 10.f;
 };
 
 class CrystalBuilder {

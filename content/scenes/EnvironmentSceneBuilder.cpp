@@ -15,6 +15,7 @@
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -179,12 +180,15 @@ EnvironmentSettings EnvironmentSettings::Night() {
     s.Leaves = palette::Shade(palette::LEAVES, 0.6f);
     s.SunColor = {0.55f, 0.65f, 1.f, 1.f};
     s.SunIntensity = 0.35f;
+    s.Sky = {0.03f, 0.05f, 0.13f, 1.f};
     s.Hilliness = 1.3f;
     s.Trees = 75;
     s.Lanterns = true;
     s.Fireflies = true;
     s.Seed = 23;
-    s.Crystal.GlowIntensity = 6.f;
+    // At night the crystal lights its clearing.
+    s.Crystal.GlowIntensity = 5.f;
+    s.Crystal.GlowRange = 14.f;
     s.Tower.StoneColor = palette::STONE_DARK;
     s.Tower.RoofColor = palette::CLOTH_BLUE;
     return s;
@@ -198,6 +202,10 @@ void EnvironmentSceneBuilder::Build(engine::World& world, engine::Scene&, const 
     CrystalBuilder::Build(world, settings.Crystal, materials);
     TowerBuilder::Build(world, field, settings.Tower, materials, effects);
     BuildLights(world, field, settings, materials);
+    // The sky is the main camera's clear colour; the gameplay scene that holds
+    // the camera is always in before its environment.
+    if (engine::GameObject* camera = world.Find("Main Camera"))
+        if (auto* view = camera->GetComponent<engine::Camera>()) view->BackgroundColor = settings.Sky;
 }
 
 }  // namespace velmora

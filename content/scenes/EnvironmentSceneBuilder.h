@@ -28,6 +28,7 @@ struct EnvironmentSettings {
     glm::vec4 Leaves;
     glm::vec4 SunColor;
     float SunIntensity;
+    glm::vec4 Sky{0.55f, 0.75f, 0.95f, 1.f};  // the main camera's clear colour
     float Hilliness = 1.f;
     int Trees = 60;
     int Bushes = 50;

@@ -25,11 +25,13 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "flow/AudioController.h"
 #include "flow/CameraScript.h"
 #include "flow/FrameLimiter.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
+#include "spells/CameraRotationController.h"
 
 namespace velmora {
 
@@ -163,6 +165,21 @@ void BuildSpellMarkers(engine::World& world, UIHolder& ui, const ContentAssets& 
     preview->SetActive(false);
 }
 
+// The scene's interface draws with the main camera, so the cameras after it (the
+// 3D previews, chests and cards, the sparkles) draw over it. A canvas that chose
+// otherwise (the chest result box, an overlay over those) keeps its choice.
+void DrawInterfaceWithMainCamera(engine::Scene& scene, engine::GameObject* cameras) {
+    engine::GameObject* main = cameras->FindInDescendants("Main Camera");
+    engine::Camera* camera = main ? main->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) return;
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        if (auto* canvas = root->GetComponent<engine::Canvas>();
+            canvas && canvas->RenderMode == engine::CanvasRenderModeEnum::ScreenSpaceOverlay) {
+            canvas->RenderMode = engine::CanvasRenderModeEnum::ScreenSpaceCamera;
+            canvas->WorldCamera = camera;
+        }
+}
+
 }  // namespace
 
 void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, engine::KeyValueStore& store,
@@ -188,11 +205,15 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
 
     engine::GameObject* sunlight = world.CreateGameObject("SunlightParticles");
     sunlight->GetTransform().SetLocalPosition({0.f, 10.f, 25.f});
-    EffectTemplates::AddParticles(*sunlight, EffectTemplates::SunlightMotes(), assets.Materials->Particle);
+    engine::ParticleSystem* motes = EffectTemplates::AddParticles(*sunlight, EffectTemplates::SunlightMotes(),
+                                                                  assets.Materials->Particle);
     controller->SunlightParticles = sunlight;
+    // The look joystick fades the light with the view's pitch.
+    if (CameraRotationController* look = controller->CameraRotation.Get()) look->Sunlight = motes;
 
     BuildSpellMarkers(world, *ui, assets);
     LootSceneBuilder::Build(world, *controller, *ui, assets);
+    DrawInterfaceWithMainCamera(scene, cameras);
 }
 
 }  // namespace velmora

@@ -14,6 +14,8 @@
 //   AudioController      music and sounds
 //   UI                   the canvas, with the UIHolder
 //   CollisionPredictorTarget, FireballDecal, MagicSpearShotPreviewParticles (hidden)
+// The interface's canvases draw with the main camera ("screen space - camera"),
+// so the UI3DCamera and the presentation's effects camera draw over them.
 #include <memory>
 
 namespace engine {

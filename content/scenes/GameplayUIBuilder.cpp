@@ -6,8 +6,10 @@
 #include "content/meshes/Palette.h"
 #include "content/scenes/UIBuilder.h"
 #include "content/ui/FlowControls.h"
+#include "content/ui/JoystickSprites.h"
 #include "core/ClickCatcher.h"
 #include "core/SkillEnum.h"
+#include "engine/render/SpriteRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Template.h"
@@ -21,6 +23,7 @@
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
+#include "spells/CameraRotationController.h"
 
 namespace velmora {
 
@@ -45,6 +48,10 @@ constexpr glm::vec4 START_BUTTON{0.95f, 0.65f, 0.15f, 1.f};
 const char* const SKILL_NAMES[SKILL_COUNT] = {"MagicMissile", "FireBall", "MagicSpear", "BoltFall"};
 const glm::vec4 SKILL_COLORS[SKILL_COUNT] = {palette::ARCANE, palette::FIRE, palette::ICE,
                                              palette::LIGHTNING};
+// What each spell button does (the bolt fall is cast as it is selected).
+void (GameController::*const SKILL_ACTIONS[SKILL_COUNT])() = {
+    &GameController::SelectMagicMissile, &GameController::SelectFireball, &GameController::SelectMagicSpear,
+    &GameController::SelectRockFall};
 
 Hider* AddHider(engine::GameObject* panel, HideDirectionEnum direction, float travel) {
     auto* hider = panel->AddComponent<Hider>();
@@ -80,9 +87,7 @@ public:
         UIBuilder::AddImage(playArea, CLEAR);
         playArea->AddComponent<ClickCatcher>()->GameController = &controller;
 
-        engine::GameObject* joystick =
-            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
-        holder.Joystick = joystick;
+        LookJoystick(hud);
 
         TopBar(hud);
         SpellBar(hud);
@@ -102,6 +107,33 @@ public:
     }
 
 private:
+    // The camera look area: a drag on it turns the view (enabled during a stage).
+    void LookJoystick(engine::GameObject* hud) {
+        JoystickSprites::Register(engine::SpriteRegistry::Default());
+        engine::GameObject* joystick =
+            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
+        holder.Joystick = joystick;
+        AddHider(joystick, HideDirectionEnum::Left, PANEL_TRAVEL);
+        UIBuilder::AddImage(joystick, CLEAR);  // takes the touches
+        engine::GameObject* ring = ui.Element(joystick, "Ring", anchors::CENTER, {0.f, 0.f}, {400.f, 400.f});
+        UIBuilder::AddImage(ring, {1.f, 1.f, 1.f, 0.5f}, JoystickSprites::RING)->RaycastTarget = false;
+        engine::GameObject* knob = ui.Element(joystick, "Knob", anchors::CENTER, {0.f, 0.f}, {150.f, 150.f});
+        engine::Image* knobImage = UIBuilder::AddImage(knob, {1.f, 1.f, 1.f, 0.8f}, JoystickSprites::KNOB);
+        knobImage->RaycastTarget = false;
+
+        auto* look = joystick->AddComponent<CameraRotationController>();
+        look->Joystick = knobImage;
+        // The view turns around the gameplay pose of the camera holder.
+        if (engine::GameObject* camera = controller.MainCameraHolder.Get()) {
+            look->CameraHolder = camera;
+            glm::vec3 pose = camera->GetTransform().LocalEulerAngles();
+            look->BaseCameraXRotation = CameraRotationController::ClampAngle(pose.x, -180.f, 180.f);
+            look->BaseCameraYRotation = CameraRotationController::ClampAngle(pose.y, -180.f, 180.f);
+        }
+        look->SetEnabled(false);  // the flow turns it on at stage start
+        controller.CameraRotation = look;
+    }
+
     void TopBar(engine::GameObject* hud) {
         engine::GameObject* top = ui.Stretched(hud, "TopBar");
         AddHider(top, HideDirectionEnum::Up, PANEL_TRAVEL);
@@ -118,6 +150,7 @@ private:
         engine::GameObject* fill =
             ui.Element(health, "HealthBar", anchors::LEFT, {40.f, 0.f}, {500.f, 40.f}, {0.f, 0.5f});
         holder.HealthBar = UIBuilder::AddFilledImage(fill, {0.f, 1.f, 0.f, 1.f}, false);
+        holder.HealthBar->Sprite = "UI/BarFill";
         engine::GameObject* icon = ui.Element(health, "CrystalIcon", anchors::LEFT, {0.f, 0.f}, {96.f, 96.f});
         UIBuilder::AddImage(icon, palette::CRYSTAL, "UI/CrystalIcon")->RaycastTarget = false;
         holder.CrystalIcon = icon;
@@ -151,7 +184,10 @@ private:
             engine::GameObject* button = ui.Element(bar, std::string("Skill") + SKILL_NAMES[s],
                                                     anchors::BOTTOM, {x, 120.f}, {190.f, 190.f});
             UIBuilder::AddImage(button, SKILL_COLORS[s], std::string("UI/Skills/") + SKILL_NAMES[s]);
-            UIBuilder::AddButton(button);
+            engine::Handle<GameController> flow(&controller);
+            UIBuilder::AddButton(button)->OnClick.AddListener([flow, action = SKILL_ACTIONS[s]] {
+                if (GameController* c = flow.Get()) (c->*action)();
+            });
             engine::GameObject* select =
                 ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
             holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
@@ -165,6 +201,7 @@ private:
             engine::GameObject* cooldown = ui.Stretched(button, "Cooldown");
             holder.SkillCooldowns[i] = UIBuilder::AddFilledImage(cooldown, {0.f, 0.f, 0.f, 0.6f}, true);
             holder.SkillCooldowns[i]->FillAmount = 0.f;
+            holder.SkillCooldowns[i]->Sprite = "UI/SkillCooldown";
             engine::GameObject* lock = ui.Stretched(button, "Lock");
             holder.SkillLocks[i] = UIBuilder::AddImage(lock, {0.1f, 0.1f, 0.12f, 0.85f}, "UI/Lock");
             holder.SkillLocks[i]->RaycastTarget = false;
@@ -182,6 +219,7 @@ private:
         engine::GameObject* fill =
             ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {520.f, 32.f}, {0.f, 0.5f});
         holder.ManaBar = UIBuilder::AddFilledImage(fill, palette::MANA, false);
+        holder.ManaBar->Sprite = "UI/BarFill";
         engine::GameObject* orb =
             ui.Element(group, "ManaBall", anchors::BOTTOM_RIGHT, MANA_ORB_FROM_BOTTOM_RIGHT, {120.f, 120.f});
         holder.ManaBall = UIBuilder::AddImage(orb, palette::MANA, "UI/ManaOrb");
@@ -330,6 +368,7 @@ void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* can
     auto* loading = screen->AddComponent<LoadingScreenScript>();
     loading->ProgressBar = UIBuilder::AddFilledImage(bar, palette::CRYSTAL, false);
     loading->ProgressBar->FillAmount = 0.f;
+    loading->ProgressBar->Sprite = "UI/BarFill";
     holder.LoadingScreen = loading;
 }
 

@@ -92,8 +92,11 @@ engine::GameObject* AddButton(UIBuilder& ui, engine::GameObject* parent, const s
 }
 
 void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::GameObject* root) {
+    // Over the 3D chest stage, which draws over the rest of the summary.
     engine::GameObject* canvas = ui.Stretched(root, "OverOverUICanvas");
     summary.OverOverUICanvas = canvas->AddComponent<engine::Canvas>();
+    summary.OverOverUICanvas->OverrideSorting = true;
+    summary.OverOverUICanvas->SortingOrder = SummaryBuilder::SORTING_ORDER + 1;
     engine::GameObject* box =
         ui.Element(canvas, "ChestSummary", anchors::CENTER, {0.f, 330.f}, {600.f, 200.f});
     summary.ChestSummary = box;
@@ -181,11 +184,15 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
         if (flow) flow->ClaimChests();
     });
     summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -460.f}, AD);
-    // Apart from the claim button: a button shrunk to nothing still takes a tap at its very centre.
-    engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -330.f}, CLAIM);
+    // Where the claim button was (shrunk to nothing by then, it takes no taps), below the rising card.
+    engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -455.f}, CLAIM);
     next->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->Restart();
     });
+    // Over the chest stage too: the opened chest comes forward over the bottom of the screen.
+    auto* overChests = next->AddComponent<engine::Canvas>();
+    overChests->OverrideSorting = true;
+    overChests->SortingOrder = SORTING_ORDER + 1;
     summary->ContinueButton = next;
 
     BuildChestSummary(ui, *summary, root);

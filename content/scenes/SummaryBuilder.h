@@ -8,8 +8,11 @@
 //     GameOverSummary   GameOverSummaryScript; a clear full-screen image takes every tap
 //       ChestChoiceText, Panel (enemies, crystal rows), Panel2 (rewards heading,
 //       gold and mana rows), ClaimButton, AdButton, ContinueButton
-//       OverOverUICanvas  the chest result box (ChestSummary: background, gold, mana)
+//       OverOverUICanvas  the chest result box (ChestSummary: background, gold, mana),
+//                         an overlay of its own, over the chest stage; so is ContinueButton
 //   ChestHolder3D   in front of the UI3DCamera, layer "OverUI"
+// The summary's canvas draws with the main camera, so the UI3DCamera's chest
+// stage draws over it (see GameplaySceneBuilder).
 // The claim button calls GameController::ClaimChests, the continue button
 // GameController::Restart; the ad button has no action until the game has its
 // ad controller.

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -68,5 +69,22 @@ inline constexpr float MANA_COPY_RADIUS = 0.05f;
 inline constexpr glm::vec3 SKIN_CARD_SIZE{5.f, 7.f, 0.2f};  // grows from SKIN_CARD_START_SCALE to 0.12
 inline constexpr float SKIN_CARD_START_SCALE = 0.02f;
 inline constexpr glm::vec3 SKILL_CARD_SIZE{0.5f, 0.7f, 0.02f};
+// The cards' faces: a world-space canvas of this many canvas units over the
+// card's front (the side that faces the chest camera once the card has turned),
+// standing this far (a fraction of the card's thickness) off its surface.
+inline constexpr glm::vec2 CARD_FACE_SIZE{500.f, 700.f};
+inline constexpr float CARD_FACE_LIFT = 0.1f;
+// Where the face's parts go, in its canvas units: the picture's window and the
+// name plate of the spell cards' frame, the skin cards' icon and name.
+inline constexpr glm::vec2 SKILL_ICON_CENTER{250.f, 400.f};
+inline constexpr glm::vec2 SKILL_ICON_SIZE{360.f, 360.f};
+inline constexpr glm::vec2 SKILL_NAME_CENTER{250.f, 105.f};
+inline constexpr glm::vec2 SKILL_NAME_SIZE{370.f, 95.f};
+inline constexpr float SKILL_NAME_FONT = 62.f;
+inline constexpr glm::vec2 SKIN_ICON_CENTER{250.f, 420.f};
+inline constexpr glm::vec2 SKIN_ICON_SIZE{390.f, 390.f};
+inline constexpr glm::vec2 SKIN_NAME_CENTER{250.f, 115.f};
+inline constexpr glm::vec2 SKIN_NAME_SIZE{440.f, 150.f};
+inline constexpr float SKIN_NAME_FONT = 58.f;
 
 }  // namespace velmora::loot_settings

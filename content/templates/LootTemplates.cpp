@@ -10,6 +10,7 @@
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/MeshBuilder.h"
 #include "content/meshes/Shapes.h"
+#include "content/scenes/UIBuilder.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/LootSettings.h"
 #include "engine/anim/Animator.h"
@@ -22,7 +23,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/AudioController.h"
 #include "loot/ChestCoin3D.h"
 #include "loot/ChestMana3D.h"
@@ -316,16 +319,36 @@ engine::Template LootTemplates::ChestManaBall(Materials materials) {
 
 namespace {
 
-// A card's face data: images and a text the card's behaviour fills.
-engine::Image* AddCardImage(engine::GameObject& card, const std::string& name) {
-    engine::GameObject* object = Child(card, name);
-    auto* image = object->AddComponent<engine::Image>();
+// The card's face: a world-space canvas on its front (+z, the side that faces
+// the chest camera once the card has turned), turned so that it reads from there.
+engine::GameObject* AddCardFace(engine::GameObject& card, glm::vec3 cardSize) {
+    engine::GameObject* face = Child(card, "Face");
+    face->GetTransform().SetLocalPosition({0.f, 0.f, cardSize.z * (0.5f + ls::CARD_FACE_LIFT)});
+    face->GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
+    face->GetTransform().SetLocalScale(glm::vec3(cardSize.x / ls::CARD_FACE_SIZE.x));
+    auto* canvas = face->AddComponent<engine::Canvas>();
+    canvas->RenderMode = engine::CanvasRenderModeEnum::WorldSpace;
+    canvas->ReferenceSize = ls::CARD_FACE_SIZE;
+    return face;
+}
+
+// A picture on the face, placed by its centre (canvas units from the face's bottom left).
+engine::Image* AddFaceImage(engine::GameObject* face, const std::string& name, glm::vec2 center,
+                            glm::vec2 size) {
+    UIBuilder ui(face->GetWorld());
+    engine::GameObject* element = ui.Element(face, name, anchors::BOTTOM_LEFT, center, size);
+    engine::Image* image = UIBuilder::AddImage(element, palette::WHITE);
     image->RaycastTarget = false;
+    image->PreserveAspect = true;
     return image;
 }
 
-engine::Text* AddCardText(engine::GameObject& card) {
-    return Child(card, "NameText")->AddComponent<engine::Text>();
+engine::Text* AddFaceText(engine::GameObject* face, glm::vec2 center, glm::vec2 size, float fontSize) {
+    UIBuilder ui(face->GetWorld());
+    engine::GameObject* element = ui.Element(face, "NameText", anchors::BOTTOM_LEFT, center, size);
+    engine::Text* text = UIBuilder::AddText(element, "", fontSize, palette::WHITE);
+    text->Bold = true;
+    return text;
 }
 
 }  // namespace
@@ -335,13 +358,19 @@ engine::Template LootTemplates::SkinCard(Materials materials) {
         glm::vec3 size = ls::SKIN_CARD_SIZE;
         MeshBuilder b;
         b.Append(*Shapes::Box(size, palette::CLOTH_PURPLE));
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 1.2f}, palette::ARCANE),
-                 At({0.f, size.y * 0.12f, 0.f}));
+        // The back's panel; the front shows the face.
+        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::ARCANE),
+                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
         AddLook(root, b.Build("SkinCard"), materials->Glow);
         root.GetTransform().SetLocalScale(glm::vec3(ls::SKIN_CARD_START_SCALE));
         auto* card = root.AddComponent<SkinCard3D>();
-        card->SkinIcon = AddCardImage(root, "SkinIcon");
-        card->NameText = AddCardText(root);
+        engine::GameObject* face = AddCardFace(root, size);
+        engine::Image* plate = AddFaceImage(face, "Plate", ls::SKIN_NAME_CENTER, ls::SKIN_NAME_SIZE);
+        plate->Sprite = "UI/Panel";
+        plate->Color = {0.12f, 0.05f, 0.2f, 0.8f};
+        plate->PreserveAspect = false;
+        card->SkinIcon = AddFaceImage(face, "SkinIcon", ls::SKIN_ICON_CENTER, ls::SKIN_ICON_SIZE);
+        card->NameText = AddFaceText(face, ls::SKIN_NAME_CENTER, ls::SKIN_NAME_SIZE, ls::SKIN_NAME_FONT);
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }
@@ -351,13 +380,19 @@ engine::Template LootTemplates::SkillCard(Materials materials) {
         glm::vec3 size = ls::SKILL_CARD_SIZE;
         MeshBuilder b;
         b.Append(*Shapes::Box(size, palette::CLOTH_BLUE));
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 1.2f}, palette::CRYSTAL),
-                 At({0.f, size.y * 0.12f, 0.f}));
+        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::CRYSTAL),
+                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
         AddLook(root, b.Build("SkillCard"), materials->Glow);
         auto* card = root.AddComponent<SkillCard3D>();
-        card->SkillFrame = AddCardImage(root, "SkillFrame");
-        card->SkillIcon = AddCardImage(root, "SkillIcon");
-        card->NameText = AddCardText(root);
+        engine::GameObject* face = AddCardFace(root, size);
+        // The frame covers the face; the picture sits in its window, the name on its plate.
+        card->SkillFrame = AddFaceImage(face, "SkillFrame", ls::CARD_FACE_SIZE * 0.5f, ls::CARD_FACE_SIZE);
+        card->SkillFrame->PreserveAspect = false;
+        card->SkillIcon = AddFaceImage(face, "SkillIcon", ls::SKILL_ICON_CENTER, ls::SKILL_ICON_SIZE);
+        card->NameText = AddFaceText(face, ls::SKILL_NAME_CENTER, ls::SKILL_NAME_SIZE, ls::SKILL_NAME_FONT);
+        // What a spell without sprites of its own shows.
+        card->SkillFrame->Sprite = "UI/UpgradeStore/upgrade_card_magic_missile";
+        card->SkillIcon->Sprite = "UI/UpgradeStore/upgrade_skill_image_crystal";
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }

@@ -4,9 +4,11 @@
 // place for tuning.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include <glm/vec4.hpp>
 
+#include "content/audio/SoundLibrary.h"
 #include "content/meshes/Palette.h"
 #include "profile/MagicMissileSkinsEnum.h"
 
@@ -25,15 +27,23 @@ struct ProjectileSettings {
     std::string Name;
     glm::vec4 Color{1.f};
     glm::vec4 TrailColor{1.f};
-    float Radius = 0.3f;  // of the collider (and about the look)
-    float Mass = 1.f;
-    bool UseGravity = false;
-    float MaxLifeTime = 10.f;
-    float CameraQuake = 0.f;
+    float Radius = 0.3f;       // of the collider (and about the look)
+    float Mass = 1.f;          // physical projectiles all fly under gravity (recycling switches it on)
+    float MaxLifeTime = 10.f;  // seconds from launch to the return of one that hits nothing
+    float CameraQuake = 0.f;   // shake at the impact, 0 = none
     float RagdollForce = 50.f;
-    float SpeedLimit = 50.f;  // homing missiles
-    float LightIntensity = 5.f;
+    float SpeedLimit = 50.f;     // homing missiles
+    float LightIntensity = 5.f;  // in flight
     float LightRange = 7.5f;
+    float LightExplosionIntensity = 15.f;  // peak of the impact's flash
+    float LightExplosionRange = 20.f;
+    bool TerrainDust = false;    // a puff of dust where it strikes the ground
+    float UpdateDistance = 2.f;  // ice spearhead: travel between two ground checks
+    // World sounds (SoundLibrary names; empty = none): on the root at launch, on
+    // the trail in flight, on the explosion at the impact.
+    std::string_view LaunchSound;
+    std::string_view FlightSound;
+    std::string_view ExplosionSound;
 };
 
 namespace projectile_settings {
@@ -73,8 +83,14 @@ inline ProjectileSettings MagicMissile(const MissileSkinLook& look) {
     s.TrailColor = look.Trail;
     s.Radius = 0.25f;
     s.MaxLifeTime = 10.f;
+    s.CameraQuake = 0.f;
     s.RagdollForce = 40.f;
     s.SpeedLimit = 50.f;
+    s.LightExplosionIntensity = 12.f;
+    s.LightExplosionRange = 12.f;
+    s.LaunchSound = SoundLibrary::MAGIC_MISSILE_LAUNCH;
+    s.FlightSound = SoundLibrary::MAGIC_MISSILE_FLIGHT;
+    s.ExplosionSound = SoundLibrary::MAGIC_MISSILE_IMPACT;
     return s;
 }
 
@@ -85,11 +101,17 @@ inline ProjectileSettings Fireball() {
     s.TrailColor = {1.f, 0.75f, 0.2f, 1.f};
     s.Radius = 0.6f;
     s.Mass = 2.f;
-    s.UseGravity = true;
+    s.MaxLifeTime = 10.f;
     s.CameraQuake = 0.5f;
     s.RagdollForce = 150.f;
     s.LightIntensity = 8.f;
     s.LightRange = 10.f;
+    s.LightExplosionIntensity = 20.f;
+    s.LightExplosionRange = 25.f;
+    s.TerrainDust = true;
+    s.LaunchSound = SoundLibrary::FIREBALL_LAUNCH;
+    s.FlightSound = SoundLibrary::FIREBALL_FLIGHT;
+    s.ExplosionSound = SoundLibrary::FIREBALL_EXPLOSION;
     return s;
 }
 
@@ -99,7 +121,10 @@ inline ProjectileSettings MagicSpear() {
     s.Color = palette::ICE;
     s.TrailColor = palette::WHITE;
     s.Radius = 0.35f;
+    s.MaxLifeTime = 6.f;
     s.RagdollForce = 120.f;
+    s.LaunchSound = SoundLibrary::SPEAR_LAUNCH;
+    s.ExplosionSound = SoundLibrary::ICE_STRIKE;
     return s;
 }
 
@@ -109,10 +134,14 @@ inline ProjectileSettings Bolt() {
     s.Color = palette::LIGHTNING;
     s.TrailColor = palette::WHITE;
     s.Radius = 0.35f;
-    s.UseGravity = true;
+    s.MaxLifeTime = 4.f;  // it falls 100 units at 100 units per second
     s.CameraQuake = 0.15f;
     s.RagdollForce = 80.f;
     s.LightIntensity = 10.f;
+    s.LightExplosionIntensity = 25.f;
+    s.LightExplosionRange = 20.f;
+    s.TerrainDust = true;
+    s.ExplosionSound = SoundLibrary::BOLT_STRIKE;
     return s;
 }
 
@@ -122,6 +151,9 @@ inline ProjectileSettings IceSpearhead() {
     s.Color = palette::ICE;
     s.TrailColor = palette::WHITE;
     s.Radius = 0.8f;
+    s.CameraQuake = 0.05f;
+    s.UpdateDistance = 2.f;
+    s.LaunchSound = SoundLibrary::SPEAR_TRAVEL;  // loops until it leaves the terrain
     return s;
 }
 

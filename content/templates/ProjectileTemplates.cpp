@@ -3,11 +3,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/ContentMaterials.h"
+#include "content/audio/AudioSetup.h"
 #include "content/meshes/MeshBuilder.h"
 #include "content/meshes/Shapes.h"
 #include "content/templates/EffectTemplates.h"
-#include "content/templates/PooledWarmUpPlaceholder.h"
 #include "content/templates/ProjectileSettings.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Light.h"
@@ -17,6 +18,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "spells/GroundTraceProjectile.h"
+#include "spells/HomingProjectileScript.h"
+#include "spells/ProjectileScript.h"
 
 namespace velmora {
 
@@ -60,18 +64,27 @@ MeshPtr MissileMesh(const MissileSkinLook& look, float radius) {
 struct ProjectileParts {
     MeshPtr Look;
     ProjectileSettings Settings;
-    bool Trail = true;
-    bool Explosion = true;
-    bool Light = true;
-    int Layer = engine::Layers::Projectile;
+    bool Homing = false;
+    bool BigExplosion = false;  // the fireball's blast instead of sparks
 };
 
-// The shared body of every pooled projectile; the behaviour component comes last.
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
+    engine::GameObject* child = parent.GetWorld().CreateGameObject(name, &parent.GetTransform());
+    child->SetLayer(engine::Layers::Projectile);
+    return child;
+}
+
+void AddSound(engine::GameObject& object, std::string_view sound) {
+    if (!sound.empty()) AudioSetup::AddWorldSource(object, sound);
+}
+
+// Every physical spell projectile: look, collider, body, trail, explosion,
+// light, sounds, and the ProjectileScript that ties them together.
 void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts,
                      const ContentMaterials& materials) {
     const ProjectileSettings& s = parts.Settings;
-    engine::World& world = root.GetWorld();
-    root.SetLayer(parts.Layer);
+    ProjectileTemplates::ConfigureLayerCollisions(root.GetWorld().GetPhysics());
+    root.SetLayer(engine::Layers::Projectile);
 
     auto* renderer = root.AddComponent<engine::MeshRenderer>();
     renderer->Mesh = parts.Look;
@@ -80,43 +93,61 @@ void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts,
     collider->SetRadius(s.Radius);
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetMass(s.Mass);
-    body->SetUseGravity(s.UseGravity);
+    body->SetAutomaticContinuousCollision();  // missiles and bolts cross a metre or two per step
+    AddSound(root, s.LaunchSound);
 
-    if (parts.Trail) {
-        engine::GameObject* trail = world.CreateGameObject("Trail", &root.GetTransform());
-        trail->SetLayer(parts.Layer);
+    auto* projectile = root.AddComponent<ProjectileScript>();
+    projectile->MaxLifeTime = s.MaxLifeTime;
+    projectile->CameraQuake = s.CameraQuake;
+    projectile->RagdollForce = s.RagdollForce;
+    projectile->LightFlightIntensity = s.LightIntensity;
+    projectile->LightFlightRange = s.LightRange;
+    projectile->LightExplosionIntensity = s.LightExplosionIntensity;
+    projectile->LightExplosionRange = s.LightExplosionRange;
+
+    engine::GameObject* trail = Child(root, "Trail");
+    projectile->TrailParticles =
         EffectTemplates::AddParticles(*trail, EffectTemplates::Trail(s.TrailColor), materials.Particle);
-        auto* line = trail->AddComponent<engine::TrailRenderer>();
-        line->Time = 0.35f;
-        line->StartWidth = s.Radius * 1.5f;
-        line->StartColor = s.TrailColor;
-        line->EndColor = {s.TrailColor.r, s.TrailColor.g, s.TrailColor.b, 0.f};
-        line->Material = materials.Glow;
+    auto* line = trail->AddComponent<engine::TrailRenderer>();
+    line->Time = 0.35f;
+    line->StartWidth = s.Radius * 1.5f;
+    line->StartColor = s.TrailColor;
+    line->EndColor = {s.TrailColor.r, s.TrailColor.g, s.TrailColor.b, 0.f};
+    line->Material = materials.Glow;
+    AddSound(*trail, s.FlightSound);
+
+    engine::GameObject* explosion = Child(root, "Explosion");
+    EffectSettings burst =
+        parts.BigExplosion ? EffectTemplates::BlastFire() : EffectTemplates::ImpactSparks(s.Color);
+    burst.PlayOnAwake = false;
+    if (!parts.BigExplosion) burst.Burst = static_cast<int>(20.f + 40.f * s.Radius);
+    projectile->ExplosionParticles = EffectTemplates::AddParticles(*explosion, burst, materials.Particle);
+    AddSound(*explosion, s.ExplosionSound);
+
+    engine::GameObject* lightObject = Child(root, "Light");
+    auto* light = lightObject->AddComponent<engine::Light>();
+    light->Type = engine::LightTypeEnum::Point;
+    light->Color = s.Color;
+    light->Intensity = s.LightIntensity;
+    light->Range = s.LightRange;
+    projectile->Light = light;
+    if (s.TerrainDust) {
+        engine::GameObject* dust = Child(root, "TerrainHit");
+        EffectSettings puff = EffectTemplates::ImpactSparks(palette::DIRT_PATH);
+        puff.Name = "TerrainDust";
+        puff.PlayOnAwake = false;
+        puff.Gravity = 0.8f;
+        puff.Speed = 3.f;
+        puff.Size = 0.4f;
+        projectile->TerrainHitParticles = EffectTemplates::AddParticles(*dust, puff, materials.Particle);
     }
-    if (parts.Explosion) {
-        engine::GameObject* explosion = world.CreateGameObject("Explosion", &root.GetTransform());
-        explosion->SetLayer(engine::Layers::Projectile);
-        EffectSettings burst = EffectTemplates::ImpactSparks(s.Color);
-        burst.PlayOnAwake = false;
-        burst.Burst = static_cast<int>(20.f + 40.f * s.Radius);
-        EffectTemplates::AddParticles(*explosion, burst, materials.Particle);
-    }
-    if (parts.Light) {
-        engine::GameObject* lightObject = world.CreateGameObject("Light", &root.GetTransform());
-        auto* light = lightObject->AddComponent<engine::Light>();
-        light->Type = engine::LightTypeEnum::Point;
-        light->Color = s.Color;
-        light->Intensity = s.LightIntensity;
-        light->Range = s.LightRange;
-    }
+    if (parts.Homing) root.AddComponent<HomingProjectileScript>()->SpeedLimit = s.SpeedLimit;
 }
 
-engine::Template PooledTemplate(ProjectileParts parts, std::shared_ptr<const ContentMaterials> materials) {
+engine::Template PhysicalTemplate(ProjectileParts parts, std::shared_ptr<const ContentMaterials> materials) {
     std::string name = parts.Settings.Name;
-    return engine::Template(name, [parts, materials](engine::GameObject& root) {
-        BuildProjectile(root, parts, *materials);
-        root.AddComponent<PooledWarmUpPlaceholder>();
-    });
+    return engine::Template(
+        name, [parts, materials](engine::GameObject& root) { BuildProjectile(root, parts, *materials); });
 }
 
 }  // namespace
@@ -130,7 +161,8 @@ std::vector<engine::Template> ProjectileTemplates::MagicMissiles() const {
         ProjectileParts parts;
         parts.Settings = projectile_settings::MagicMissile(look);
         parts.Look = MissileMesh(look, parts.Settings.Radius);
-        missiles.push_back(PooledTemplate(parts, materials));
+        parts.Homing = true;
+        missiles.push_back(PhysicalTemplate(parts, materials));
     }
     return missiles;
 }
@@ -142,7 +174,8 @@ engine::Template ProjectileTemplates::Fireball() const {
     b.Append(*Shapes::Icosphere(parts.Settings.Radius, 1, parts.Settings.Color, 0.15f, 7));
     b.Append(*Shapes::Icosphere(parts.Settings.Radius * 0.7f, 1, parts.Settings.TrailColor, 0.2f, 11));
     parts.Look = b.Build("Fireball");
-    return PooledTemplate(parts, materials);
+    parts.BigExplosion = true;
+    return PhysicalTemplate(parts, materials);
 }
 
 engine::Template ProjectileTemplates::MagicSpear() const {
@@ -151,7 +184,7 @@ engine::Template ProjectileTemplates::MagicSpear() const {
     MeshBuilder b;
     b.Append(*Shapes::Crystal(0.22f, 2.2f, 6, parts.Settings.Color, 0.7f), At({0, 0, -1.5f}, {90, 0, 0}));
     parts.Look = b.Build("MagicSpear");
-    return PooledTemplate(parts, materials);
+    return PhysicalTemplate(parts, materials);
 }
 
 engine::Template ProjectileTemplates::Bolt() const {
@@ -163,20 +196,49 @@ engine::Template ProjectileTemplates::Bolt() const {
     b.Append(*Shapes::Crystal(0.14f, 1.0f, 4, parts.Settings.Color, 0.5f),
              At({-0.1f, 1.5f, 0}, {180, 0, -15}));
     parts.Look = b.Build("Bolt");
-    return PooledTemplate(parts, materials);
+    return PhysicalTemplate(parts, materials);
 }
 
 engine::Template ProjectileTemplates::IceSpearhead() const {
-    ProjectileParts parts;
-    parts.Settings = projectile_settings::IceSpearhead();
+    ProjectileSettings s = projectile_settings::IceSpearhead();
     MeshBuilder b;
     for (int i = 0; i < 5; ++i)
         b.Append(*Shapes::Crystal(0.25f, 1.2f + 0.25f * static_cast<float>(i % 3), 5, palette::ICE),
                  At({0.35f * static_cast<float>(i - 2), 0, -0.4f * static_cast<float>(i % 2)},
                     {-15.f * static_cast<float>(i - 2), 0, 0}));
-    parts.Look = b.Build("IceSpearhead");
-    parts.Light = false;
-    return PooledTemplate(parts, materials);
+    MeshPtr spikes = b.Build("IceSpearhead");
+    auto materials = this->materials;
+    // The spearhead itself races high above the field; what the player sees is
+    // its ground effect, the ice spikes and frost gliding from strike to strike.
+    return engine::Template(s.Name, [s, spikes, materials](engine::GameObject& root) {
+        root.SetLayer(engine::Layers::Projectile);
+        AddSound(root, s.LaunchSound);
+        auto* spearhead = root.AddComponent<GroundTraceProjectile>();
+        spearhead->UpdateDistance = s.UpdateDistance;
+        spearhead->CameraQuake = s.CameraQuake;
+
+        engine::GameObject* effect = Child(root, "Effect");
+        EffectSettings frost = EffectTemplates::Trail(s.TrailColor);
+        frost.Name = "IceSpearheadFrost";
+        frost.Rate = 60.f;
+        frost.Lifetime = 0.8f;
+        frost.Speed = 1.5f;
+        frost.Size = 0.5f;
+        frost.Radius = s.Radius;
+        frost.Gravity = -0.05f;
+        spearhead->Effect = EffectTemplates::AddParticles(*effect, frost, materials->Particle);
+        auto* look = effect->AddComponent<engine::MeshRenderer>();
+        look->Mesh = spikes;
+        look->SetSharedMaterial(materials->Glow);
+    });
+}
+
+void ProjectileTemplates::ConfigureLayerCollisions(engine::PhysicsWorld& physics) {
+    for (int layer = 0; layer < engine::Layers::Count; ++layer) {
+        bool solid = layer == engine::Layers::Terrain || layer == engine::Layers::Building ||
+                     layer == engine::Layers::Creature;
+        physics.IgnoreLayerCollision(engine::Layers::Projectile, layer, !solid);
+    }
 }
 
 }  // namespace velmora

@@ -1,8 +1,14 @@
 #pragma once
 // Services of the device the game runs on: opening a web page, the share sheet,
-// quitting. The default implementation records the requests (headless, tests);
-// the window backend replaces it with one that acts.
+// quitting. This default records the requests (headless, tests); the window
+// backend's SdlPlatform also acts on them.
+//
+// Only web addresses are opened: "http://" or "https://" (any case) followed by
+// a host, with no spaces or control characters. Anything else (a file, a
+// program's own scheme, an empty string) is refused with a warning in the log
+// and neither recorded nor opened.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -11,19 +17,24 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    virtual void OpenURL(const std::string& url) { openedUrls.push_back(url); }
-    // Shows the share sheet; `onClosed` semantics are the caller's (the game
-    // counts a share when the sheet was shown).
-    virtual void Share(const std::string& subject, const std::string& text) {
-        shares.push_back(subject + "\n" + text);
-    }
+    // Opens `url` in the system browser, when it is a web address.
+    void OpenURL(const std::string& url);
+    // Shows the share sheet (the game counts a share when the sheet was shown,
+    // whatever the player does with it).
+    void Share(const std::string& subject, const std::string& text);
     virtual void Quit() { quitRequested = true; }
 
     bool QuitRequested() const { return quitRequested; }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
     const std::vector<std::string>& Shares() const { return shares; }
 
+    static bool IsWebAddress(std::string_view url);
+
 protected:
+    // What a platform does beyond recording: `url` has been checked.
+    virtual void OpenWebPage(const std::string& url) {}
+    virtual void ShowShareSheet(const std::string& subject, const std::string& text) {}
+
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     std::vector<std::string> shares;

@@ -95,6 +95,26 @@ glm::mat3 RectTransform::LocalToCanvas() const {
            Scale2({scale.x, scale.y});
 }
 
+glm::mat4 RectTransform::LocalToWorldSpace() const {
+    const glm::mat3 m = LocalToCanvas();
+    // The 2D affine map set into the canvas's x-y plane.
+    glm::mat4 planar(1.f);
+    planar[0] = glm::vec4(m[0][0], m[0][1], 0.f, 0.f);
+    planar[1] = glm::vec4(m[1][0], m[1][1], 0.f, 0.f);
+    planar[3] = glm::vec4(m[2][0], m[2][1], 0.f, 1.f);
+    const Canvas* canvas = GetCanvas();
+    return canvas && canvas->IsWorldSpace() ? canvas->CanvasToWorld() * planar : planar;
+}
+
+void RectTransform::GetWorldCorners(glm::vec3 corners[4]) const {
+    const Rect local = LocalRect();
+    const glm::mat4 m = LocalToWorldSpace();
+    const glm::vec2 points[4] = {
+        local.min, {local.min.x, local.max.y}, local.max, {local.max.x, local.min.y}};
+    for (int i = 0; i < 4; ++i)
+        corners[i] = glm::vec3(m * glm::vec4(points[i], 0.f, 1.f));
+}
+
 Rect RectTransform::ScreenRect() const {
     Rect local = LocalRect();
     glm::mat3 m = LocalToCanvas();

@@ -5,7 +5,9 @@
 // relative to the anchor point, in canvas units), and its local scale and
 // z-rotation apply about the pivot.
 #include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/scene/Component.h"
 
@@ -40,7 +42,13 @@ public:
     Rect LocalRect() const;
     // From local space to canvas space (canvas units, origin bottom left).
     glm::mat3 LocalToCanvas() const;
-    // The element's rectangle on the screen, in pixels (axis-aligned bounds).
+    // On a world-space canvas: from local space to world space, and the
+    // rectangle's corners in the world (bottom left, top left, top right,
+    // bottom right). Elsewhere the canvas plane is taken to stand at the origin.
+    glm::mat4 LocalToWorldSpace() const;
+    void GetWorldCorners(glm::vec3 corners[4]) const;
+    // The element's rectangle on the screen, in pixels (axis-aligned bounds;
+    // meaningless on a world-space canvas, which no pointer reaches).
     Rect ScreenRect() const;
     // The pivot's screen position in pixels.
     glm::vec2 ScreenPosition() const;

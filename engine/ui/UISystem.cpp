@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -32,25 +33,57 @@ void CollectFrom(GameObject& g, std::vector<Graphic*>& out) {
     for (auto& c : g.Components())
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->Enabled())
             out.push_back(graphic);
-    for (int i = 0; i < g.GetTransform().ChildCount(); ++i)
-        CollectFrom(g.GetTransform().GetChild(i)->GetGameObject(), out);
+    for (int i = 0; i < g.GetTransform().ChildCount(); ++i) {
+        GameObject& child = g.GetTransform().GetChild(i)->GetGameObject();
+        // A canvas inside that draws on its own is collected with the others.
+        if (const Canvas* inner = child.GetComponent<Canvas>(); inner && inner->OverrideSorting) continue;
+        CollectFrom(child, out);
+    }
 }
 
 }  // namespace
 
-std::vector<Graphic*> UISystem::CollectGraphics() {
+std::vector<Canvas*> UISystem::DrawingCanvases() {
     std::vector<Canvas*> canvases;
     for (auto& scene : world.GetScenes().LoadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())
-            for (Canvas* c : root->GetComponentsInChildren<Canvas>()) {
-                // Nested canvases draw with their outermost canvas.
-                Transform* p = c->GetTransform().Parent();
-                if (!p || !p->GetGameObject().GetComponentInParent<Canvas>()) canvases.push_back(c);
-            }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortingOrder < b->SortingOrder; });
+            for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+                if (c->Enabled() && c->GetGameObject().ActiveInHierarchy() && c->IsRootForDrawing())
+                    canvases.push_back(c);
+    return canvases;
+}
+
+std::vector<Canvas*> UISystem::ScreenCanvases() {
+    std::vector<Canvas*> canvases = DrawingCanvases();
+    std::erase_if(canvases, [](const Canvas* c) { return c->IsWorldSpace(); });
+    // A canvas's place: after the camera it draws with, or after every camera.
+    const std::vector<Camera*> cameras = Camera::AllCameras(world);
+    auto place = [&](const Canvas* c) {
+        const Camera* camera = c->DrawingCamera();
+        auto at = std::find(cameras.begin(), cameras.end(), camera);
+        return camera && at != cameras.end() ? static_cast<int>(at - cameras.begin())
+                                             : static_cast<int>(cameras.size());
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        int pa = place(a), pb = place(b);
+        return pa != pb ? pa < pb : a->SortingOrder < b->SortingOrder;
+    });
+    return canvases;
+}
+
+std::vector<Canvas*> UISystem::WorldCanvases() {
+    std::vector<Canvas*> canvases = DrawingCanvases();
+    std::erase_if(canvases, [](const Canvas* c) { return !c->IsWorldSpace(); });
+    return canvases;
+}
+
+void UISystem::CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out) {
+    CollectFrom(canvas.GetGameObject(), out);
+}
+
+std::vector<Graphic*> UISystem::CollectGraphics() {
     std::vector<Graphic*> out;
-    for (Canvas* c : canvases)
+    for (Canvas* c : ScreenCanvases())
         CollectFrom(c->GetGameObject(), out);
     for (size_t i = 0; i < out.size(); ++i)
         out[i]->drawIndex = static_cast<int>(i);

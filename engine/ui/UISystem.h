@@ -15,6 +15,7 @@ namespace engine {
 class World;
 class GameObject;
 class Graphic;
+class Canvas;
 
 class UISystem {
 public:
@@ -23,9 +24,18 @@ public:
     void Route(const std::vector<PointerEvent>& events);
     // The topmost raycast target under a screen point, or nullptr.
     GameObject* Raycast(glm::vec2 screenPosition);
-    // Every visible graphic in draw order (canvases by sorting order, then
-    // hierarchy order).
+    // Every canvas that draws on its own (see Canvas.h), world-space ones
+    // excluded, in draw order: those drawn with a camera in the cameras' order
+    // (Camera::AllCameras), then the overlays; by sorting order within each.
+    std::vector<Canvas*> ScreenCanvases();
+    // Every active world-space canvas that draws on its own.
+    std::vector<Canvas*> WorldCanvases();
+    // Every visible graphic of the screen-space canvases in draw order (the
+    // canvases' order above, then hierarchy order).
     std::vector<Graphic*> CollectGraphics();
+    // The visible graphics of one canvas in hierarchy order, without those of
+    // canvases inside it that draw on their own. Appends to `out`.
+    static void CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out);
 
 private:
     struct Press {
@@ -34,6 +44,8 @@ private:
         Handle<GameObject> clickTarget;
         glm::vec2 pressPosition;
     };
+    std::vector<Canvas*> DrawingCanvases();
+
     World& world;
     std::vector<Press> presses;
 };

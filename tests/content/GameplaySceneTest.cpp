@@ -104,6 +104,7 @@ TEST(GameplayScene, EveryPooledTemplateBuildsAPoolableBody) {
         engine::GameObject* object = content.Services().Instantiate(source, nullptr);
         ASSERT_NE(object, nullptr);
         EXPECT_NE(object->GetComponent<IPoolable>(), nullptr) << source.Name();
+        if (source == ui.GroundTraceProjectileTemplate) continue;  // it moves itself, with no body
         EXPECT_NE(object->GetComponent<engine::Collider>(), nullptr) << source.Name();
         EXPECT_NE(object->GetComponent<engine::Rigidbody>(), nullptr) << source.Name();
     }

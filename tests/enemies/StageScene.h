@@ -93,6 +93,7 @@ public:
                                engine::Template("Smoke", [](engine::GameObject& root) {
                                    root.AddComponent<engine::ParticleSystem>()->Looping = false;
                                }));
+        realDirectDamageOf = EnemyTower::DirectDamageOf;
         EnemyTower::DirectDamageOf = [](const engine::GameObject& object) {
             auto* projectile = object.GetComponent<TestProjectile>();
             return projectile ? projectile->DirectDamage : -1.f;
@@ -111,8 +112,9 @@ public:
 
     ~StageScene() {
         Resources::Clear();
-        EnemyTower::DirectDamageOf = nullptr;
+        EnemyTower::DirectDamageOf = realDirectDamageOf;
     }
+    std::function<float(const engine::GameObject&)> realDirectDamageOf;
 
     // ---- driving -------------------------------------------------------------
 

@@ -8,6 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/IPoolable.h"
+#include "core/ObjectPool.h"
+#include "core/PoolTypeEnum.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "engine/render/Camera.h"
@@ -51,11 +54,16 @@ public:
     }
     void KillOne(Enemy& enemy) { enemy.TakeDamage(1e7f, 0.f, enemy.GetTransform().Position()); }
 
-    // Kills whatever comes until the stage is won (the last wave cleared).
-    void WinStage(int limit = 60 * 240) {
+    // Kills whatever comes until the stage is won (the last wave cleared). With
+    // `dropManaBalls` false the mana balls the kills throw are taken away before
+    // they reach the orb, so that the profile's mana is the victory's alone.
+    void WinStage(int limit = 60 * 240, bool dropManaBalls = true) {
         for (int frames = 0; !Controller()->AwaitingRestart && frames < limit; ++frames) {
             for (Enemy* enemy : LivingEnemies())
                 KillOne(*enemy);
+            if (!dropManaBalls)
+                for (IPoolable* ball : Service<ObjectPool>().GetAllActive(PoolTypeEnum::ManaBall))
+                    ball->Deactivate();
             Tick();
         }
         ASSERT_TRUE(Controller()->AwaitingRestart) << "the stage should be won by now";

@@ -27,7 +27,7 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     game.StartStage();
     game.Profile().Mana = 2;
     game.Profile().TakeDamage(50.f);  // half the crystal's health: 3 mana
-    game.WinStage();
+    game.WinStage(60 * 240, /*dropManaBalls=*/false);
     GameController& flow = *game.Controller();
     engine::Handle<GameController> controller(&flow);
 

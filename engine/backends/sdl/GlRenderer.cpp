@@ -21,6 +21,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -62,11 +64,6 @@ GlRenderer::~GlRenderer() {
         if (*vao) gl.DeleteVertexArrays(1, vao);
     for (GLuint* vbo : {&effectVbo, &skyVbo})
         if (*vbo) gl.DeleteBuffers(1, vbo);
-}
-
-bool GlRenderer::DrawsOverUI(const Camera& camera) {
-    const uint32_t overUI = Layers::Bit(Layers::OverUI);
-    return (camera.CullingMask & overUI) != 0 && (camera.CullingMask & ~overUI) == 0;
 }
 
 bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::string& boldFontPath,
@@ -158,17 +155,43 @@ void GlRenderer::Render(World& world, int width, int height) {
     gl.ClearColor(0.f, 0.f, 0.f, 1.f);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    const std::vector<Camera*> cameras = Camera::AllCameras(world);
-    for (Camera* camera : cameras)
-        if (camera->IsActiveAndEnabled() && !DrawsOverUI(*camera)) DrawCamera(world, *camera, width, height);
-    stats.UIDrawCalls = ui.Draw(world, sprites, fonts, width, height);
-    stats.UIQuads = ui.LastQuadCount();
+    ui.BeginFrame();
+    screenCanvases = world.GetUI().ScreenCanvases();
+    worldCanvases = world.GetUI().WorldCanvases();
+    for (Camera* camera : Camera::AllCameras(world)) {
+        if (!camera->IsActiveAndEnabled()) continue;
+        DrawCamera(world, *camera, width, height);
+        DrawScreenCanvases(world, camera, width, height);
+    }
+    DrawScreenCanvases(world, nullptr, width, height);
+    stats.UIQuads = ui.QuadCount();
     stats.DrawCalls += stats.UIDrawCalls;
-    for (Camera* camera : cameras)
-        if (camera->IsActiveAndEnabled() && DrawsOverUI(*camera)) DrawCamera(world, *camera, width, height);
 
     for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
         ++stats.GlErrors;
+}
+
+// ---------------------------------------------------------------- interface
+
+// The screen-space canvases drawn right after `camera` (null: the overlays), as one batch.
+void GlRenderer::DrawScreenCanvases(World& world, const Camera* camera, int width, int height) {
+    graphics.clear();
+    for (Canvas* canvas : screenCanvases)
+        if (canvas->DrawingCamera() == camera) UISystem::CollectGraphics(*canvas, graphics);
+    if (graphics.empty()) return;
+    stats.UIDrawCalls += ui.DrawScreen(world, graphics, sprites, fonts, width, height);
+}
+
+void GlRenderer::DrawWorldCanvas(World& world, Canvas& canvas, const View& view) {
+    graphics.clear();
+    UISystem::CollectGraphics(canvas, graphics);
+    int calls = ui.DrawWorld(world, graphics, view.ViewProjection, sprites, fonts, view.Width, view.Height);
+    stats.UIDrawCalls += calls;
+    // The interface's program and state are its own; the see-through pass goes on after it.
+    current = Program::Count;
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------- cameras
@@ -182,6 +205,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     view.Right = t.Right();
     view.Up = t.Up();
     view.CullingMask = camera.CullingMask;
+    view.Width = width;
+    view.Height = height;
     // Frustum planes (inward normals) straight from the clip transform.
     const glm::mat4 m = glm::transpose(view.ViewProjection);
     view.Planes[0] = m[3] + m[0];
@@ -231,6 +256,9 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
                 break;
             case EffectKind::Line:
                 DrawLine(*static_cast<const LineRenderer*>(item.Component), view);
+                break;
+            case EffectKind::Canvas:
+                DrawWorldCanvas(world, *worldCanvases[static_cast<size_t>(item.Index)], view);
                 break;
         }
     }
@@ -406,6 +434,18 @@ void GlRenderer::Collect(World& world, const View& view) {
             glm::vec3 mid = (line->WorldPosition(0) + line->WorldPosition(line->PositionCount() - 1)) * 0.5f;
             transparent.push_back({EffectKind::Line, distanceTo(mid), 0, line});
         }
+    for (size_t i = 0; i < worldCanvases.size(); ++i) {
+        const Canvas& canvas = *worldCanvases[i];
+        if (!sees(canvas)) continue;
+        // The canvas's whole rectangle, as a box, against the view.
+        const glm::mat4 toWorld = canvas.CanvasToWorld();
+        const glm::vec2 size = canvas.ReferenceSize;
+        glm::vec3 min, max;
+        WorldBox(toWorld, glm::vec3(0.f), glm::vec3(size, 0.f), min, max);
+        if (!Visible(view, min, max)) continue;
+        const glm::vec3 center = glm::vec3(toWorld * glm::vec4(size * 0.5f, 0.f, 1.f));
+        transparent.push_back({EffectKind::Canvas, distanceTo(center), static_cast<int>(i), &canvas});
+    }
     std::stable_sort(
         transparent.begin(), transparent.end(),
         [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });

@@ -1,13 +1,14 @@
 #pragma once
 // Private to the window backend. Draws one frame of a world with OpenGL ES 3:
 //
-//   Cameras, by Depth: the ones that draw the world under the interface, then
-//   the interface (every canvas), then the cameras whose culling mask holds the
-//   "OverUI" layer and nothing else, which draw over the interface (the 3D
-//   previews and cards shown in front of the menus).
+//   Every enabled camera by Depth, each followed by the screen-space canvases
+//   drawn with it (so the cameras after it draw over that interface: the 3D
+//   previews, chests and cards shown in front of the menus); then the overlay
+//   canvases over everything (see Canvas.h).
 //   For each camera: its clear (sky gradient, solid colour or depth only);
 //   opaque meshes grouped by shader; decals on the terrain; then everything
-//   transparent (see-through meshes, particles, trails, lines) back to front.
+//   transparent (see-through meshes, particles, trails, lines, world-space
+//   canvases) back to front.
 //
 // Lighting: the first directional light is the sun, over a soft sky/ground
 // ambient; up to MAX_POINT_LIGHTS point lights nearest to the camera add to it.
@@ -40,6 +41,8 @@ class ParticleSystem;
 class TrailRenderer;
 class LineRenderer;
 class DecalProjector;
+class Canvas;
+class Graphic;
 
 class GlRenderer {
 public:
@@ -57,9 +60,6 @@ public:
     void Render(World& world, int width, int height);
     const RenderStats& Stats() const { return stats; }
 
-    // Whether a camera draws over the interface rather than under it.
-    static bool DrawsOverUI(const Camera& camera);
-
 private:
     enum class Program { Lit, Unlit, Dissolve, Shield, Decal, Count };
     struct MeshItem {
@@ -69,7 +69,7 @@ private:
         Program Kind;
         float Distance;
     };
-    enum class EffectKind { Mesh, Particles, Trail, Line };
+    enum class EffectKind { Mesh, Particles, Trail, Line, Canvas };
     struct TransparentItem {
         EffectKind Kind;
         float Distance;
@@ -82,6 +82,7 @@ private:
         glm::vec3 Right{1.f, 0.f, 0.f}, Up{0.f, 1.f, 0.f};
         glm::vec4 Planes[6];
         uint32_t CullingMask = 0;
+        int Width = 1, Height = 1;
     };
     struct ProgramSlots {
         GlShader Shader;
@@ -105,6 +106,8 @@ private:
     void DrawParticles(const ParticleSystem& system, const View& view);
     void DrawTrail(const TrailRenderer& trail, const View& view);
     void DrawLine(const LineRenderer& line, const View& view);
+    void DrawWorldCanvas(World& world, Canvas& canvas, const View& view);
+    void DrawScreenCanvases(World& world, const Camera* camera, int width, int height);
     void DrawRibbon(const Material* material, const View& view);
     void DrawEffectVertices(const Material* material, GLenum mode, int shape);
     void UseProgram(Program kind);
@@ -134,6 +137,10 @@ private:
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;
+    // The frame's canvases: screen-space ones in draw order, and world-space ones.
+    std::vector<Canvas*> screenCanvases;
+    std::vector<Canvas*> worldCanvases;
+    std::vector<Graphic*> graphics;
     std::vector<EffectVertex> effectVertices;
     struct RibbonPoint {
         glm::vec3 Position;

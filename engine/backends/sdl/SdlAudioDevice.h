@@ -3,10 +3,12 @@
 // frame is queued on the device (SDL_QueueAudio), which plays it on its own
 // thread; nothing of the game runs there.
 //
-// Opening tries SDL's default driver first; when that fails (ALSA without a
-// card, say) it falls back to SDL's "dummy" driver, which keeps real-time
-// pacing with no sound. When nothing opens, Open logs why and returns null, and
-// the game goes on silent with the null device.
+// Opening uses the driver SDL_AUDIODRIVER names, or else tries SDL's drivers in
+// SDL's order, leaving out those that need a sound card when the machine has
+// none (ALSA would print its own failures on standard error). When nothing
+// opens it falls back, with one warning, to SDL's "dummy" driver, which keeps
+// real-time pacing with no sound. When not even that opens, Open logs why and
+// returns null, and the game goes on silent with the null device.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,6 +27,8 @@ public:
     static constexpr int PRIME_FRAMES = 1600;  // 33 ms
 
     static std::unique_ptr<SdlAudioDevice> Open();
+    // Whether the machine has a sound card (ALSA's or OSS's device nodes).
+    static bool HasSoundCard();
     ~SdlAudioDevice() override;
 
     std::string_view Name() const override { return name; }

@@ -10,9 +10,9 @@
 //   engine::RunFrames(world, window, -1);          // until the window closes
 //   window.SaveScreenshot(world, "shot.png");      // the current frame as a PNG
 //
-// Drawing order: cameras by Depth, except that a camera whose culling mask
-// holds the "OverUI" layer and nothing else draws after the interface (the 3D
-// previews shown over the menus); every other camera draws before it.
+// Drawing order: cameras by Depth, each followed by the canvases drawn with it
+// ("screen space - camera"), then the overlay canvases over everything;
+// world-space canvases draw inside the cameras that see them (see Canvas.h).
 //
 // F11 toggles fullscreen. Opening fails with a clear message (never a crash)
 // when there is no display or no usable GL. SDL's "offscreen" video driver,

@@ -72,20 +72,42 @@ uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
 
+// Bright close to a point light and falling smoothly to nothing at its range.
+float Falloff(float dist, float range) {
+    float t = dist / max(range, 1e-4);
+    float window = clamp(1.0 - t * t * t * t, 0.0, 1.0);
+    return window * window / (1.0 + 16.0 * t * t);
+}
+
+// Light beyond the knee is eased towards a limit, hue kept, so that strong glows
+// tint what they light instead of bleaching it; daylight stays below the knee.
+vec3 Shoulder(vec3 light) {
+    const float KNEE = 1.3;
+    const float ROOM = 0.7;
+    float m = max(light.r, max(light.g, light.b));
+    if (m <= KNEE) return light;
+    float over = m - KNEE;
+    return light * ((KNEE + ROOM * over / (over + ROOM)) / m);
+}
+
 vec3 Lighting(vec3 n) {
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uSunColor * max(dot(n, -uSunDirection), 0.0);
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
         vec3 d = uPointPositionRange[i].xyz - vWorld;
-        float r = uPointPositionRange[i].w;
         float dist = length(d);
-        float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
         // Wrapped so that a glow also lights what faces away from it a little.
         float facing = 0.3 + 0.7 * max(dot(n, d / max(dist, 1e-4)), 0.0);
-        light += uPointColor[i] * (x * x * facing);
+        light += uPointColor[i] * (Falloff(dist, uPointPositionRange[i].w) * facing);
     }
-    return light;
+    return Shoulder(light);
+}
+
+// A lit colour past full brightness is scaled back whole rather than clipped
+// per channel, so it keeps its hue instead of turning white.
+vec3 KeepHue(vec3 color) {
+    return color / max(1.0, max(color.r, max(color.g, color.b)));
 }
 #endif
 
@@ -137,7 +159,7 @@ void main() {
         mark = vec4(1.0, 1.0, 1.0, 1.0 - smoothstep(0.55, 1.0, rim));
     }
     mark *= uDecalColor;
-    fragColor = vec4(mark.rgb * Lighting(n), mark.a);
+    fragColor = vec4(KeepHue(mark.rgb * Lighting(n)), mark.a);
 #elif defined(SHIELD)
     vec3 view = normalize(uCameraPosition - vWorld);
     float fresnel = pow(1.0 - abs(dot(n, view)), 3.0);
@@ -167,7 +189,7 @@ void main() {
     float edge = (1.0 - smoothstep(threshold, threshold + 0.08, noise)) * step(0.001, uDissolve);
 #endif
 #ifdef LIT
-    vec3 color = base.rgb * Lighting(n);
+    vec3 color = KeepHue(base.rgb * Lighting(n));
 #else
     vec3 color = base.rgb;
 #endif
@@ -251,13 +273,15 @@ void main() {
 }
 )";
 
+// aPosition: screen pixels for screen-space canvases (uToClip maps them to the
+// screen), world space for world-space ones (uToClip is the camera's view-projection).
 const char* const UI_VS = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLocal;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in vec4 aParams;
-uniform vec2 uScreenSize;
+uniform mat4 uToClip;
 out vec2 vUV;
 out vec2 vLocal;
 out vec4 vColor;
@@ -267,7 +291,7 @@ void main() {
     vLocal = aLocal;
     vColor = aColor;
     vParams = aParams;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = uToClip * vec4(aPosition, 1.0);
 }
 )";
 

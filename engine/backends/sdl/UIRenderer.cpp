@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/backends/sdl/ShaderSources.h"
 #include "engine/backends/sdl/SpriteAtlas.h"
 #include "engine/scene/GameObject.h"
@@ -27,11 +30,13 @@ void PackColor(glm::vec4 c, uint8_t out[4]) {
         out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
 }
 
-// Canvas units of the element's local space to screen pixels.
-glm::mat3 ToPixels(const RectTransform& rect, float scaleFactor) {
-    glm::mat3 scale(1.f);
-    scale[0][0] = scale[1][1] = scaleFactor;
-    return scale * rect.LocalToCanvas();
+// The 2D affine map of the canvas plane as a 4x4 one (z kept).
+glm::mat4 Planar(const glm::mat3& m) {
+    glm::mat4 out(1.f);
+    out[0] = glm::vec4(m[0][0], m[0][1], 0.f, 0.f);
+    out[1] = glm::vec4(m[1][0], m[1][1], 0.f, 0.f);
+    out[3] = glm::vec4(m[2][0], m[2][1], 0.f, 1.f);
+    return out;
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ bool UIRenderer::Init(bool desktop, std::string& error) {
     shader.Use();
     gl.Uniform1i(shader.Uniform("uSprites"), 0);
     gl.Uniform1i(shader.Uniform("uGlyphs"), 1);
-    screenSizeLocation = shader.Uniform("uScreenSize");
+    toClipLocation = shader.Uniform("uToClip");
     timeLocation = shader.Uniform("uTime");
 
     std::vector<uint16_t> indices;
@@ -71,7 +76,7 @@ bool UIRenderer::Init(bool desktop, std::string& error) {
         gl.EnableVertexAttribArray(index);
         gl.VertexAttribPointer(index, size, type, normalized, stride, reinterpret_cast<const void*>(offset));
     };
-    attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, Position));
+    attribute(0, 3, GL_FLOAT, GL_FALSE, offsetof(Vertex, Position));
     attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, UV));
     attribute(2, 2, GL_FLOAT, GL_FALSE, offsetof(Vertex, Local));
     attribute(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(Vertex, Color));
@@ -81,20 +86,41 @@ bool UIRenderer::Init(bool desktop, std::string& error) {
     return true;
 }
 
-int UIRenderer::Draw(World& world, SpriteAtlas& sprites, FontAtlas& fonts, int width, int height) {
-    drawCalls = 0;
-    quadCount = 0;
-    std::vector<Graphic*> graphics = world.GetUI().CollectGraphics();
-    if (graphics.empty()) return 0;
+int UIRenderer::DrawScreen(World& world, const std::vector<Graphic*>& graphics, SpriteAtlas& sprites,
+                           FontAtlas& fonts, int width, int height) {
+    const glm::mat4 pixelsToClip =
+        glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
+    return Draw(world, graphics, false, pixelsToClip, sprites, fonts, width, height);
+}
 
-    gl.Viewport(0, 0, width, height);
-    gl.Disable(GL_DEPTH_TEST);
+int UIRenderer::DrawWorld(World& world, const std::vector<Graphic*>& graphics,
+                          const glm::mat4& viewProjection, SpriteAtlas& sprites, FontAtlas& fonts, int width,
+                          int height) {
+    return Draw(world, graphics, true, viewProjection, sprites, fonts, width, height);
+}
+
+int UIRenderer::Draw(World& world, const std::vector<Graphic*>& graphics, bool inWorld, const glm::mat4& clip,
+                     SpriteAtlas& sprites, FontAtlas& fonts, int width, int height) {
+    drawCalls = 0;
+    if (graphics.empty()) return 0;
+    worldSpace = inWorld;
+    toClip = clip;
+    viewport = {static_cast<float>(width), static_cast<float>(height)};
+
+    if (worldSpace) {
+        // Behind what stands in front of it; the canvas's own layers by painting order.
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+    } else {
+        gl.Viewport(0, 0, width, height);
+        gl.Disable(GL_DEPTH_TEST);
+    }
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader.Use();
-    gl.Uniform2f(screenSizeLocation, static_cast<float>(width), static_cast<float>(height));
+    gl.UniformMatrix4fv(toClipLocation, 1, GL_FALSE, glm::value_ptr(toClip));
     gl.Uniform1f(timeLocation, static_cast<float>(std::fmod(world.GetTime().UnscaledTime(), 1000.0)));
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, fonts.Texture());
@@ -115,7 +141,16 @@ int UIRenderer::Draw(World& world, SpriteAtlas& sprites, FontAtlas& fonts, int w
     gl.BindVertexArray(0);
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
+    if (worldSpace) gl.DepthFunc(GL_LESS);
     return drawCalls;
+}
+
+glm::mat4 UIRenderer::ToOutput(const Graphic& graphic) const {
+    const RectTransform* rect = graphic.GetRect();
+    if (worldSpace) return rect->LocalToWorldSpace();
+    // Canvas units to screen pixels.
+    const glm::mat4 scale = glm::scale(glm::mat4(1.f), glm::vec3(rect->GetCanvas()->ScaleFactor()));
+    return scale * Planar(rect->LocalToCanvas());
 }
 
 void UIRenderer::UsePage(int wanted, SpriteAtlas& sprites) {
@@ -136,7 +171,7 @@ void UIRenderer::Flush() {
     vertices.clear();
 }
 
-void UIRenderer::Quad(const glm::mat3& toPixels, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
+void UIRenderer::Quad(const glm::mat4& toOutput, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
                       glm::vec2 uvMax, glm::vec2 localMin, glm::vec2 localMax, const uint8_t color[4],
                       const float params[4]) {
     if (vertices.size() / 4 >= static_cast<size_t>(MAX_QUADS)) Flush();
@@ -144,10 +179,11 @@ void UIRenderer::Quad(const glm::mat3& toPixels, glm::vec2 min, glm::vec2 max, g
     const glm::vec2 uvs[4] = {uvMin, {uvMax.x, uvMin.y}, uvMax, {uvMin.x, uvMax.y}};
     const glm::vec2 locals[4] = {localMin, {localMax.x, localMin.y}, localMax, {localMin.x, localMax.y}};
     for (int i = 0; i < 4; ++i) {
-        glm::vec3 p = toPixels * glm::vec3(corners[i], 1.f);
+        glm::vec4 p = toOutput * glm::vec4(corners[i], 0.f, 1.f);
         Vertex v;
         v.Position[0] = p.x;
         v.Position[1] = p.y;
+        v.Position[2] = p.z;
         v.UV[0] = uvs[i].x;
         v.UV[1] = uvs[i].y;
         v.Local[0] = locals[i].x;
@@ -195,10 +231,10 @@ void UIRenderer::AddImage(const Image& image, SpriteAtlas& sprites) {
     }
     const float params[4] = {static_cast<float>(flags), amount, std::max(0.f, image.Dissolve),
                              size.x / size.y};
-    const glm::mat3 toPixels = ToPixels(*rect, canvas->ScaleFactor());
+    const glm::mat4 toOutput = ToOutput(image);
 
     if (frame.Border <= 0.f || image.Type != ImageTypeEnum::Simple) {
-        Quad(toPixels, local.min, local.max, frame.UvMin, frame.UvMax, {0.f, 0.f}, {1.f, 1.f}, color, params);
+        Quad(toOutput, local.min, local.max, frame.UvMin, frame.UvMax, {0.f, 0.f}, {1.f, 1.f}, color, params);
         return;
     }
     // Nine-sliced: corners one sprite pixel per canvas unit, shrunk to fit small rectangles.
@@ -216,7 +252,7 @@ void UIRenderer::AddImage(const Image& image, SpriteAtlas& sprites) {
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             glm::vec2 lmin{(xs[i] - local.min.x) / size.x, (ys[j] - local.min.y) / size.y};
             glm::vec2 lmax{(xs[i + 1] - local.min.x) / size.x, (ys[j + 1] - local.min.y) / size.y};
-            Quad(toPixels, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
+            Quad(toOutput, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
                  lmin, lmax, color, params);
         }
 }
@@ -227,10 +263,23 @@ void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
     if (!rect || !canvas || text.Color.a <= 0.f || text.Value.empty() || text.FontSize <= 0.f ||
         !fonts.Ready())
         return;
-    const glm::mat3 toPixels = ToPixels(*rect, canvas->ScaleFactor());
-    // Rasterise at the size the text shows on screen, scale and all.
-    float screenScale =
-        std::sqrt(std::abs(toPixels[0][0] * toPixels[1][1] - toPixels[0][1] * toPixels[1][0]));
+    const glm::mat4 toOutput = ToOutput(text);
+    // Rasterise at the size the text shows on screen, scale, distance and all:
+    // how large its em square lands on the screen about the rectangle's centre.
+    const Rect box = rect->LocalRect();
+    auto onScreen = [&](glm::vec2 p, glm::vec2& pixel) {
+        glm::vec4 c = toClip * toOutput * glm::vec4(p, 0.f, 1.f);
+        if (c.w <= 1e-6f) return false;
+        pixel = glm::vec2(c) / c.w * viewport * 0.5f;
+        return true;
+    };
+    glm::vec2 origin, alongX, alongY;
+    const glm::vec2 center = box.Center();
+    if (!onScreen(center, origin) || !onScreen(center + glm::vec2(text.FontSize, 0.f), alongX) ||
+        !onScreen(center + glm::vec2(0.f, text.FontSize), alongY))
+        return;
+    const glm::vec2 ex = alongX - origin, ey = alongY - origin;
+    float screenScale = std::sqrt(std::abs(ex.x * ey.y - ex.y * ey.x)) / text.FontSize;
     if (screenScale <= 1e-4f) return;
     int pixelSize = static_cast<int>(std::lround(text.FontSize * screenScale));
     if (pixelSize < 2) return;
@@ -256,8 +305,8 @@ void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
                                                        : local.Center().x - width * 0.5f;
         for (int q = line.FirstQuad; q < line.FirstQuad + line.QuadCount; ++q) {
             const FontAtlas::GlyphQuad& g = layout.Quads[static_cast<size_t>(q)];
-            glm::vec2 origin{x, baseline};
-            Quad(toPixels, origin + g.Min * unitsPerPixel, origin + g.Max * unitsPerPixel, g.UvMin, g.UvMax,
+            glm::vec2 pen{x, baseline};
+            Quad(toOutput, pen + g.Min * unitsPerPixel, pen + g.Max * unitsPerPixel, g.UvMin, g.UvMax,
                  {0.f, 0.f}, {1.f, 1.f}, color, params);
         }
         baseline -= lineHeight;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -101,4 +104,37 @@ TEST(SdlAudioDeviceTest, UnusableDriverFallsBackToDummy) {
     std::vector<float> silence(2 * 800, 0.f);
     device->Submit(silence.data(), 800);
     EXPECT_GT(device->QueuedFrames(), 0);
+}
+
+// Without a sound card (as on a server or in a container) the card drivers are
+// never tried: the device falls back to the dummy driver with one warning of
+// ours, and nothing else lands on standard error.
+TEST(SdlAudioDeviceTest, WithoutASoundCardItFallsBackQuietly) {
+    if (SdlAudioDevice::HasSoundCard()) GTEST_SKIP() << "this machine has a sound card";
+    unsetenv("SDL_AUDIODRIVER");
+    ScopedEnv noServer("PULSE_SERVER", "unix:/nonexistent/velmora-test");  // no sound server either
+    char path[] = "/tmp/velmora-stderr-XXXXXX";
+    int capture = mkstemp(path);
+    ASSERT_GE(capture, 0);
+    fflush(stderr);
+    int saved = dup(2);
+    dup2(capture, 2);
+    std::unique_ptr<SdlAudioDevice> device;
+    LogCapture log;
+    device = SdlAudioDevice::Open();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::ifstream in(path);
+    std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    close(capture);
+    std::remove(path);
+
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Driver(), "dummy");
+    EXPECT_EQ(printed, "");
+    int warnings = 0;
+    for (const std::string& line : log.Lines())
+        warnings += line.rfind("Audio: the sound device did not open", 0) == 0;
+    EXPECT_EQ(warnings, 1);
 }

@@ -175,7 +175,7 @@ TEST_F(SdlBackendTest, FacesWoundClockwiseFromTheFrontShowAndTheirBacksAreCulled
     EXPECT_TRUE(Near(glm::vec3(0.f))(picture.At(away.x, away.y)));
 }
 
-TEST_F(SdlBackendTest, CamerasOfTheOverUILayerAloneDrawOverTheInterface) {
+TEST_F(SdlBackendTest, CanvasesDrawWithTheirCameraUnderLaterCamerasAndOverlaysOverEveryCamera) {
     World world;
     SdlBackend backend(Settings());
     ASSERT_TRUE(backend.Open(world)) << backend.Error();
@@ -185,26 +185,92 @@ TEST_F(SdlBackendTest, CamerasOfTheOverUILayerAloneDrawOverTheInterface) {
     over->CullingMask = Layers::Bit(Layers::OverUI);
     over->ClearFlags = CameraClearFlagsEnum::DepthOnly;
     over->Depth = 1.f;
-    // A high-depth camera that sees more than OverUI still draws under the interface.
-    Camera* high = AddCamera(world, {0.f, 0.f, -10.f});
-    high->CullingMask = Layers::Bit(Layers::Creature) | Layers::Bit(Layers::OverUI);
-    high->ClearFlags = CameraClearFlagsEnum::DepthOnly;
-    high->Depth = 5.f;
-    AddMesh(world, Box(glm::vec3(1.f)), {-3.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));  // world
+    AddMesh(world, Box(glm::vec3(1.f)), {-3.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));  // the world
     AddMesh(world, Box(glm::vec3(1.f)), {3.f, 0.f, 0.f}, Unlit({0.f, 1.f, 0.f, 1.f}),
-            Layers::OverUI);  // preview
-    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 2.f, 0.f}, Unlit({1.f, 1.f, 0.f, 1.f}), Layers::Creature);
+            Layers::OverUI);  // a chest over the interface
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 2.5f, 0.f}, Unlit({1.f, 1.f, 0.f, 1.f}),
+            Layers::OverUI);  // a chest under the result box
+    // The interface, drawn with the main camera, covers the screen in blue.
     GameObject* canvas = AddCanvas(world);
+    auto* screen = canvas->GetComponent<Canvas>();
+    screen->RenderMode = CanvasRenderModeEnum::ScreenSpaceCamera;
+    screen->WorldCamera = main;
     auto* cover = world.CreateGameObject("Cover", &canvas->GetTransform());
     cover->AddComponent<RectTransform>()->Stretch();
     cover->AddComponent<Image>()->Color = {0.f, 0.f, 1.f, 1.f};
+    // Inside it, an overlay of its own: the result box, white, over the upper chest.
+    GameObject* boxCanvas = world.CreateGameObject("ResultCanvas", &canvas->GetTransform());
+    boxCanvas->AddComponent<RectTransform>()->Stretch();
+    boxCanvas->AddComponent<Canvas>()->OverrideSorting = true;
+    glm::ivec2 upper = Pixel(*main, {0.f, 2.5f, -1.f});
+    const float toCanvas = 1080.f / 720.f;
+    auto* box = AddElement(world, boxCanvas, glm::vec2(upper) * toCanvas - glm::vec2(60.f), {120.f, 120.f})
+                    ->AddComponent<Image>();
+    box->Color = glm::vec4(1.f);
 
     Picture picture = Render(world, backend);
-    glm::ivec2 world_ = Pixel(*main, {-3.f, 0.f, -1.f}), preview = Pixel(*main, {3.f, 0.f, -1.f}),
-               creature = Pixel(*main, {0.f, 2.f, -1.f});
-    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(world_.x, world_.y)));
-    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(picture.At(preview.x, preview.y)));
-    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(creature.x, creature.y)));
+    glm::ivec2 inWorld = Pixel(*main, {-3.f, 0.f, -1.f}), chest = Pixel(*main, {3.f, 0.f, -1.f});
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(inWorld.x, inWorld.y)));   // the interface over the world
+    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(picture.At(chest.x, chest.y)));       // the later camera over it
+    EXPECT_TRUE(Near(glm::vec3(1.f))(picture.At(upper.x, upper.y)));        // the overlay over that
+    EXPECT_TRUE(Near({1.f, 1.f, 0.f})(picture.At(upper.x + 55, upper.y)));  // the chest beside the box
+
+    // With its camera off, the interface draws as an overlay, over the chests too.
+    main->SetEnabled(false);
+    picture = Render(world, backend);
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(chest.x, chest.y)));
+    EXPECT_TRUE(Near(glm::vec3(1.f))(picture.At(upper.x, upper.y)));
+}
+
+TEST_F(SdlBackendTest, WorldSpaceCanvasesDrawOnTheirObjectHiddenByWhatStandsInFront) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    camera->CullingMask = Layers::ALL & ~Layers::Bit(Layers::Creature);
+    // A red card, 4 x 6 units, and on its front a face 400 x 600 canvas units.
+    AddMesh(world, Box({2.f, 3.f, 0.1f}), {0.f, 0.f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
+    auto addFace = [&](glm::vec3 position, int layer) {
+        GameObject* face = world.CreateGameObject("Face");
+        face->SetLayer(layer);
+        face->GetTransform().SetPosition(position);
+        face->GetTransform().SetLocalScale(glm::vec3(0.01f));
+        auto* canvas = face->AddComponent<Canvas>();
+        canvas->RenderMode = CanvasRenderModeEnum::WorldSpace;
+        canvas->ReferenceSize = {400.f, 600.f};
+        return face;
+    };
+    GameObject* face = addFace({0.f, 0.f, -0.11f}, 0);
+    auto* left = AddElement(world, face, {0.f, 0.f}, {200.f, 600.f})->AddComponent<Image>();
+    left->Color = {0.f, 1.f, 0.f, 1.f};
+    auto* title = AddElement(world, face, {220.f, 400.f}, {170.f, 150.f})->AddComponent<Text>();
+    title->Value = "Up";
+    title->FontSize = 120.f;
+    // A blue box in front of the face's lower left; another face behind the card; one the camera does not
+    // see.
+    AddMesh(world, Box({0.5f, 0.5f, 0.1f}), {-1.f, -2.f, -2.f}, Unlit({0.f, 0.f, 1.f, 1.f}));
+    GameObject* hidden = addFace({0.f, 0.f, 0.5f}, 0);
+    AddElement(world, hidden, {200.f, 0.f}, {200.f, 600.f})->AddComponent<Image>()->Color = glm::vec4(1.f);
+    GameObject* unseen = addFace({0.f, 0.f, -0.2f}, Layers::Creature);
+    AddElement(world, unseen, {200.f, 0.f}, {200.f, 150.f})->AddComponent<Image>()->Color = glm::vec4(1.f);
+
+    Picture picture = Render(world, backend);
+    // The face's left half on the card's left, the card itself on its right.
+    glm::ivec2 onLeft = Pixel(*camera, {-1.f, 1.f, -0.11f}), onRight = Pixel(*camera, {1.f, -2.5f, -0.11f});
+    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(picture.At(onLeft.x, onLeft.y)));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(picture.At(onRight.x, onRight.y)));
+    // In front of the face, the box hides it.
+    glm::ivec2 blocked = Pixel(*camera, {-1.f, -2.f, -2.1f});
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(picture.At(blocked.x, blocked.y)));
+    // The text's white stays in its rectangle's projection, on the card's right half.
+    glm::vec3 corners[4];
+    title->GetRect()->GetWorldCorners(corners);
+    glm::ivec2 low = Pixel(*camera, corners[0]), high = Pixel(*camera, corners[2]);
+    const auto white = Near(glm::vec3(1.f), 0.2f);
+    int inside = picture.Count(low.x, low.y, high.x, high.y, white);
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(picture.Count(0, 0, 1280, 720, white), inside);  // neither the hidden face nor the unseen one
+    EXPECT_GE(backend.Stats().UIDrawCalls, 1);
 }
 
 struct FillCase {
@@ -396,6 +462,45 @@ TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone
     EXPECT_EQ(picture.Count(a.x, a.y, b.x, b.y, [](glm::vec3 c) { return c.r + c.g + c.b > 0.1f; }),
               (b.x - a.x) * (b.y - a.y))
         << "whole at its own shown value";
+}
+
+TEST_F(SdlBackendTest, PointLightsFadeSmoothlyToNothingAtTheirRangeAndTintWithoutBleaching) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 14.f, 0.f}, {90.f, 0.f, 0.f});  // looking straight down
+    AddMesh(world, Box({12.f, 0.1f, 12.f}), {0.f, -0.1f, 0.f}, Lit({0.3f, 0.6f, 0.3f, 1.f}));
+    // A glow far too strong for its surroundings, a unit above the floor.
+    GameObject* glow = world.CreateGameObject("Glow");
+    glow->GetTransform().SetPosition({0.f, 1.f, 0.f});
+    auto* light = glow->AddComponent<Light>();
+    light->Color = {1.f, 0.9f, 0.6f, 1.f};
+    light->Intensity = 25.f;
+    light->Range = 6.f;
+
+    Picture picture = Render(world, backend);
+    // The floor's brightness at a distance from the point under the light.
+    auto at = [&](float x) {
+        glm::ivec2 p = Pixel(*camera, {x, 0.f, 0.f});
+        return picture.At(p.x, p.y);
+    };
+    auto brightness = [](glm::vec3 c) { return c.r + c.g + c.b; };
+    // Under the light the floor is bright and still green, not white.
+    glm::vec3 under = at(0.f);
+    EXPECT_TRUE(Dominant(1, 0.15f)(under)) << under.r << " " << under.g << " " << under.b;
+    EXPECT_LT(std::min(under.r, under.b), 0.75f);
+    EXPECT_GT(brightness(under), brightness(at(9.f)) * 1.5f);
+
+    // A light of a sensible strength: dimmer with every step away, with no edge where its reach ends.
+    light->Intensity = 3.f;
+    picture = Render(world, backend);
+    float previous = brightness(at(0.f));
+    for (float x : {1.f, 2.f, 3.f, 4.f, 5.f}) {
+        EXPECT_LT(brightness(at(x)), previous) << "at " << x;
+        previous = brightness(at(x));
+    }
+    EXPECT_LT(brightness(at(5.8f)) - brightness(at(9.f)), 0.03f);
+    EXPECT_NEAR(brightness(at(6.5f)), brightness(at(9.f)), 2.f / 255.f);
 }
 
 TEST_F(SdlBackendTest, TransparentSurfacesBlendBackToFront) {

@@ -1,0 +1,213 @@
+// The real game in the window under a private Xvfb: the main menu and a moment
+// of a stage are drawn, saved as PNG and read back, and the picture is checked
+// where the game says things are (the crystal through the main camera, the
+// menu's start button and the HUD's bars through their rects).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/GameApp.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/GameController.h"
+#include "flow/UIHolder.h"
+#include "spells/CrystalController.h"
+
+namespace velmora {
+namespace {
+
+using windowtest::Picture;
+
+// Heights above the crystal mesh's origin at which the checks look at it: the
+// menu camera is close; in play the missiles' burst crosses the gem's lower half.
+constexpr float MENU_CRYSTAL_PROBE = 1.f;
+constexpr float STAGE_CRYSTAL_PROBE = 2.5f;
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (windowtest::Xvfb::Installed()) server = std::make_unique<windowtest::Xvfb>();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
+        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        app = std::make_unique<GameApp>(GameAppSettings{.Seed = 3}, std::make_unique<engine::MemoryStore>());
+        engine::SdlBackendSettings settings;
+        settings.FixedFrameTime = app->Settings().FrameTime;
+        settings.Multisample = 0;
+        backend = std::make_unique<engine::SdlBackend>(settings);
+        ASSERT_TRUE(backend->Open(app->World())) << backend->Error();
+        ASSERT_TRUE(app->Boot());
+    }
+
+    Picture Shot(const char* name) {
+        windowtest::TempPng png;
+        EXPECT_TRUE(backend->SaveScreenshot(app->World(), png.Path)) << backend->Error();
+        // VELMORA_TEST_SHOTS=dir keeps a copy of each picture to look at.
+        if (const char* dir = std::getenv("VELMORA_TEST_SHOTS"))
+            backend->SaveScreenshot(app->World(), std::string(dir) + "/game-" + name + ".png");
+        EXPECT_EQ(backend->Stats().GlErrors, 0);
+        return Picture::Load(png.Path);
+    }
+
+    GameController& Controller() {
+        return *app->World().Find("GameController")->GetComponent<GameController>();
+    }
+
+    // Share of the pixels in a box around `centre` that pass `test`.
+    template <class Test>
+    static float Share(const Picture& picture, glm::ivec2 centre, int half, Test test) {
+        int n = picture.Count(centre.x - half, centre.y - half, centre.x + half, centre.y + half, test);
+        return static_cast<float>(n) / static_cast<float>(4 * half * half);
+    }
+
+    // The crystal's core, where the main camera sees it.
+    glm::ivec2 CrystalOnScreen(float probeHeight) {
+        GameController& controller = Controller();
+        EXPECT_TRUE(controller.Crystal);
+        EXPECT_TRUE(controller.MainCamera);
+        glm::vec3 core = controller.Crystal->CrystalMesh->GetTransform().Position();
+        glm::vec3 s = controller.MainCamera->WorldToScreenPoint(core + glm::vec3(0.f, probeHeight, 0.f));
+        EXPECT_GT(s.z, 0.f) << "the crystal should be in front of the camera";
+        return {static_cast<int>(s.x), static_cast<int>(s.y)};
+    }
+
+    // Share of the pixels in a box around `centre` that changed between two pictures.
+    static float Changed(const Picture& before, const Picture& after, glm::ivec2 centre, int half) {
+        int n = 0;
+        for (int y = centre.y - half; y < centre.y + half; ++y)
+            for (int x = centre.x - half; x < centre.x + half; ++x)
+                if (glm::length(before.At(x, y) - after.At(x, y)) > 0.15f) ++n;
+        return static_cast<float>(n) / static_cast<float>(4 * half * half);
+    }
+
+    // The same moment drawn again with `hide` switched off and time stopped, so
+    // that only what was hidden changes.
+    Picture ShotWithout(const char* name, const std::vector<engine::GameObject*>& hide) {
+        app->World().GetTime().SetTimeScale(0.f);
+        for (engine::GameObject* object : hide)
+            object->SetActive(false);
+        app->RunFrames(*backend, 1);
+        return Shot(name);
+    }
+
+    static glm::ivec2 Centre(const engine::Graphic& graphic) {
+        return glm::ivec2(graphic.GetRect()->ScreenRect().Center());
+    }
+
+    static inline std::unique_ptr<windowtest::Xvfb> server;
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<engine::SdlBackend> backend;
+};
+
+// The crystal is cold blue-violet against the warm ground and the sky: blue leads.
+bool CrystalBlue(glm::vec3 c) {
+    return c.b > c.r + 0.1f && c.b > c.g;
+}
+
+TEST_F(GameWindowTest, MainMenuShowsTheTitleTheStartButtonAndTheCrystal) {
+    app->RunFrames(*backend, 200);
+    UIHolder& ui = *Controller().UI;
+    ASSERT_TRUE(ui.MainMenu->ActiveInHierarchy()) << "the menu should be up by now";
+
+    Picture picture = Shot("menu");
+    ASSERT_EQ(picture.Width, 1280);
+    ASSERT_EQ(picture.Height, 720);
+    EXPECT_GT(picture.DistinctColors(), 200) << "a finished scene, not a blank or flat frame";
+
+    // The start button: its own colour fills the middle of its rect, and its
+    // label's light text sits in it.
+    ASSERT_TRUE(ui.NewGameText);
+    engine::Text& label = *ui.NewGameText;
+    EXPECT_EQ(label.Value, "Begin");
+    engine::GameObject& buttonObject = label.GetTransform().Parent()->GetGameObject();
+    auto* buttonImage = buttonObject.GetComponent<engine::Image>();
+    ASSERT_NE(buttonImage, nullptr);
+    engine::Rect button = buttonImage->GetRect()->ScreenRect();
+    glm::vec3 fill(buttonImage->Color);
+    const int left = static_cast<int>(button.min.x) + 6, bottom = static_cast<int>(button.min.y) + 4;
+    EXPECT_GT(Share(picture, {left + 10, bottom + 10}, 6, windowtest::Near(fill, 0.15f)), 0.8f);
+    glm::ivec2 text = Centre(label);
+    EXPECT_GT(picture.Count(text.x - 60, text.y - 15, text.x + 60, text.y + 15,
+                            [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+              100);
+
+    glm::ivec2 crystal = CrystalOnScreen(MENU_CRYSTAL_PROBE);
+    EXPECT_GT(Share(picture, crystal, 8, CrystalBlue), 0.5f);
+    Picture without = ShotWithout("menu-no-crystal", {Controller().Crystal->CrystalMesh.Get()});
+    EXPECT_GT(Changed(picture, without, crystal, 8), 0.5f) << "the crystal is what is drawn there";
+    EXPECT_LT(Changed(picture, without, Centre(*buttonImage), 8), 0.05f);
+}
+
+TEST_F(GameWindowTest, StageShowsTheHudTheCrystalAndTheMarchingEnemies) {
+    std::ostringstream out, err;
+    Autoplay bot(*app, AutoplaySettings{.Stages = 1, .MaxFrames = 700}, backend.get());
+    ASSERT_EQ(bot.Run(out, err), 0) << err.str();
+    GameController& controller = Controller();
+    UIHolder& ui = *controller.UI;
+    ASSERT_TRUE(ui.InGameUI->ActiveInHierarchy()) << "the stage should be under way";
+
+    Picture picture = Shot("stage");
+    EXPECT_GT(picture.DistinctColors(), 200);
+
+    // Full health: the bar is green where its filled rect is.
+    glm::ivec2 health = Centre(*ui.HealthBar);
+    EXPECT_GT(Share(picture, health, 6, windowtest::Dominant(1)), 0.9f);
+    // The wave counter's white digits.
+    EXPECT_EQ(ui.WaveText->Value, "1/2");
+    glm::ivec2 wave = Centre(*ui.WaveText);
+    EXPECT_GT(picture.Count(wave.x - 50, wave.y - 25, wave.x + 50, wave.y + 25,
+                            [](glm::vec3 c) { return c.r > 0.9f && c.g > 0.9f && c.b > 0.9f; }),
+              80);
+    // The mana bar: blue leads.
+    glm::ivec2 mana = Centre(*ui.ManaBar);
+    EXPECT_GT(Share(picture, mana, 4, windowtest::Dominant(2, 0.1f)), 0.8f);
+
+    glm::ivec2 crystal = CrystalOnScreen(STAGE_CRYSTAL_PROBE);
+    EXPECT_GT(Share(picture, crystal, 8, CrystalBlue), 0.5f);
+
+    // An enemy on the road in view: hiding it (and the crystal) changes the
+    // picture where the camera projects them, and nowhere on the HUD.
+    engine::GameObject* walker = nullptr;
+    glm::ivec2 walkerOnScreen{0};
+    for (engine::GameObject* root :
+         {controller.EnemyManager->runnersRoot.Get(), controller.EnemyManager->shootersRoot.Get()}) {
+        if (!root || walker) continue;
+        for (int i = 0; i < root->GetTransform().ChildCount() && !walker; ++i) {
+            engine::GameObject& enemy = root->GetTransform().GetChild(i)->GetGameObject();
+            auto* alive = enemy.GetComponent<Enemy>();
+            if (!enemy.ActiveInHierarchy() || !alive || alive->Dead) continue;
+            glm::vec3 s = controller.MainCamera->WorldToScreenPoint(enemy.GetTransform().Position() +
+                                                                    glm::vec3(0.f, 1.f, 0.f));
+            if (s.z > 0.f && s.z < 60.f && s.x > 200.f && s.x < 1080.f && s.y > 250.f && s.y < 600.f) {
+                walker = &enemy;
+                walkerOnScreen = {static_cast<int>(s.x), static_cast<int>(s.y)};
+            }
+        }
+    }
+    ASSERT_NE(walker, nullptr) << "an enemy should be marching within 60 units of the camera";
+    Picture without = ShotWithout("stage-hidden", {walker, controller.Crystal->CrystalMesh.Get()});
+    EXPECT_GT(Changed(picture, without, walkerOnScreen, 3), 0.3f) << "the enemy is drawn where it walks";
+    EXPECT_GT(Changed(picture, without, crystal, 8), 0.5f) << "the crystal is what is drawn there";
+    EXPECT_LT(Changed(picture, without, health, 6), 0.05f);
+}
+
+}  // namespace
+}  // namespace velmora
