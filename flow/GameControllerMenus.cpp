@@ -24,6 +24,8 @@
 #include "flow/GameController.h"
 #include "flow/Hider.h"
 #include "flow/UIHolder.h"
+#include "menus/SkinMenuController.h"
+#include "menus/UpgradeMenuController.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "spells/CameraRotationController.h"
@@ -117,6 +119,7 @@ void GameController::ShowMenu() {
     }
 
     engine::Log::Info("Filling upgrade menu view");
+    if (velmora::UpgradeMenuController* upgrades = UpgradeMenuController.Get()) upgrades->FillView();
     UpdateSkillLocks();
     UpdateStageNumber();
 }
@@ -130,6 +133,7 @@ void GameController::ReshowMenu() {
     SlideOut(HidersIn(ui->InGameUI, true));
 
     SetNewGameText();
+    if (velmora::UpgradeMenuController* upgrades = UpgradeMenuController.Get()) upgrades->FillView();
     // The menu places the camera itself: no look joystick here.
     if (CameraRotationController* look = CameraRotation.Get()) look->SetEnabled(false);
 
@@ -341,18 +345,22 @@ void GameController::FadePauseOverlay(float from, float to, bool switchOffAtEnd)
 
 void GameController::ShowUpgradeMenu() {
     if (UIHolder* ui = UI.Get()) SlideOut(HidersIn(ui->MainMenu, false));
+    if (velmora::UpgradeMenuController* upgrades = UpgradeMenuController.Get()) upgrades->Show();
 }
 
 void GameController::HideUpgradeMenu() {
     if (UIHolder* ui = UI.Get()) SlideBack(HidersIn(ui->MainMenu, false));
+    if (velmora::UpgradeMenuController* upgrades = UpgradeMenuController.Get()) upgrades->Hide();
 }
 
 void GameController::ShowSkinMenu() {
     if (UIHolder* ui = UI.Get()) SlideOut(HidersIn(ui->MainMenu, false));
+    if (velmora::SkinMenuController* skins = SkinMenuController.Get()) skins->Show();
 }
 
 void GameController::HideSkinMenu() {
     if (UIHolder* ui = UI.Get()) SlideBack(HidersIn(ui->MainMenu, false));
+    if (velmora::SkinMenuController* skins = SkinMenuController.Get()) skins->Hide();
 }
 
 void GameController::OpenOptionsMenu() {

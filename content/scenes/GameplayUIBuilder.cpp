@@ -4,7 +4,9 @@
 
 #include "content/GameContent.h"
 #include "content/meshes/Palette.h"
+#include "content/scenes/SkinMenuBuilder.h"
 #include "content/scenes/UIBuilder.h"
+#include "content/scenes/UpgradeMenuBuilder.h"
 #include "content/ui/FlowControls.h"
 #include "content/ui/JoystickSprites.h"
 #include "core/ClickCatcher.h"
@@ -23,6 +25,8 @@
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
+#include "menus/SkinMenuController.h"
+#include "menus/UpgradeMenuController.h"
 #include "spells/CameraRotationController.h"
 
 namespace velmora {
@@ -384,6 +388,8 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
     HudBuilder(ui, *holder, controller).Build(canvas);
     BuildPause(ui, *holder, canvas);
     BuildMainMenu(ui, *holder, controller, canvas);
+    controller.UpgradeMenuController = UpgradeMenuBuilder::Build(world, *canvas, controller);
+    controller.SkinMenuController = SkinMenuBuilder::Build(ui, *holder, controller, canvas);
     BuildLoadingScreen(ui, *holder, canvas);
     // Every button clicks audibly (the spell buttons' own sounds come with their selection).
     for (engine::Button* button : canvas->GetComponentsInChildren<engine::Button>(true)) {

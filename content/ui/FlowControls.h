@@ -1,9 +1,9 @@
 #pragma once
 // Binds the controls of the gameplay interface that drive the game flow: the
 // main menu's start button, the HUD's pause button and the pause menu's resume
-// button. The upgrade, skin and options buttons stay unbound until their menus
-// are in the scene: sliding the main menu away with nothing to come back from
-// would strand the player.
+// button. The upgrade and skin menus bind their own buttons when they are built;
+// the options button stays unbound until its menu is in the scene: sliding the
+// main menu away with nothing to come back from would strand the player.
 namespace velmora {
 
 class GameController;
