@@ -12,6 +12,7 @@
 #include "content/meshes/Palette.h"
 #include "content/templates/LootSettings.h"
 #include "content/templates/ProjectileSettings.h"
+#include "content/ui/DigitStrokes.h"
 #include "content/ui/InterfaceSpritesPaint.h"
 #include "engine/render/SpriteRegistry.h"
 #include "profile/SkinStore.h"
@@ -209,37 +210,10 @@ void PaintCrystalIcon(uint32_t* px, int w, int h) {
     CrystalSymbol(paint, {paint.Center(), paint.H() * 0.46f}, {Grey(1.f), Grey(0.82f), Grey(0.6f)});
 }
 
-// Seven segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
-    static constexpr std::array<const char*, 10> SEGMENTS{"abcdef", "bc",     "abged", "abgcd",   "fgbc",
-                                                          "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     Paint paint(px, w, h);
-    const float l = 22.f, r = paint.W() - 22.f, t = 20.f, b = paint.H() - 20.f, m = paint.H() * 0.5f;
-    std::vector<std::array<vec2, 2>> strokes;
-    for (const char* s = SEGMENTS[static_cast<size_t>(digit)]; *s; ++s)
-        switch (*s) {
-            case 'a':
-                strokes.push_back({vec2{l, t}, vec2{r, t}});
-                break;
-            case 'b':
-                strokes.push_back({vec2{r, t}, vec2{r, m}});
-                break;
-            case 'c':
-                strokes.push_back({vec2{r, m}, vec2{r, b}});
-                break;
-            case 'd':
-                strokes.push_back({vec2{l, b}, vec2{r, b}});
-                break;
-            case 'e':
-                strokes.push_back({vec2{l, m}, vec2{l, b}});
-                break;
-            case 'f':
-                strokes.push_back({vec2{l, t}, vec2{l, m}});
-                break;
-            case 'g':
-                strokes.push_back({vec2{l, m}, vec2{r, m}});
-                break;
-        }
+    const float t = 20.f, b = paint.H() - 20.f;
+    const std::vector<DigitStroke> strokes = SevenSegmentStrokes(digit, 22.f, paint.W() - 22.f, t, b);
     auto sdf = [&](vec2 p) {
         float d = 1e9f;
         for (const auto& s : strokes)

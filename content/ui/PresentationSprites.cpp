@@ -10,6 +10,7 @@
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 
+#include "content/ui/DigitStrokes.h"
 #include "engine/render/SpriteRegistry.h"
 
 namespace velmora {
@@ -229,38 +230,10 @@ void PaintWaveCaption(uint32_t* px, int w, int h) {
     }
 }
 
-// Seven segments: a top, b upper right, c lower right, d bottom, e lower left, f upper left, g middle.
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
-    static constexpr std::array<const char*, 10> SEGMENTS{"abcdef", "bc",     "abged", "abgcd",   "fgbc",
-                                                          "afgcd",  "afgedc", "abc",   "abcdefg", "abcdfg"};
     Painter paint(px, w, h);
-    float l = 22.f, r = static_cast<float>(w) - 22.f, t = 20.f, b = static_cast<float>(h) - 20.f,
-          m = h * 0.5f;
-    Strokes strokes;
-    for (const char* s = SEGMENTS[static_cast<size_t>(digit)]; *s; ++s)
-        switch (*s) {
-            case 'a':
-                strokes.push_back({vec2{l, t}, vec2{r, t}});
-                break;
-            case 'b':
-                strokes.push_back({vec2{r, t}, vec2{r, m}});
-                break;
-            case 'c':
-                strokes.push_back({vec2{r, m}, vec2{r, b}});
-                break;
-            case 'd':
-                strokes.push_back({vec2{l, b}, vec2{r, b}});
-                break;
-            case 'e':
-                strokes.push_back({vec2{l, m}, vec2{l, b}});
-                break;
-            case 'f':
-                strokes.push_back({vec2{l, t}, vec2{l, m}});
-                break;
-            case 'g':
-                strokes.push_back({vec2{l, m}, vec2{r, m}});
-                break;
-        }
+    Strokes strokes =
+        SevenSegmentStrokes(digit, 22.f, static_cast<float>(w) - 22.f, 20.f, static_cast<float>(h) - 20.f);
     PaintStrokes(paint, strokes, {0, 0}, {1, 1}, 10.f, 1.f);
 }
 
