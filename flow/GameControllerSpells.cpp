@@ -160,8 +160,16 @@ void GameController::SelectMagicMissile() {
 }
 
 void GameController::SelectFireball() {
+    SelectManaSpell(SkillEnum::FireBall);
+}
+
+void GameController::SelectMagicSpear() {
+    SelectManaSpell(SkillEnum::MagicSpear);
+}
+
+void GameController::SelectManaSpell(SkillEnum skill) {
     UIHolder* ui = UI.Get();
-    if (ui && ui->SelectedSkill == SkillEnum::FireBall) {
+    if (ui && ui->SelectedSkill == skill) {
         SelectSkill(SkillEnum::MagicMissile, true);  // the button toggles back
         return;
     }
@@ -169,20 +177,7 @@ void GameController::SelectFireball() {
         NoManaShake();
         return;
     }
-    SelectSkill(SkillEnum::FireBall, true);
-}
-
-void GameController::SelectMagicSpear() {
-    UIHolder* ui = UI.Get();
-    if (ui && ui->SelectedSkill == SkillEnum::MagicSpear) {
-        SelectSkill(SkillEnum::MagicMissile, true);
-        return;
-    }
-    if (_playerService->Mana <= 0) {
-        NoManaShake();
-        return;
-    }
-    SelectSkill(SkillEnum::MagicSpear, true);
+    SelectSkill(skill, true);
 }
 
 void GameController::SelectRockFall() {
