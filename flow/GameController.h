@@ -11,7 +11,7 @@
 //   GameControllerChests.cpp    chests gained in a stage and opened in the summary
 //   GameControllerDevKeys.cpp   the development keys
 //   GameControllerSpells.cpp    spell selection, cooldowns, aiming and launches
-//   (sharing joins as it is built)
+//   GameControllerSharing.cpp   sharing, night unlock, consent, contact links, summary video
 #include <array>
 #include <functional>
 #include <memory>
@@ -56,6 +56,7 @@ class ObjectPool;
 class SkinStore;
 class ProjectileScript;
 class CameraRotationController;
+enum class ShowResultEnum;
 
 struct PlayerDamagedEvent;
 struct PlayerHealedEvent;
@@ -327,6 +328,29 @@ public:
     // The HUD's camera joystick (enabled at stage start, disabled in the menus).
     engine::Handle<velmora::CameraRotationController> CameraRotation;
 
+    // ---- sharing, consent and the summary's video (GameControllerSharing.cpp) ----
+
+    static constexpr const char* SHARE_SUBJECT = "Velmora";
+    static constexpr const char* SHARE_TEXT = "Check out this awesome game!";
+    // The store pages the share message links to (deployment settings).
+    std::string AndroidStoreLink = "https://play.google.com/store/apps/details?id=com.tolvane.velmora";
+    std::string IosStoreLink = "https://apps.apple.com/app/velmora/id1500000000";
+    // Opens the share sheet and counts the share (whether or not the player completes
+    // it); with `swapScene` the environment button's step follows at once.
+    void ShareGame(bool swapScene);
+    // The environment button: swaps day and night once unlocked, else shows the share
+    // popup with the shares still missing (`shared`: the popup is already up).
+    void ChangeScene(bool shared);
+    // The options panel's consent switch: turns consent off, or asks for it.
+    void ShowAdsTargetingConsentPopup();
+    // The summary's video button: the rewarded video with consent, else the consent question.
+    void WatchGameOverAd();
+    // The video's end: slow motion again; a finished video doubles the stage gold.
+    void SeenGameOverAd(ShowResultEnum showResult);
+    void SeenGameOverAd(bool finished);
+    // The share message: the line, then the Android and the iOS store pages.
+    std::string ShareMessage() const;
+
     // ---- development keys (GameControllerDevKeys.cpp) ----
 
     // G, D, M and W, tested every frame while this is on.
@@ -384,6 +408,19 @@ private:
 
     // One bolt of a bolt fall over `ground`.
     void ReleaseBolt(glm::vec3 ground);
+    // The fireball's and the spear's button: toggles back to the missile, and
+    // needs a mana point to select.
+    void SelectManaSpell(SkillEnum skill);
+
+    // ---- sharing and consent: private ----
+
+    // Slides the consent switch's knob to consent on or off (0.2 s, whole units, game time).
+    void MoveConsentKnob(bool consent);
+    // Stores the answer through the ad controller (which also tells the network), or alone without one.
+    void StoreConsent(bool consent);
+    engine::Tween consentKnobTween;
+    // Set while the summary's video plays: only its first end is the video's result.
+    bool awaitingGameOverAd = false;
 
     // ---- development keys: private ----
 

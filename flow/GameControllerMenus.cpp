@@ -21,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "flow/AudioController.h"
+#include "flow/ContactMenuController.h"
 #include "flow/GameController.h"
 #include "flow/Hider.h"
 #include "flow/UIHolder.h"
@@ -366,7 +367,11 @@ void GameController::HideSkinMenu() {
 void GameController::OpenOptionsMenu() {
     UIHolder* ui = UI.Get();
     if (!ui) return;
+    velmora::ContactMenuController* options = ContactMenuController.Get();
+    if (!options) return;  // nothing to come back from: the main menu stays
+    options->GetGameObject().SetActive(true);
     FadePauseOverlay(0.f, OPTIONS_OVERLAY_ALPHA, false);
+    SlideIn(options->GetGameObject().GetComponentsInChildren<Hider>(true));
     SlideOut(HidersIn(ui->MainMenu, false));
 }
 
@@ -374,6 +379,8 @@ void GameController::CloseOptionsMenu() {
     UIHolder* ui = UI.Get();
     if (!ui) return;
     FadePauseOverlay(-1.f, 0.f, true);
+    if (velmora::ContactMenuController* options = ContactMenuController.Get())
+        SlideOut(options->GetGameObject().GetComponentsInChildren<Hider>(true));
     SlideBack(HidersIn(ui->MainMenu, false));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdsController.h"
 #include "core/AudioRouter.h"
 #include "enemies/EnemyManager.h"
 #include "engine/audio/AudioSource.h"
@@ -125,9 +126,9 @@ void GameOverSummaryScript::Show(int creaturesDefeated, int goldGained, int mana
     for (engine::GameObject* hidden : {ObjectOf(GoldGlow.Get()), ObjectOf(ManaGlow.Get()),
                                        RewardMultiplierIconGold.Get(), RewardMultiplierIconMana.Get()})
         SetActive(hidden, false);
-    // The rewarded video needs the ad controller, which the game does not have
-    // yet: until it comes the video is never offered.
-    bool offered = false;
+    // The video that doubles the gold is offered when there is gold to double and a video ready.
+    AdsController* ads = Ads.Get();
+    bool offered = ads && ads->HasRewardedVideoToShow(true) && goldGained > 0;
 
     float hp = _playerService ? _playerService->Hp : 0.f;
     float maxHp = _playerService ? _playerService->MaxHp : 0.f;

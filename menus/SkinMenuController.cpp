@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat3x3.hpp>
 
+#include "ads/AdMobController.h"
 #include "core/AudioRouter.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
@@ -203,6 +204,7 @@ void SkinMenuController::Hide() {
     engine::RectTransform* parchment = Parchment.Get();
     engine::Handle<engine::GameObject> menu(&GetGameObject());
     if (!parchment) {
+        HideBannerAd();
         menu->SetActive(false);
         return;
     }
@@ -247,8 +249,8 @@ void SkinMenuController::Hide() {
                   .SetEase(engine::Ease::InOutCubic))
         .InsertCallback(0.f, [] { AudioRouter::PlayUISound(UIClipsEnum::ParchmentClose); })
         .InsertCallback(STEP_SECONDS, [] { AudioRouter::PlayUISound(UIClipsEnum::ParchmentFly); })
-        .AppendCallback([menu] {
-            // No banner ad is shown over the menu, so there is none to hide here.
+        .AppendCallback([self, menu] {
+            if (self) self->HideBannerAd();
             if (menu) menu->SetActive(false);
         });
     ScrollSequence.SetUpdate(true).SetLink(parchment);
@@ -450,6 +452,10 @@ void SkinMenuController::FireSpark() {
             }
             AudioRouter::PlayUISound(UIClipsEnum::SkinCardHit, 0.f, SPARK_SOUND_VOLUME);
         });
+}
+
+void SkinMenuController::HideBannerAd() {
+    if (AdMobController* adMob = _adMob.Get()) adMob->HideBanner();
 }
 
 }  // namespace velmora

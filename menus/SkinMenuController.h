@@ -29,6 +29,7 @@ class RectTransform;
 
 namespace velmora {
 
+class AdMobController;
 class DecorativeProjectile;
 class GameEventBus;
 class Hider;
@@ -50,6 +51,7 @@ public:
     static constexpr float SPARK_SOUND_VOLUME = 0.2f;
 
     engine::Handle<engine::GameObject> CardHolder;
+    engine::Handle<AdMobController> _adMob;  // the banner ad is hidden when the menu closes
     engine::Handle<Hider> CloseButton;
     engine::Handle<engine::RectTransform> Parchment;
     engine::Handle<engine::Image> Backdrop;  // the menu's own veil over the game
@@ -92,6 +94,7 @@ public:
     bool IsOpen() const { return open; }
 
 private:
+    void HideBannerAd();
     void CreateCards();
     // Where card `index` of `count` sits in CardHolder.
     glm::vec3 GridPosition(int index, int count) const;

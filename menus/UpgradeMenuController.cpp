@@ -6,6 +6,7 @@
 
 #include <glm/mat3x3.hpp>
 
+#include "ads/AdsController.h"
 #include "core/AudioRouter.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
@@ -662,12 +663,23 @@ void UpgradeMenuController::ShowRewardedVideoPrompt() {
 
 void UpgradeMenuController::PlayRewardedVideoPrompt() {
     engine::Log::Info("Playing reward video...");
-    // No ad controller in this build: no video to play, nothing paid.
+    if (velmora::AudioController* audio = _audioController.Get()) audio->SetPauseVolume();
+    AdsController* ads = _ads.Get();
+    if (!ads) {
+        RewardedVideoResult(ShowResultEnum::Failed);  // no ad network: nothing to watch
+        return;
+    }
+    ads->Callback = nullptr;
+    engine::Handle<UpgradeMenuController> self(this);
+    ads->RewardedCallback = [self](ShowResultEnum result) {
+        if (self) self->RewardedVideoResult(result);
+    };
+    ads->ShowRewardedVideo();
 }
 
-void UpgradeMenuController::RewardedVideoResult(bool finished) {
+void UpgradeMenuController::RewardedVideoResult(ShowResultEnum showResult) {
     if (velmora::AudioController* audio = _audioController.Get()) audio->SetInGameVolume();
-    if (!finished) return;
+    if (showResult != ShowResultEnum::Finished) return;
     _playerService->ReceiveGold(AdRewardGold());
     _playerService->SaveGold();
     GenerateSkillButtons();

@@ -5,13 +5,14 @@
 // spell and health levels and combines fragments through PlayerService, and
 // plays the level-up and combine effects. Every tween runs on real time.
 //
-// The rewarded video for gold needs an ad controller; until the game has one
-// the prompt stays hidden and a request to play it does nothing.
+// Its prompt offers gold for a rewarded video through the scene's AdsController;
+// only a video watched to its end pays.
 #include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
 
+#include "ads/VideoAdNetwork.h"
 #include "core/SkillEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +29,7 @@ class RectTransform;
 
 namespace velmora {
 
+class AdsController;
 class AudioController;
 class GameEventBus;
 class Hider;
@@ -69,6 +71,7 @@ public:
     float ClosedWidth = 400.f;
     float OpenWidth = 1920.f;
     engine::Handle<velmora::AudioController> _audioController;
+    engine::Handle<AdsController> _ads;
 
     UpgradeMenuTabEnum Tab = UpgradeMenuTabEnum::Spells1;
     engine::Sequence ScrollSequence;
@@ -111,7 +114,7 @@ public:
     int AdRewardGold() const;
     void ShowRewardedVideoPrompt();
     void PlayRewardedVideoPrompt();
-    void RewardedVideoResult(bool finished);
+    void RewardedVideoResult(ShowResultEnum showResult);
     void HideRewardedVideoPrompt();
 
 private:

@@ -3,11 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdMobController.h"
+#include "ads/AdsController.h"
+#include "ads/HouseVideoAdNetwork.h"
 #include "content/GameContent.h"
 #include "content/audio/AudioSetup.h"
 #include "content/meshes/Palette.h"
 #include "content/meshes/Shapes.h"
 #include "content/scenes/GameplayUIBuilder.h"
+#include "content/scenes/HouseAdBuilder.h"
 #include "content/scenes/LootSceneBuilder.h"
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
@@ -31,6 +35,8 @@
 #include "flow/FrameLimiter.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
+#include "menus/SkinMenuController.h"
+#include "menus/UpgradeMenuController.h"
 #include "spells/CameraRotationController.h"
 
 namespace velmora {
@@ -44,6 +50,11 @@ void InstallServices(engine::World& world, engine::Scene& scene, engine::KeyValu
     container->BindInstance<engine::World>(world);
     container->BindInstance<engine::KeyValueStore>(store);
     container->BindInstance<engine::TweenManager>(world.GetTweens());
+    // Our own video ad network, with its overlay.
+    container->BindSingle<HouseVideoAdNetwork>();
+    auto& adNetwork = container->Resolve<HouseVideoAdNetwork>();
+    adNetwork.BuildOverlay = HouseAdBuilder::Build;
+    container->BindInstance<IVideoAdNetwork>(adNetwork);
     world.SetSceneContainer(container.get());
     scene.SetContainer(std::move(container));
 }
@@ -190,6 +201,10 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     auto* controller = flow->AddComponent<GameController>();
     flow->AddComponent<FrameLimiter>()->FrameRate = settings.FrameRate;
 
+    engine::GameObject* ads = world.CreateGameObject("Ads");
+    controller->AdController = ads->AddComponent<AdsController>();
+    controller->AdMobController = ads->AddComponent<AdMobController>();
+
     engine::GameObject* cameras = BuildCameras(world, *controller, settings);
     controller->PoolObjectsHolder = world.CreateGameObject("PoolObjectsHolder");
 
@@ -199,6 +214,10 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     controller->UI = ui;
     controller->AudioController->UI = ui;
     ui->Cameras = cameras;
+    if (UpgradeMenuController* menu = controller->UpgradeMenuController.Get())
+        menu->_ads = controller->AdController;
+    if (SkinMenuController* menu = controller->SkinMenuController.Get())
+        menu->_adMob = controller->AdMobController;
 
     BuildEnemyManager(world, *controller, *ui, assets, settings);
     PresentationBuilder::Build(world, *controller, *ui, assets);

@@ -5,6 +5,8 @@
 //
 // Roots, in order:
 //   GameController       GameController, FrameLimiter
+//   Ads                  AdsController, AdMobController (the scene's services hold the
+//                        video ad network, HouseVideoAdNetwork, whose ads draw on "HouseAd")
 //   Cameras              MainCameraHolder > "Main Camera" (tag "MainCamera", CameraScript)
 //   UI3DCamera           draws the "OverUI" layer over the interface
 //   PoolObjectsHolder    parent of every pooled object

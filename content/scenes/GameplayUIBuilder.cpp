@@ -4,6 +4,7 @@
 
 #include "content/GameContent.h"
 #include "content/meshes/Palette.h"
+#include "content/scenes/OptionsBuilder.h"
 #include "content/scenes/SkinMenuBuilder.h"
 #include "content/scenes/UIBuilder.h"
 #include "content/scenes/UpgradeMenuBuilder.h"
@@ -101,6 +102,7 @@ public:
         engine::GameObject* instruction =
             ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
         holder.InstructionText = UIBuilder::AddText(instruction, "", 44.f);
+        AddHider(instruction, HideDirectionEnum::Down, PANEL_TRAVEL);  // goes with the spell bar
 
         engine::GameObject* victoryRestart =
             ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER, {0.f, -320.f},
@@ -326,7 +328,7 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     holder.ChangeSceneButtonGO = change;
     engine::Handle<GameController> flow(&controller);
     UIBuilder::AddButton(change)->OnClick.AddListener([flow] {
-        if (flow) flow->ChangeScene();
+        if (flow) flow->ChangeScene(false);
     });
     engine::GameObject* day = ui.Stretched(change, "DayState");
     UIBuilder::AddText(day, "Day", 52.f, palette::GOLD);
@@ -339,7 +341,7 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
         if (flow) flow->QuitGame();
     });
 
-    // Right: the sound, music and ad-consent switches.
+    // Right: the sound and music switches (the ad-consent one is in the options panel).
     engine::GameObject* right = ui.Stretched(menu, "RightPanel");
     AddHider(right, HideDirectionEnum::Right, MENU_TRAVEL);
     engine::GameObject* sound =
@@ -350,13 +352,6 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
         ui.Element(right, "MainMenuMusicToggle", anchors::TOP_RIGHT, {-90.f, -90.f}, {110.f, 110.f});
     holder.MainMenuMusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
     UIBuilder::AddButton(music);
-    engine::GameObject* consent =
-        ui.Element(right, "AdsConsentSwitch", anchors::TOP_RIGHT, {-160.f, -230.f}, {200.f, 90.f});
-    UIBuilder::AddImage(consent, DARK, "UI/SwitchBack");
-    UIBuilder::AddButton(consent);
-    engine::GameObject* knob = ui.Element(consent, "Knob", anchors::CENTER, {-50.f, 0.f}, {84.f, 84.f});
-    UIBuilder::AddImage(knob, palette::WHITE, "UI/SwitchKnob")->RaycastTarget = false;
-    holder.MainMenuAdsToggle = knob->GetComponent<engine::RectTransform>();
 }
 
 void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
@@ -398,6 +393,8 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
         sound->playOnClick = true;
         sound->clickClip = UIClipsEnum::Click;
     }
+    // After the click sounds: the popups' buttons play their own, and the panel adds its links'.
+    OptionsBuilder::Build(ui, *holder, controller, canvas);
     // The scene opens on the loading screen; the flow shows the rest when it is ready.
     holder->MainMenu->SetActive(false);
     holder->InGameUI->SetActive(false);

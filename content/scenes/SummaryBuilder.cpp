@@ -184,6 +184,10 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
         if (flow) flow->ClaimChests();
     });
     summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -460.f}, AD);
+    summary->Ads = controller.AdController;
+    summary->AdButton->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
+        if (flow) flow->WatchGameOverAd();
+    });
     // Where the claim button was (shrunk to nothing by then, it takes no taps), below the rising card.
     engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -455.f}, CLAIM);
     next->GetComponent<engine::Button>()->OnClick.AddListener([flow] {

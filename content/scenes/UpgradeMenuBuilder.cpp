@@ -303,7 +303,7 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
     closeHider->MoveAmount = CLOSE_TRAVEL;
     menu->CloseButton = closeHider;
 
-    // Offered only with an ad controller, which the game does not have yet: kept switched off.
+    // The video-for-gold prompt: built switched off; the menu only ever hides it.
     engine::GameObject* prompt =
         ui.Element(root, "RewardedVideoPrompt", anchors::BOTTOM, {0.f, 110.f}, {760.f, 150.f});
     UIBuilder::AddImage(prompt, {0.08f, 0.10f, 0.16f, 0.85f}, InterfaceSprites::PANEL);

@@ -41,6 +41,8 @@ void FlowControls::Bind(UIHolder& ui, GameController& controller) {
                &GameController::StartGame);
     BindButton(ui.PauseButton.Get(), "PauseButton", controller, &GameController::Pause);
     BindButton(FindButton(canvas, "ResumeButton"), "ResumeButton", controller, &GameController::Unpause);
+    BindButton(FindButton(ui.MainMenu.Get(), "OptionsButton"), "OptionsButton", controller,
+               &GameController::OpenOptionsMenu);
 }
 
 }  // namespace velmora

@@ -50,7 +50,8 @@ TEST(OutcomeVictory, AwardsManaAdvancesSlowsShowsTheSummaryOpensAChestAndReturns
     EXPECT_EQ(summary.CrystalHealthRemainingText->Value, "50%");
     EXPECT_EQ(summary.ManaGainedText->Value, "3");
     EXPECT_EQ(summary.GoldGainedText->Value, std::to_string(flow.GoldGainedInStage));
-    EXPECT_FALSE(summary.AdButton->ActiveSelf()) << "no video is offered";
+    // The gold can be doubled: the house network has had its video ready since start-up.
+    EXPECT_EQ(summary.AdButton->ActiveSelf(), flow.GoldGainedInStage > 0);
 
     // Stage 1 drops its chests; claim leads to the choice.
     std::vector<engine::Handle<UIChest>> chests = game.Profile().ChestsGained;

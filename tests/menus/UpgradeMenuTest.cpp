@@ -264,9 +264,9 @@ TEST(UpgradeMenuScenario, TheVideoRewardFollowsTheStageAndTheBestStageGold) {
         UpgradeMenuController& menu = game.Menu();
         EXPECT_EQ(menu.AdRewardGold(), c.reward) << c.stage << " " << c.topGold;
         int gold = game.Profile().Gold;
-        menu.RewardedVideoResult(false);
+        menu.RewardedVideoResult(ShowResultEnum::Skipped);
         EXPECT_EQ(game.Profile().Gold, gold);
-        menu.RewardedVideoResult(true);
+        menu.RewardedVideoResult(ShowResultEnum::Finished);
         EXPECT_EQ(game.Profile().Gold, gold + c.reward);
         EXPECT_EQ(game.Store().GetInt(profile_keys::GOLD), gold + c.reward);
     }

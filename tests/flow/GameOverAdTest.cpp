@@ -1,0 +1,93 @@
+// The victory summary's rewarded video: a won stage with gold, the video button
+// pressed where it is on the screen, and the house network's video watched to
+// the end or skipped.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ads/HouseVideoAdNetwork.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/AdsTargetingConsentPopup.h"
+#include "flow/GameController.h"
+#include "flow/Hider.h"
+#include "flow/UIHolder.h"
+#include "tests/flow/OutcomeScenario.h"
+
+namespace velmora::testing {
+namespace {
+
+constexpr int SECOND = 60;
+
+// A stage won, its kill rewards all paid (so that the stage gold stands still), the summary up.
+void WinToSummary(OutcomeScenario& game) {
+    game.StartStage();
+    game.WinStage(60 * 240, /*dropManaBalls=*/false);
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            for (const engine::Sequence& credit : game.Controller()->GoldCreditSequences)
+                if (credit.IsActive()) return false;
+            return true;
+        },
+        SECOND * 60));
+    ASSERT_TRUE(game.RunToSummary());
+    ASSERT_GT(game.Controller()->GoldGainedInStage, 0);
+    ASSERT_TRUE(game.Summary().AdButton->ActiveSelf());
+}
+
+class GameOverVideo : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GameOverVideo, OnlyAFinishedVideoCreditsTheGoldAgainAndTheSummaryShowsItDoubled) {
+    const bool watchToTheEnd = GetParam();
+    OutcomeScenario game([](engine::KeyValueStore& store) { store.SetString("AdsConsent", "true"); });
+    WinToSummary(game);
+    GameController& flow = *game.Controller();
+    const int gold = flow.GoldGainedInStage;
+    const int mana = flow.ManaGainedInStage;
+    const int profileGold = game.Profile().Gold;
+
+    game.Click(*game.Summary().AdButton);
+    auto& network = game.Service<HouseVideoAdNetwork>();
+    ASSERT_TRUE(network.IsPlaying());
+    EXPECT_EQ(game.World().GetTime().TimeScale(), 0.f);
+    if (!watchToTheEnd) {
+        game.Tick(static_cast<int>(HouseVideoAdNetwork::SKIP_AFTER_SECONDS * SECOND) + 5);
+        network.Skip();
+    }
+    ASSERT_TRUE(game.RunUntil([&] { return !network.IsPlaying(); }, SECOND * 10));
+    game.Tick(SECOND + 10);  // the figures count for a second
+
+    EXPECT_NEAR(game.World().GetTime().TimeScale(), 0.1f, 1e-6f);
+    EXPECT_EQ(game.Profile().Gold, watchToTheEnd ? profileGold + gold : profileGold);
+    EXPECT_EQ(flow.GoldGainedInStage, watchToTheEnd ? 2 * gold : gold);
+    EXPECT_EQ(game.Summary().GoldGainedText->Value, std::to_string(2 * gold));
+    EXPECT_EQ(game.Summary().ManaGainedText->Value, std::to_string(2 * mana));
+    EXPECT_FALSE(game.Summary().AdButton->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(WatchedOrSkipped, GameOverVideo, ::testing::Bool());
+
+TEST(GameOverVideo, WithoutConsentAsksFirstAndAnAcceptStartsTheVideoAtOnce) {
+    OutcomeScenario game;
+    WinToSummary(game);
+    game.Click(*game.Summary().AdButton);
+    AdsTargetingConsentPopup& popup = *game.UI()->AdsTargetingConsentPopup;
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    auto& network = game.Service<HouseVideoAdNetwork>();
+    EXPECT_FALSE(network.IsPlaying());
+    game.Tick(SLIDE_FRAMES);
+
+    game.Click(popup.AcceptButton->GetGameObject());
+    EXPECT_EQ(game.Store().GetString("AdsConsent"), "true");
+    EXPECT_TRUE(network.IsPlaying());
+    EXPECT_FALSE(popup.Hider->GetTransform().LocalPosition() == *popup.Hider->OriginalPosition);
+    ASSERT_TRUE(game.RunUntil([&] { return !network.IsPlaying(); }, SECOND * 10));
+    game.Tick(SECOND * 3);  // the knob's 0.2 s of game time in the summary's slow motion
+    EXPECT_EQ(game.UI()->MainMenuAdsToggle->AnchoredPosition().x, 50.f);
+}
+
+}  // namespace
+}  // namespace velmora::testing
