@@ -60,23 +60,6 @@ std::vector<Hider*> HidersIn(const engine::Handle<engine::GameObject>& root, boo
     return object ? object->GetComponentsInChildren<Hider>(includeInactive) : std::vector<Hider*>{};
 }
 
-void SlideIn(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders) {
-        hider->HideImmediate();
-        hider->Show();
-    }
-}
-
-void SlideOut(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders)
-        hider->Hide();
-}
-
-void SlideBack(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders)
-        hider->Show();
-}
-
 void KillIfActive(engine::Tween& tween) {
     if (tween.IsActive()) tween.Kill();
 }

@@ -45,28 +45,6 @@ std::vector<Hider*> HidersIn(engine::GameObject* root) {
     return root ? root->GetComponentsInChildren<Hider>(true) : std::vector<Hider*>{};
 }
 
-void SlideIn(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders) {
-        hider->HideImmediate();
-        hider->Show();
-    }
-}
-
-void SlideOut(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders)
-        hider->Hide();
-}
-
-void SlideBack(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders)
-        hider->Show();
-}
-
-void JumpBack(const std::vector<Hider*>& hiders) {
-    for (Hider* hider : hiders)
-        hider->ShowImmediate();
-}
-
 // Replaces every listener of `button` with `action`.
 void Rebind(const engine::Handle<engine::Button>& button, std::function<void()> action) {
     if (engine::Button* b = button.Get()) {

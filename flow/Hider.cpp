@@ -92,4 +92,26 @@ void Hider::SetButtonsInteractable(bool interactable) {
         button->SetInteractable(interactable);
 }
 
+void SlideIn(const std::vector<Hider*>& hiders) {
+    for (Hider* hider : hiders) {
+        hider->HideImmediate();
+        hider->Show();
+    }
+}
+
+void SlideOut(const std::vector<Hider*>& hiders) {
+    for (Hider* hider : hiders)
+        hider->Hide();
+}
+
+void SlideBack(const std::vector<Hider*>& hiders) {
+    for (Hider* hider : hiders)
+        hider->Show();
+}
+
+void JumpBack(const std::vector<Hider*>& hiders) {
+    for (Hider* hider : hiders)
+        hider->ShowImmediate();
+}
+
 }  // namespace velmora

@@ -5,6 +5,7 @@
 // real second (menus move while the game is paused or slowed), and the
 // element's buttons are off from the start of a hide until a show has finished.
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -47,5 +48,13 @@ private:
     void SlideTo(glm::vec3 position);
     void SetButtonsInteractable(bool interactable);
 };
+
+// Panels that slide together: SlideIn jumps them out and slides them in, SlideOut
+// slides them out, SlideBack slides them back in from where they are, JumpBack
+// puts them back at once.
+void SlideIn(const std::vector<Hider*>& hiders);
+void SlideOut(const std::vector<Hider*>& hiders);
+void SlideBack(const std::vector<Hider*>& hiders);
+void JumpBack(const std::vector<Hider*>& hiders);
 
 }  // namespace velmora

@@ -24,60 +24,18 @@
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
 #include "spells/CrystalController.h"
+#include "tests/app/GameWindowFixture.h"
 
 namespace velmora {
 namespace {
-
-using windowtest::Picture;
 
 // Heights above the crystal mesh's origin at which the checks look at it: the
 // menu camera is close; in play the missiles' burst crosses the gem's lower half.
 constexpr float MENU_CRYSTAL_PROBE = 1.f;
 constexpr float STAGE_CRYSTAL_PROBE = 2.5f;
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public GameWindowFixture {
 protected:
-    static void SetUpTestSuite() {
-        if (windowtest::Xvfb::Installed()) server = std::make_unique<windowtest::Xvfb>();
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
-    void SetUp() override {
-        if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
-        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        app = std::make_unique<GameApp>(GameAppSettings{.Seed = 3}, std::make_unique<engine::MemoryStore>());
-        engine::SdlBackendSettings settings;
-        settings.FixedFrameTime = app->Settings().FrameTime;
-        settings.Multisample = 0;
-        backend = std::make_unique<engine::SdlBackend>(settings);
-        ASSERT_TRUE(backend->Open(app->World())) << backend->Error();
-        ASSERT_TRUE(app->Boot());
-    }
-
-    Picture Shot(const char* name) {
-        windowtest::TempPng png;
-        EXPECT_TRUE(backend->SaveScreenshot(app->World(), png.Path)) << backend->Error();
-        // VELMORA_TEST_SHOTS=dir keeps a copy of each picture to look at.
-        if (const char* dir = std::getenv("VELMORA_TEST_SHOTS"))
-            backend->SaveScreenshot(app->World(), std::string(dir) + "/game-" + name + ".png");
-        EXPECT_EQ(backend->Stats().GlErrors, 0);
-        return Picture::Load(png.Path);
-    }
-
-    GameController& Controller() {
-        return *app->World().Find("GameController")->GetComponent<GameController>();
-    }
-
-    // Share of the pixels in a box around `centre` that pass `test`.
-    template <class Test>
-    static float Share(const Picture& picture, glm::ivec2 centre, int half, Test test) {
-        int n = picture.Count(centre.x - half, centre.y - half, centre.x + half, centre.y + half, test);
-        return static_cast<float>(n) / static_cast<float>(4 * half * half);
-    }
-
     // The crystal's core, where the main camera sees it.
     glm::ivec2 CrystalOnScreen(float probeHeight) {
         GameController& controller = Controller();
@@ -107,14 +65,6 @@ protected:
         app->RunFrames(*backend, 1);
         return Shot(name);
     }
-
-    static glm::ivec2 Centre(const engine::Graphic& graphic) {
-        return glm::ivec2(graphic.GetRect()->ScreenRect().Center());
-    }
-
-    static inline std::unique_ptr<windowtest::Xvfb> server;
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<engine::SdlBackend> backend;
 };
 
 // The crystal is cold blue-violet against the warm ground and the sky: blue leads.
@@ -127,7 +77,7 @@ TEST_F(GameWindowTest, MainMenuShowsTheTitleTheStartButtonAndTheCrystal) {
     UIHolder& ui = *Controller().UI;
     ASSERT_TRUE(ui.MainMenu->ActiveInHierarchy()) << "the menu should be up by now";
 
-    Picture picture = Shot("menu");
+    Picture picture = Shot("game-menu");
     ASSERT_EQ(picture.Width, 1280);
     ASSERT_EQ(picture.Height, 720);
     EXPECT_GT(picture.DistinctColors(), 200) << "a finished scene, not a blank or flat frame";
@@ -151,7 +101,7 @@ TEST_F(GameWindowTest, MainMenuShowsTheTitleTheStartButtonAndTheCrystal) {
 
     glm::ivec2 crystal = CrystalOnScreen(MENU_CRYSTAL_PROBE);
     EXPECT_GT(Share(picture, crystal, 8, CrystalBlue), 0.5f);
-    Picture without = ShotWithout("menu-no-crystal", {Controller().Crystal->CrystalMesh.Get()});
+    Picture without = ShotWithout("game-menu-no-crystal", {Controller().Crystal->CrystalMesh.Get()});
     EXPECT_GT(Changed(picture, without, crystal, 8), 0.5f) << "the crystal is what is drawn there";
     EXPECT_LT(Changed(picture, without, Centre(*buttonImage), 8), 0.05f);
 }
@@ -164,7 +114,7 @@ TEST_F(GameWindowTest, StageShowsTheHudTheCrystalAndTheMarchingEnemies) {
     UIHolder& ui = *controller.UI;
     ASSERT_TRUE(ui.InGameUI->ActiveInHierarchy()) << "the stage should be under way";
 
-    Picture picture = Shot("stage");
+    Picture picture = Shot("game-stage");
     EXPECT_GT(picture.DistinctColors(), 200);
 
     // Full health: the bar is green where its filled rect is.
@@ -203,7 +153,7 @@ TEST_F(GameWindowTest, StageShowsTheHudTheCrystalAndTheMarchingEnemies) {
         }
     }
     ASSERT_NE(walker, nullptr) << "an enemy should be marching within 60 units of the camera";
-    Picture without = ShotWithout("stage-hidden", {walker, controller.Crystal->CrystalMesh.Get()});
+    Picture without = ShotWithout("game-stage-hidden", {walker, controller.Crystal->CrystalMesh.Get()});
     EXPECT_GT(Changed(picture, without, walkerOnScreen, 3), 0.3f) << "the enemy is drawn where it walks";
     EXPECT_GT(Changed(picture, without, crystal, 8), 0.5f) << "the crystal is what is drawn there";
     EXPECT_LT(Changed(picture, without, health, 6), 0.05f);
