@@ -411,6 +411,13 @@ private:
     // The fireball's and the spear's button: toggles back to the missile, and
     // needs a mana point to select.
     void SelectManaSpell(SkillEnum skill);
+    // While an aim is held: the world point under the aiming pointer at `depth`
+    // in front of the main camera, and the camera holder's position.
+    struct HeldAimPoints {
+        glm::vec3 Aimed;
+        glm::vec3 Origin;
+    };
+    std::optional<HeldAimPoints> HeldAim(float depth);
 
     // ---- sharing and consent: private ----
 

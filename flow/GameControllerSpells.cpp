@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -347,15 +348,21 @@ void GameController::FixedUpdate() {
         FireBallUpdate();
 }
 
-void GameController::FireBallUpdate() {
+std::optional<GameController::HeldAimPoints> GameController::HeldAim(float depth) {
     const engine::InputState& input = GetInput();
-    if (!PointerHelper::IsPressed(input, GrabberId)) return;
+    if (!PointerHelper::IsPressed(input, GrabberId)) return std::nullopt;
     engine::Camera* camera = MainCamera.Get();
     engine::GameObject* holder = MainCameraHolder.Get();
-    if (!camera || !holder) return;
+    if (!camera || !holder) return std::nullopt;
     glm::vec3 screen = PointerHelper::GetCurrentPosition(input, *GrabberId);
-    glm::vec3 aimed = camera->ScreenToWorldPoint({screen.x, screen.y, FIREBALL_AIM_DEPTH});
-    glm::vec3 origin = holder->GetTransform().Position();
+    return HeldAimPoints{camera->ScreenToWorldPoint({screen.x, screen.y, depth}),
+                         holder->GetTransform().Position()};
+}
+
+void GameController::FireBallUpdate() {
+    std::optional<HeldAimPoints> aim = HeldAim(FIREBALL_AIM_DEPTH);
+    if (!aim) return;
+    const glm::vec3 aimed = aim->Aimed, origin = aim->Origin;
 
     // Enemies do not stop this ray: the fireball lands on the ground behind them.
     engine::RaycastHit hit;
@@ -370,14 +377,9 @@ void GameController::FireBallUpdate() {
 }
 
 void GameController::MagicSpearUpdate() {
-    const engine::InputState& input = GetInput();
-    if (!PointerHelper::IsPressed(input, GrabberId)) return;
-    engine::Camera* camera = MainCamera.Get();
-    engine::GameObject* holder = MainCameraHolder.Get();
-    if (!camera || !holder) return;
-    glm::vec3 screen = PointerHelper::GetCurrentPosition(input, *GrabberId);
-    glm::vec3 aimed = camera->ScreenToWorldPoint({screen.x, screen.y, SPEAR_DEPTH});
-    glm::vec3 origin = holder->GetTransform().Position();
+    std::optional<HeldAimPoints> aim = HeldAim(SPEAR_DEPTH);
+    if (!aim) return;
+    const glm::vec3 aimed = aim->Aimed, origin = aim->Origin;
     glm::vec3 start = origin + SPEAR_HEIGHT * UP;
     glm::quat direction = LookRotation({aimed.x - start.x, 0.f, aimed.z - start.z});
     engine::Log::Info("Angle: " + FormatEuler(engine::Transform::QuatToEuler(direction)));
