@@ -205,24 +205,23 @@ void GameController::SelectSkill(SkillEnum skill, bool playAudio) {
         ShowHighlight(ui->SkillSelects2[s], false);
     }
     ui->SelectedSkill = skill;
+    // The bolt fall has no highlight: it is cast the moment it is chosen.
+    if (skill != SkillEnum::BoltFall) {
+        ShowHighlight(ui->SkillSelects[i], true);
+        ShowHighlight(ui->SkillSelects2[i], true);
+    }
 
     switch (skill) {
         case SkillEnum::MagicMissile:
             SetText(ui->InstructionText, MISSILE_HINT);
-            ShowHighlight(ui->SkillSelects[i], true);
-            ShowHighlight(ui->SkillSelects2[i], true);
             if (playAudio) AudioRouter::PlayUISound(UIClipsEnum::MagicMissileSelected, 0.f, SELECT_VOLUME);
             break;
         case SkillEnum::FireBall:
             SetText(ui->InstructionText, FIREBALL_HINT);
-            ShowHighlight(ui->SkillSelects[i], true);
-            ShowHighlight(ui->SkillSelects2[i], true);
             AudioRouter::PlayUISound(UIClipsEnum::FireballSelected, 0.f, SELECT_VOLUME);
             break;
         case SkillEnum::MagicSpear:
             SetText(ui->InstructionText, SPEAR_HINT);
-            ShowHighlight(ui->SkillSelects[i], true);
-            ShowHighlight(ui->SkillSelects2[i], true);
             AudioRouter::PlayUISound(UIClipsEnum::MagicSpearSelected, 0.f, SELECT_VOLUME);
             break;
         case SkillEnum::BoltFall:
