@@ -48,6 +48,12 @@ void InputState::InjectGyro(bool available, glm::vec3 rotationRate) {
     queue.push_back(e);
 }
 
+void InputState::InjectFocus(bool focused) {
+    RawEvent e{RawEvent::Kind::Focus};
+    e.down = focused;
+    queue.push_back(e);
+}
+
 void InputState::InjectClick(glm::vec2 position) {
     InjectMouseButton(MouseButton::Left, true, position);
     queue.push_back(RawEvent{RawEvent::Kind::FrameBreak});
@@ -62,6 +68,7 @@ std::vector<PointerEvent> InputState::BeginFrame() {
     std::fill(std::begin(mouseDown), std::end(mouseDown), false);
     std::fill(std::begin(mouseUp), std::end(mouseUp), false);
     keysDown.clear();
+    focusLost = false;
     touches.erase(std::remove_if(touches.begin(), touches.end(),
                                  [](const Touch& t) {
                                      return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -134,6 +141,10 @@ std::vector<PointerEvent> InputState::BeginFrame() {
             case RawEvent::Kind::Gyro:
                 gyroAvailable = e.down;
                 gyroRate = e.rate;
+                break;
+            case RawEvent::Kind::Focus:
+                if (hasFocus && !e.down) focusLost = true;
+                hasFocus = e.down;
                 break;
             case RawEvent::Kind::FrameBreak:
                 break;

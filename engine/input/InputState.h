@@ -77,6 +77,11 @@ public:
     void SetGyroEnabled(bool enabled) { gyroEnabled = enabled; }
     // Rotation rate in radians per second about the device's axes.
     glm::vec3 GyroRotationRate() const { return gyroRate; }
+    // Whether the game is in front of the player: false while the window has lost
+    // focus or is minimised, or the app or browser tab is in the background.
+    bool HasFocus() const { return hasFocus; }
+    // True on the frame the game went to the background (focus lost this frame).
+    bool FocusLost() const { return focusLost; }
 
     // Injection (backends, tests, the autoplay bot). Applied at the next frame.
     void InjectMouseMove(glm::vec2 position);
@@ -84,6 +89,8 @@ public:
     void InjectTouch(int fingerId, TouchPhase phase, glm::vec2 position);
     void InjectKey(Key key, bool down);
     void InjectGyro(bool available, glm::vec3 rotationRate);
+    // The window or tab gained (true) or lost (false) the player's attention.
+    void InjectFocus(bool focused);
     // A tap: press and release of the left mouse button on two frames is what a
     // person does; this queues the press now and the release for the next frame.
     void InjectClick(glm::vec2 position);
@@ -95,7 +102,7 @@ public:
 private:
     static int Index(MouseButton b) { return static_cast<int>(b); }
     struct RawEvent {
-        enum class Kind { MouseMove, MouseButton, Touch, Key, Gyro, FrameBreak } kind;
+        enum class Kind { MouseMove, MouseButton, Touch, Key, Gyro, Focus, FrameBreak } kind;
         int code = 0;
         bool down = false;
         TouchPhase phase = TouchPhase::Began;
@@ -114,6 +121,8 @@ private:
     bool gyroAvailable = false;
     bool gyroEnabled = false;
     glm::vec3 gyroRate{0.f};
+    bool hasFocus = true;
+    bool focusLost = false;
 };
 
 }  // namespace engine
