@@ -37,6 +37,8 @@ namespace {
 // Placements shared with the game flow's anchors (canvas units).
 constexpr glm::vec2 COIN_ICON_FROM_TOP_RIGHT{-622.f, -98.f};
 constexpr glm::vec2 MANA_ORB_FROM_BOTTOM_RIGHT{-116.f, 71.f};
+// Between the last spell button and the orb on the narrowest canvas (1920 wide).
+constexpr glm::vec2 MANA_BAR_FROM_BOTTOM_RIGHT{-338.f, 71.f};
 constexpr float CHEST_SLOT_X = 148.f;
 constexpr float CHEST_SLOT_FIRST_Y = -313.f;
 constexpr float CHEST_SLOT_STEP = -150.f;
@@ -117,11 +119,12 @@ private:
     void LookJoystick(engine::GameObject* hud) {
         JoystickSprites::Register(engine::SpriteRegistry::Default());
         engine::GameObject* joystick =
-            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 260.f}, {560.f, 420.f});
+            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 200.f}, {560.f, 380.f});
         holder.Joystick = joystick;
         AddHider(joystick, HideDirectionEnum::Left, PANEL_TRAVEL);
         UIBuilder::AddImage(joystick, CLEAR);  // takes the touches
-        engine::GameObject* ring = ui.Element(joystick, "Ring", anchors::CENTER, {0.f, 0.f}, {400.f, 400.f});
+        // The ring stays below the chest column (its lowest slot ends 402 units above the bottom).
+        engine::GameObject* ring = ui.Element(joystick, "Ring", anchors::CENTER, {0.f, 0.f}, {360.f, 360.f});
         UIBuilder::AddImage(ring, {1.f, 1.f, 1.f, 0.5f}, JoystickSprites::RING)->RaycastTarget = false;
         engine::GameObject* knob = ui.Element(joystick, "Knob", anchors::CENTER, {0.f, 0.f}, {150.f, 150.f});
         engine::Image* knobImage = UIBuilder::AddImage(knob, {1.f, 1.f, 1.f, 0.8f}, JoystickSprites::KNOB);
@@ -218,12 +221,12 @@ private:
     void ManaGroup(engine::GameObject* hud) {
         engine::GameObject* group = ui.Stretched(hud, "ManaGroup");
         AddHider(group, HideDirectionEnum::Right, PANEL_TRAVEL);
-        engine::GameObject* holderObject =
-            ui.Element(group, "ManaBarHolder", anchors::BOTTOM_RIGHT, {-470.f, 71.f}, {560.f, 48.f});
+        engine::GameObject* holderObject = ui.Element(group, "ManaBarHolder", anchors::BOTTOM_RIGHT,
+                                                      MANA_BAR_FROM_BOTTOM_RIGHT, {320.f, 48.f});
         UIBuilder::AddImage(holderObject, DARK, "UI/BarBack")->RaycastTarget = false;
         holder.ManaBarHolder = holderObject;
         engine::GameObject* fill =
-            ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {520.f, 32.f}, {0.f, 0.5f});
+            ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {300.f, 32.f}, {0.f, 0.5f});
         holder.ManaBar = UIBuilder::AddFilledImage(fill, palette::MANA, false);
         holder.ManaBar->Sprite = "UI/BarFill";
         engine::GameObject* orb =

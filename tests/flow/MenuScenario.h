@@ -23,8 +23,9 @@ constexpr int SLIDE_FRAMES = 62;
 
 class MenuScenario : public BootScenario {
 public:
-    explicit MenuScenario(const std::function<void(engine::KeyValueStore&)>& prepare = {})
-        : BootScenario(prepare) {}
+    explicit MenuScenario(const std::function<void(engine::KeyValueStore&)>& prepare = {},
+                          GameAppSettings settings = {})
+        : BootScenario(prepare, settings) {}
 
     // Boots to the menu and lets its panels slide in.
     void RunToIdleMenu() {

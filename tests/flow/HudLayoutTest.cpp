@@ -1,0 +1,81 @@
+// The HUD as a player sees it in a stage, on screens from 4:3 to 21:9: every
+// control stands whole on the screen and none covers another.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "tests/flow/MenuScenario.h"
+
+namespace velmora::testing {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+const Screen SCREENS[] = {
+    {"4:3", 1440, 1080},    {"16:10", 1680, 1050}, {"16:9", 1280, 720},
+    {"19.5:9", 2340, 1080}, {"21:9", 2520, 1080},
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class HudLayout : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(HudLayout, ControlsStandWholeOnTheScreenAndApart) {
+    Screen screen = GetParam();
+    MenuScenario game({}, GameAppSettings{.ScreenWidth = screen.width, .ScreenHeight = screen.height});
+    game.RunToIdleMenu();
+    game.ClickStart();
+    game.PressReady();
+    game.Tick(SLIDE_FRAMES + 10);
+    UIHolder& ui = *game.UI();
+
+    std::vector<std::pair<std::string, engine::Rect>> controls;
+    auto add = [&](const std::string& name, engine::GameObject* object) {
+        ASSERT_NE(object, nullptr) << name;
+        ASSERT_TRUE(object->ActiveInHierarchy()) << name;
+        controls.emplace_back(name, object->GetComponent<engine::RectTransform>()->ScreenRect());
+    };
+    engine::GameObject& hud = *ui.InGameUI;
+    for (const char* name : {"PauseButton", "HealthHolder", "WaveText", "GoldHolder", "SkillMagicMissile",
+                             "SkillFireBall", "SkillMagicSpear", "SkillBoltFall", "ManaBarHolder", "ManaBall",
+                             "ChestSlot0", "ChestSlot1", "ChestSlot2"})
+        add(name, hud.FindInDescendants(name));
+    add("JoystickRing", ui.Joystick->FindInDescendants("Ring"));
+
+    const float slack = 1.f;  // a pixel of rounding
+    for (const auto& [name, rect] : controls) {
+        EXPECT_GE(rect.min.x, -slack) << screen.name << ": " << name << " leaves the screen on the left";
+        EXPECT_GE(rect.min.y, -slack) << screen.name << ": " << name << " leaves the screen at the bottom";
+        EXPECT_LE(rect.max.x, screen.width + slack) << screen.name << ": " << name << " leaves on the right";
+        EXPECT_LE(rect.max.y, screen.height + slack) << screen.name << ": " << name << " leaves at the top";
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
+                << screen.name << ": " << controls[i].first << " covers " << controls[j].first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::ValuesIn(SCREENS),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ':' || c == '.') c = '_';
+                             return "Aspect" + name;
+                         });
+
+}  // namespace
+}  // namespace velmora::testing
