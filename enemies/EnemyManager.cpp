@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/GameEventBus.h"
+#include "core/IGameFlow.h"
 #include "core/events/CreatureKilledEvent.h"
 #include "core/events/PlayerDefeatedEvent.h"
 #include "core/events/StageDefeatedEvent.h"
@@ -19,7 +20,6 @@
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "flow/GameController.h"
 #include "profile/PlayerService.h"
 #include "spells/Barrier.h"
 #include "spells/CrystalController.h"
@@ -129,7 +129,7 @@ std::vector<engine::Template> EnemyManager::GetTypesForStage() {
 void EnemyManager::Begin() {
     crystal.Reset();
     barrier.Reset();
-    if (gameController && gameController->Crystal) crystal = &gameController->Crystal->GetGameObject();
+    if (IGameFlow* flow = IGameFlow::From(gameController)) crystal = flow->HubCrystal();
     if (!crystal) {
         engine::Log::Error("EnemyManager: the scene has no hub crystal; the stage cannot begin");
         return;

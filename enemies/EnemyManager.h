@@ -7,7 +7,7 @@
 // the kind of shooter and whether a conqueror comes, and shuffles the order.
 //
 // The scene sets (content builds it):
-//   gameController   its Crystal gives the hub crystal; the crystal's child at
+//   gameController   the game flow, whose hub crystal this is; the crystal's child at
 //                    index 6 carries the Barrier
 //   spawnsParent     children are spawn paths, each a node whose children are
 //                    its waypoints in order. Child 1 is the boss's path; child 3
@@ -49,7 +49,6 @@ namespace velmora {
 class Barrier;
 class Enemy;
 class EnemyTower;
-class GameController;
 class GameEventBus;
 class PlayerService;
 struct PlayerDefeatedEvent;
@@ -66,7 +65,7 @@ public:
     static constexpr int CONQUEROR_PATHS_INDEX = 3;
 
     // Scene settings.
-    engine::Handle<GameController> gameController;
+    engine::Handle<engine::Component> gameController;  // the game flow (IGameFlow)
     engine::Handle<engine::GameObject> spawnsParent;
     engine::Handle<engine::GameObject> runnersRoot;
     std::vector<Race> runnerRacesToSpawn;

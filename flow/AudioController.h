@@ -8,6 +8,7 @@
 
 #include <glm/vec4.hpp>
 
+#include "core/IGameVolume.h"
 #include "core/IUISoundPlayer.h"
 #include "core/UIClipsEnum.h"
 #include "engine/audio/AudioClip.h"
@@ -26,7 +27,7 @@ namespace velmora {
 
 class UIHolder;
 
-class AudioController : public engine::Component, public IUISoundPlayer {
+class AudioController : public engine::Component, public IUISoundPlayer, public IGameVolume {
 public:
     static constexpr float MUSIC_VOLUME_INGAME = -20.f;
     static constexpr float MUSIC_VOLUME_PAUSE_MENU = -30.f;
@@ -71,9 +72,9 @@ public:
     // Fades the music player out; it keeps playing silently.
     void StopMusic();
     // Playing: music at -20 dB, the in-game sounds up.
-    void SetInGameVolume();
+    void SetInGameVolume() override;
     // Menu, pause, stage start, video: music at -30 dB, the in-game sounds down.
-    void SetPauseVolume();
+    void SetPauseVolume() override;
     // Fades the music to the current target (when music is on).
     void UpdateMusicVolume();
     // The switch buttons.

@@ -6,11 +6,13 @@
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "core/ObjectPool.h"
+#include "enemies/EnemyManager.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "profile/PlayerService.h"
 #include "profile/SkinStore.h"
+#include "spells/CrystalController.h"
 
 namespace velmora {
 
@@ -77,6 +79,16 @@ void GameController::ReinitializeMagicMissiles() {
             GetWorld().Destroy(&component->GetGameObject());
     }
     _pool->ClearType(PoolTypeEnum::Projectile_MagicMissile);
+}
+
+engine::GameObject* GameController::HubCrystal() const {
+    CrystalController* crystal = Crystal.Get();
+    return crystal ? &crystal->GetGameObject() : nullptr;
+}
+
+int GameController::StageEnemyTotal() const {
+    velmora::EnemyManager* waves = EnemyManager.Get();
+    return waves ? waves->GetTotalForStage() : 0;
 }
 
 }  // namespace velmora

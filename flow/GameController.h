@@ -22,6 +22,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/IGameFlow.h"
 #include "core/IPointerReceiver.h"
 #include "core/PoolTypeEnum.h"
 #include "core/SkillEnum.h"
@@ -73,7 +74,7 @@ struct MagicMissileSkinChangedEvent;
 struct ManaChangedEvent;
 struct ChestGainedEvent;
 
-class GameController : public engine::Component, public IPointerReceiver {
+class GameController : public engine::Component, public IPointerReceiver, public IGameFlow {
 public:
     static constexpr float MANA_DROP_CHANCE = 5.f;
     // The store keys the boot reads (written by the environment switch, sharing and consent).
@@ -272,7 +273,10 @@ public:
     // Sets the time scale (and the physics step with it) at once when duration is 0,
     // else eases to it over `duration` real seconds, in cubic, from `from` when that is
     // 0 or above and from the current scale otherwise. Replaces a running change.
-    void ChangeTimeScale(float timeScale, float duration, float from);
+    void ChangeTimeScale(float timeScale, float duration, float from) override;
+    // The crystal found at boot, and the stage size as the waves count it.
+    engine::GameObject* HubCrystal() const override;
+    int StageEnemyTotal() const override;
     // The start button's label: "Begin" at stage 1, "Continue" after.
     static const char* NewGameLabel(int stage);
     // Waves in a stage: 3 from stage 16 on, else 2.

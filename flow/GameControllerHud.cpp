@@ -17,6 +17,7 @@
 
 #include "core/AudioRouter.h"
 #include "core/GameEvents.h"
+#include "core/Hider.h"
 #include "core/SkillEnum.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Container.h"
@@ -27,7 +28,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/UIHolder.h"
 #include "presentation/WaveAnimationScript.h"
 #include "profile/PlayerService.h"

@@ -13,6 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "core/Hider.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
@@ -23,7 +24,6 @@
 #include "flow/AudioController.h"
 #include "flow/ContactMenuController.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/UIHolder.h"
 #include "menus/SkinMenuController.h"
 #include "menus/UpgradeMenuController.h"

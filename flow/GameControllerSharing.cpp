@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ads/AdsController.h"
+#include "core/Hider.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
@@ -26,7 +27,6 @@
 #include "flow/AudioController.h"
 #include "flow/ContactMenuController.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/ShareGamePopup.h"
 #include "flow/UIHolder.h"
 #include "loot/GameOverSummaryScript.h"

@@ -8,7 +8,7 @@
 
 #include "ads/AdsController.h"
 #include "core/AudioRouter.h"
-#include "enemies/EnemyManager.h"
+#include "core/IGameFlow.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,7 +21,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/GameController.h"
 #include "loot/LootTweens.h"
 #include "loot/UIChest.h"
 #include "profile/PlayerService.h"
@@ -134,9 +133,7 @@ void GameOverSummaryScript::Show(int creaturesDefeated, int goldGained, int mana
     float maxHp = _playerService ? _playerService->MaxHp : 0.f;
     int enemiesTotal = creaturesDefeated;
     if (!won) {
-        velmora::GameController* flow = GameController.Get();
-        if (EnemyManager* waves = flow ? flow->EnemyManager.Get() : nullptr)
-            enemiesTotal = waves->GetTotalForStage();
+        if (IGameFlow* flow = IGameFlow::From(GameController)) enemiesTotal = flow->StageEnemyTotal();
     }
 
     engine::TweenManager& tweens = GetTweens();

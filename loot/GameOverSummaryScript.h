@@ -34,7 +34,6 @@ namespace velmora {
 
 class AdMobController;
 class AdsController;
-class GameController;
 class PlayerService;
 class UIChest;
 
@@ -57,7 +56,7 @@ public:
 
     Ref<AdsController> Ads;
     Ref<AdMobController> AdMob;
-    Ref<velmora::GameController> GameController;
+    Ref<engine::Component> GameController;  // the game flow (IGameFlow): the stage's enemy count
     GO VictoryAnimation, DefeatAnimation;
     GO CreaturesDefeated;
     Ref<engine::Text> CreaturesDefeatedText;

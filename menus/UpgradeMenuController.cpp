@@ -10,6 +10,8 @@
 #include "core/AudioRouter.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "core/Hider.h"
+#include "core/IGameVolume.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/Transform.h"
@@ -17,8 +19,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
-#include "flow/AudioController.h"
-#include "flow/Hider.h"
 #include "menus/SpellCard.h"
 #include "profile/PlayerService.h"
 #include "profile/ProfileKeys.h"
@@ -663,7 +663,7 @@ void UpgradeMenuController::ShowRewardedVideoPrompt() {
 
 void UpgradeMenuController::PlayRewardedVideoPrompt() {
     engine::Log::Info("Playing reward video...");
-    if (velmora::AudioController* audio = _audioController.Get()) audio->SetPauseVolume();
+    if (IGameVolume* audio = IGameVolume::From(_audioController)) audio->SetPauseVolume();
     AdsController* ads = _ads.Get();
     if (!ads) {
         RewardedVideoResult(ShowResultEnum::Failed);  // no ad network: nothing to watch
@@ -678,7 +678,7 @@ void UpgradeMenuController::PlayRewardedVideoPrompt() {
 }
 
 void UpgradeMenuController::RewardedVideoResult(ShowResultEnum showResult) {
-    if (velmora::AudioController* audio = _audioController.Get()) audio->SetInGameVolume();
+    if (IGameVolume* audio = IGameVolume::From(_audioController)) audio->SetInGameVolume();
     if (showResult != ShowResultEnum::Finished) return;
     _playerService->ReceiveGold(AdRewardGold());
     _playerService->SaveGold();

@@ -30,7 +30,6 @@ class RectTransform;
 namespace velmora {
 
 class AdsController;
-class AudioController;
 class GameEventBus;
 class Hider;
 class PlayerService;
@@ -70,7 +69,7 @@ public:
     engine::UIMaterialEnum DisabledMaterial = engine::UIMaterialEnum::Disabled;
     float ClosedWidth = 400.f;
     float OpenWidth = 1920.f;
-    engine::Handle<velmora::AudioController> _audioController;
+    engine::Handle<engine::Component> _audioController;  // the game's volume control (IGameVolume)
     engine::Handle<AdsController> _ads;
 
     UpgradeMenuTabEnum Tab = UpgradeMenuTabEnum::Spells1;

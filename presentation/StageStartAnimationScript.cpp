@@ -1,6 +1,7 @@
 #include "presentation/StageStartAnimationScript.h"
 
 #include "core/AudioRouter.h"
+#include "core/Hider.h"
 #include "enemies/CreatureDissolver.h"
 #include "enemies/EnemyManager.h"
 #include "engine/audio/AudioSource.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
-#include "flow/Hider.h"
 #include "presentation/DigitRow.h"
 #include "presentation/PresentationTweens.h"
 #include "profile/PlayerService.h"

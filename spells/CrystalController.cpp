@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameEventBus.h"
+#include "core/IGameFlow.h"
 #include "core/events/PlayerDamagedEvent.h"
 #include "core/events/PlayerDefeatedEvent.h"
 #include "enemies/Enemy.h"
@@ -16,7 +17,6 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "flow/GameController.h"
 #include "profile/PlayerService.h"
 #include "spells/CrystalIdleRotation.h"
 
@@ -24,19 +24,6 @@ namespace velmora {
 
 namespace {
 constexpr float PHYSICS_STEP = 0.02f;
-
-// The flow's ChangeTimeScale when the controller has one (it keeps the physics
-// step in line and owns the time-scale tween); false when it has none.
-template <class Controller>
-bool ChangeThroughFlow(Controller* controller, float timeScale, float duration, float from) {
-    if constexpr (requires { controller->ChangeTimeScale(timeScale, duration, from); }) {
-        if (!controller) return false;
-        controller->ChangeTimeScale(timeScale, duration, from);
-        return true;
-    } else {
-        return false;
-    }
-}
 }  // namespace
 
 void CrystalController::Inject(engine::Container& container) {
@@ -78,7 +65,10 @@ void CrystalController::TakeDamage(float intensity) {
 }
 
 void CrystalController::SetTimeScale(float timeScale, float duration, float from) {
-    if (ChangeThroughFlow(GameController.Get(), timeScale, duration, from)) return;
+    if (IGameFlow* flow = IGameFlow::From(GameController)) {
+        flow->ChangeTimeScale(timeScale, duration, from);
+        return;
+    }
     // No flow in this scene: the same change, done here.
     engine::Time& time = GetTime();
     if (timeTween.IsActive()) timeTween.Kill();

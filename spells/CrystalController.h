@@ -31,7 +31,6 @@ class ParticleSystem;
 
 namespace velmora {
 
-class GameController;
 class GameEventBus;
 class PlayerService;
 struct PlayerDamagedEvent;
@@ -43,8 +42,8 @@ public:
     static constexpr float BLAST_RADIUS = 5.f;
     static constexpr float BLAST_RAGDOLL_FORCE = 100.f;
 
-    // Set by the scene (GameController by the flow at boot).
-    engine::Handle<velmora::GameController> GameController;
+    // Set by the scene (GameController by the flow at boot: the game flow, see IGameFlow).
+    engine::Handle<engine::Component> GameController;
     std::vector<engine::Handle<engine::GameObject>> SmallCrystals;
     std::vector<engine::Handle<engine::GameObject>> Shards;
     engine::Handle<engine::GameObject> CrystalMesh;

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/CameraScript.h"
 #include "core/ObjectPool.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioSource.h"
@@ -21,7 +22,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "flow/CameraScript.h"
 
 namespace velmora {
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "core/CameraScript.h"
 #include "enemies/Enemy.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/util/Random.h"
-#include "flow/CameraScript.h"
 #include "spells/HomingProjectileScript.h"
 #include "spells/ProjectileDropScript.h"
 

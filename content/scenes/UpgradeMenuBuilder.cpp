@@ -5,6 +5,7 @@
 #include "content/meshes/Palette.h"
 #include "content/scenes/UIBuilder.h"
 #include "content/ui/InterfaceSprites.h"
+#include "core/Hider.h"
 #include "core/SkillEnum.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -12,8 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/AudioController.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "menus/SpellCard.h"
 #include "menus/UpgradeMenuController.h"
 

@@ -9,10 +9,10 @@
 
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "core/Hider.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
-#include "flow/Hider.h"
 #include "presentation/WaveAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "tests/flow/MenuScenario.h"

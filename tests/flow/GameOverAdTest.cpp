@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/HouseVideoAdNetwork.h"
+#include "core/Hider.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/AdsTargetingConsentPopup.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/UIHolder.h"
 #include "tests/flow/OutcomeScenario.h"
 

@@ -6,12 +6,12 @@
 #include <functional>
 #include <string_view>
 
+#include "core/Hider.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/UIHolder.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "tests/flow/BootScenario.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Hider.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -16,7 +17,6 @@
 #include "flow/AdsTargetingConsentPopup.h"
 #include "flow/ContactMenuController.h"
 #include "flow/GameController.h"
-#include "flow/Hider.h"
 #include "flow/ShareGamePopup.h"
 #include "flow/UIHolder.h"
 #include "tests/flow/MenuScenario.h"

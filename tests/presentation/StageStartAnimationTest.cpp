@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "content/ui/PresentationSprites.h"
+#include "core/Hider.h"
 #include "enemies/CreatureDissolver.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/Hider.h"
 #include "tests/presentation/PresentationScenario.h"
 
 namespace velmora::testing {

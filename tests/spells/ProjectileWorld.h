@@ -10,6 +10,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "core/CameraScript.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
 #include "core/ProjectInstaller.h"
@@ -27,7 +28,6 @@
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/tween/Tween.h"
-#include "flow/CameraScript.h"
 #include "profile/PlayerService.h"
 #include "spells/GroundTraceProjectile.h"
 #include "spells/HomingProjectileScript.h"

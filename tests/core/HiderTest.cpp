@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "core/Hider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
-#include "flow/Hider.h"
 
 using namespace velmora;
 

@@ -1,4 +1,4 @@
-#include "flow/CameraScript.h"
+#include "core/CameraScript.h"
 
 #include "engine/scene/Transform.h"
 

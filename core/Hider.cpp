@@ -1,4 +1,4 @@
-#include "flow/Hider.h"
+#include "core/Hider.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"

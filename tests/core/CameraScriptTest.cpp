@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/CameraScript.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
-#include "flow/CameraScript.h"
 
 using namespace velmora;
 

@@ -10,9 +10,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/HideDirectionEnum.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
-#include "flow/HideDirectionEnum.h"
 
 namespace velmora {
 
