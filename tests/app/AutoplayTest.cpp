@@ -69,7 +69,7 @@ std::vector<std::string> StageLines(const std::string& output) {
 class AutoplayProgram : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "no velmora binary at " << Binary();
+        ASSERT_TRUE(std::filesystem::exists(Binary())) << "no velmora binary at " << Binary();
         dataDir =
             std::filesystem::temp_directory_path() / ("velmora-autoplay-test-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);

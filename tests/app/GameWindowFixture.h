@@ -30,7 +30,7 @@ protected:
     static void TearDownTestSuite() { server.reset(); }
 
     void SetUp() override {
-        if (!server) GTEST_SKIP() << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
+        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
         ASSERT_TRUE(server->Running()) << "Xvfb did not start";
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");

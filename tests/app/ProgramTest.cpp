@@ -55,7 +55,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(Binary())) GTEST_SKIP() << "no velmora binary at " << Binary();
+        ASSERT_TRUE(std::filesystem::exists(Binary())) << "no velmora binary at " << Binary();
         dataDir =
             std::filesystem::temp_directory_path() /
             ("velmora-program-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +

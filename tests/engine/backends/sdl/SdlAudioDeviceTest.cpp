@@ -48,7 +48,7 @@ TEST(SdlAudioDeviceTest, MixedOutputReachesTheDevice) {
         ScopedEnv pace("SDL_DISKAUDIODELAY", "1");
         std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::Open();
         ASSERT_TRUE(device);
-        if (device->Driver() != "disk") GTEST_SKIP() << "SDL has no disk driver here";
+        ASSERT_EQ(device->Driver(), "disk") << "SDL has no disk driver here";
 
         World world;
         world.GetAudio().SetDevice(std::move(device));
