@@ -1,12 +1,18 @@
 // The HUD as a player sees it in a stage, on screens from 4:3 to 21:9: every
-// control stands whole on the screen and none covers another.
+// control stands whole on the screen and none covers another, and every panel
+// slid away is wholly off the screen.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/Hider.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/flow/MenuScenario.h"
 
@@ -67,6 +73,57 @@ TEST_P(HudLayout, ControlsStandWholeOnTheScreenAndApart) {
         for (size_t j = i + 1; j < controls.size(); ++j)
             EXPECT_FALSE(Overlap(controls[i].second, controls[j].second))
                 << screen.name << ": " << controls[i].first << " covers " << controls[j].first;
+}
+
+// What of a slid-away panel still shows on the screen: one line per visible
+// picture or text under a Hider that rests at its hidden place.
+std::set<std::string> HiddenButShown(MenuScenario& game, const Screen& screen, const char* moment) {
+    std::set<std::string> shown;
+    const engine::Rect display{{0.f, 0.f},
+                               {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
+    for (const auto& scene : game.World().GetScenes().LoadedScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (Hider* hider : root->GetComponentsInChildren<Hider>()) {
+                if (!hider->OriginalPosition || hider->MovementTween.IsActive()) continue;
+                glm::vec2 away = hider->MovementVector() * hider->MoveAmount;
+                glm::vec3 hidden = *hider->OriginalPosition + glm::vec3(away, 0.f);
+                if (away == glm::vec2(0.f) || hider->GetTransform().LocalPosition() != hidden) continue;
+                for (engine::Graphic* graphic :
+                     hider->GetGameObject().GetComponentsInChildren<engine::Graphic>()) {
+                    if (graphic->Color.a <= 0.f || !graphic->GetRect()) continue;
+                    engine::Rect rect = graphic->GetRect()->ScreenRect();
+                    if (Overlap(rect, display))
+                        shown.insert(std::string(moment) + ": " + hider->GetGameObject().Name() + " / " +
+                                     graphic->GetGameObject().Name());
+                }
+            }
+    return shown;
+}
+
+// In the menu with the options, upgrade and skin panels opened and closed, and
+// then in play: nothing that slid away peeks in at an edge.
+TEST_P(HudLayout, SlidAwayPanelsAreWhollyOffTheScreen) {
+    Screen screen = GetParam();
+    MenuScenario game({}, GameAppSettings{.ScreenWidth = screen.width, .ScreenHeight = screen.height});
+    game.RunToIdleMenu();
+    std::set<std::string> shown;
+    GameController& flow = *game.Controller();
+    for (auto [open, close] : {std::pair{&GameController::OpenOptionsMenu, &GameController::CloseOptionsMenu},
+                               {&GameController::ShowUpgradeMenu, &GameController::HideUpgradeMenu},
+                               {&GameController::ShowSkinMenu, &GameController::HideSkinMenu}}) {
+        (flow.*open)();
+        game.Tick(SLIDE_FRAMES);
+        (flow.*close)();
+        game.Tick(SLIDE_FRAMES);
+        shown.merge(HiddenButShown(game, screen, "menu"));
+    }
+    game.ClickStart();
+    game.Tick(SLIDE_FRAMES);
+    shown.merge(HiddenButShown(game, screen, "title card"));
+    game.PressReady();
+    game.Tick(SLIDE_FRAMES + 10);
+    shown.merge(HiddenButShown(game, screen, "play"));
+    EXPECT_TRUE(shown.empty()) << screen.name << ": " << ::testing::PrintToString(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, ::testing::ValuesIn(SCREENS),
