@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "presentation/WaveAnimationScript.h"
 #include "tests/flow/MenuScenario.h"
 
 namespace velmora::testing {
@@ -123,6 +124,72 @@ TEST_P(HudLayout, SlidAwayPanelsAreWhollyOffTheScreen) {
     game.PressReady();
     game.Tick(SLIDE_FRAMES + 10);
     shown.merge(HiddenButShown(game, screen, "play"));
+    EXPECT_TRUE(shown.empty()) << screen.name << ": " << ::testing::PrintToString(shown);
+}
+
+// The names of the pictures and texts under `panel` that reach into the screen.
+void CollectOnScreen(const engine::GameObject& panel, const Screen& screen, const std::string& label,
+                     std::set<std::string>& shown) {
+    const engine::Rect display{{0.f, 0.f},
+                               {static_cast<float>(screen.width), static_cast<float>(screen.height)}};
+    for (engine::Graphic* graphic : panel.GetComponentsInChildren<engine::Graphic>(true))
+        if (graphic->GetRect() && Overlap(graphic->GetRect()->ScreenRect(), display))
+            shown.insert(label + " / " + graphic->GetGameObject().Name());
+}
+
+// Every panel that can slide away, whether it has been on the screen yet or
+// not, put for a moment at its hidden place (its shown place moved by its
+// travel): what of it would still be seen. A picture that is clear or switched
+// off now counts too, since it may light up while the panel is away. The wave
+// banner waits at either side of the screen the same way.
+std::set<std::string> OnScreenWhenHidden(MenuScenario& game, const Screen& screen, const char* moment) {
+    std::set<std::string> shown;
+    for (const auto& scene : game.World().GetScenes().LoadedScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (Hider* hider : root->GetComponentsInChildren<Hider>(true)) {
+                engine::Transform& transform = hider->GetTransform();
+                const engine::Transform* parent = transform.Parent();
+                const std::string label = std::string(moment) + ": " +
+                                          (parent ? parent->GetGameObject().Name() + "/" : std::string()) +
+                                          hider->GetGameObject().Name();
+                glm::vec2 away = hider->MovementVector() * hider->MoveAmount;
+                if (away == glm::vec2(0.f)) {
+                    shown.insert(label + " never leaves");
+                    continue;
+                }
+                const glm::vec3 now = transform.LocalPosition();
+                transform.SetLocalPosition(hider->OriginalPosition.value_or(now) + glm::vec3(away, 0.f));
+                CollectOnScreen(hider->GetGameObject(), screen, label, shown);
+                transform.SetLocalPosition(now);
+            }
+    WaveAnimationScript* banner = game.UI()->WaveAnimation.Get();
+    if (!banner || !banner->MainHolder) {
+        shown.insert(std::string(moment) + ": no wave banner");
+        return shown;
+    }
+    engine::RectTransform& holder = *banner->MainHolder;
+    const glm::vec2 now = holder.AnchoredPosition();
+    for (float side : {-1.f, 1.f}) {
+        holder.SetAnchoredPosition({side * banner->XDisplacement, now.y});
+        CollectOnScreen(holder.GetGameObject(), screen,
+                        std::string(moment) + (side < 0.f ? ": wave banner waiting" : ": wave banner gone"),
+                        shown);
+    }
+    holder.SetAnchoredPosition(now);
+    return shown;
+}
+
+// Every panel of the menus, the HUD, the title card and the prompts, checked
+// in the menu and again in play (where the HUD has taken its places).
+TEST_P(HudLayout, EveryPanelIsWhollyOffTheScreenWhenHidden) {
+    Screen screen = GetParam();
+    MenuScenario game({}, GameAppSettings{.ScreenWidth = screen.width, .ScreenHeight = screen.height});
+    game.RunToIdleMenu();
+    std::set<std::string> shown = OnScreenWhenHidden(game, screen, "menu");
+    game.ClickStart();
+    game.PressReady();
+    game.Tick(SLIDE_FRAMES + 10);
+    shown.merge(OnScreenWhenHidden(game, screen, "play"));
     EXPECT_TRUE(shown.empty()) << screen.name << ": " << ::testing::PrintToString(shown);
 }
 
