@@ -2,8 +2,9 @@
 // The strokes of a digit, seven-segment style, inside the box (left, right, top, bottom),
 // y growing downwards as the sprite painters draw: the shared shape of every
 // painted digit (the presentation's stage number and the interface's digits).
-// The 1 is the one figure drawn apart: a bare right-hand bar reads as a stroke
-// standing off to the side, so it gets the middle of its box, a flag and a foot.
+// The 1 and the 7 are drawn apart: a bare right-hand bar reads as a stroke
+// standing off to the side, so the 1 gets the middle of its box, a flag and a
+// foot, and the 7's stem slants down to the left, as a hand writes it.
 #include <array>
 #include <vector>
 
@@ -25,6 +26,11 @@ inline std::vector<DigitStroke> StrokesOfDigit(int digit, float l, float r, floa
         strokes.push_back({glm::vec2{c, t}, glm::vec2{c, b}});
         strokes.push_back({glm::vec2{c, t}, glm::vec2{c - half, t + (b - t) * 0.22f}});
         strokes.push_back({glm::vec2{c - half, b}, glm::vec2{c + half, b}});
+        return strokes;
+    }
+    if (digit == 7) {
+        strokes.push_back({glm::vec2{l, t}, glm::vec2{r, t}});
+        strokes.push_back({glm::vec2{r, t}, glm::vec2{l + (r - l) * 0.3f, b}});
         return strokes;
     }
     for (const char* s = SEGMENTS[static_cast<size_t>(digit)]; *s; ++s)

@@ -49,7 +49,7 @@ constexpr float WAVE_DIGIT_HEIGHT = 150.f;
 constexpr float STAGE_WORD_END = 120.f;
 constexpr float STAGE_NUMBER_START = 150.f;
 constexpr float WAVE_WORD_END = 100.f;
-constexpr float WAVE_NUMBER_START = 130.f;
+constexpr float WAVE_NUMBER_START = 160.f;
 // Pivots at a word's right end and a number's left end, so each scales about where they meet.
 constexpr glm::vec2 RIGHT_END{1.f, 0.5f};
 constexpr glm::vec2 LEFT_END{0.f, 0.5f};

@@ -1,5 +1,6 @@
 // Numbers as the player reads them in the window: the title card's and the
-// menu's stage number stand right after their word, and a 1 is drawn as a 1.
+// menu's stage number and the wave banner's number stand right after their
+// word, and a 1 is drawn as a 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "engine/scene/Transform.h"
 #include "flow/UIHolder.h"
 #include "presentation/StageStartAnimationScript.h"
+#include "presentation/UIDissolve.h"
+#include "presentation/WaveAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "tests/app/GameWindowFixture.h"
 
@@ -72,7 +75,7 @@ bool Light(glm::vec3 c) {
     return c.r > 0.8f && c.g > 0.7f;
 }
 
-TEST_F(NumberWindowTest, StageNumbersStandAfterTheirWordAndAOneReadsAsOne) {
+TEST_F(NumberWindowTest, NumbersStandAfterTheirWordAndAOneReadsAsOne) {
     RunToMenu();
     // The menu at stage 12.
     Profile().Stage = 12;
@@ -103,6 +106,16 @@ TEST_F(NumberWindowTest, StageNumbersStandAfterTheirWordAndAOneReadsAsOne) {
         // A bare bar is a third as wide as a 1 with its flag and foot.
         EXPECT_GT(s.DigitWide * 10, s.DigitHigh * 3) << "stage " << stage << ": the 1 reads as a 1";
     }
+
+    // The wave banner over the card, once its number is in and its sparkle has gone.
+    WaveAnimationScript& banner = *UI().WaveAnimation;
+    banner.PlayAnimation(3);
+    app->RunFrames(*backend, 170);
+    Picture picture = Shot("number-wave-3");
+    Spacing s =
+        Measure(picture, banner.WaveTextDissolve->GetGameObject(), *banner.NumberHolder->Child(0), Gold);
+    EXPECT_GT(s.Gap, 0) << "wave banner";
+    EXPECT_LT(s.Gap, s.DigitHigh / 2) << "wave banner: the number stands by its word";
 }
 
 }  // namespace
