@@ -89,5 +89,36 @@ TEST(GameOverVideo, WithoutConsentAsksFirstAndAnAcceptStartsTheVideoAtOnce) {
     EXPECT_EQ(game.UI()->MainMenuAdsToggle->AnchoredPosition().x, 50.f);
 }
 
+TEST(GameOverVideo, WithoutConsentADeclinePlaysNothingAndBringsTheSummaryBackToClaim) {
+    OutcomeScenario game;
+    WinToSummary(game);
+    GameController& flow = *game.Controller();
+    GameOverSummaryScript& summary = game.Summary();
+    const int gold = flow.GoldGainedInStage;
+    const int profileGold = game.Profile().Gold;
+
+    game.Click(*summary.AdButton);
+    AdsTargetingConsentPopup& popup = *game.UI()->AdsTargetingConsentPopup;
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    game.Tick(SLIDE_FRAMES);
+
+    game.Click(popup.DeclineButton->GetGameObject());
+    EXPECT_EQ(game.Store().GetString("AdsConsent"), "false");
+    auto& network = game.Service<HouseVideoAdNetwork>();
+    EXPECT_FALSE(network.IsPlaying());
+    game.Tick(SECOND * 3);  // the slides, and the knob's 0.2 s of game time in the slow motion
+    EXPECT_FALSE(network.IsPlaying());
+    EXPECT_FALSE(popup.Hider->GetTransform().LocalPosition() == *popup.Hider->OriginalPosition);
+    EXPECT_EQ(game.UI()->MainMenuAdsToggle->AnchoredPosition().x, -50.f);
+    EXPECT_EQ(game.Profile().Gold, profileGold);
+    EXPECT_EQ(flow.GoldGainedInStage, gold);
+    EXPECT_NEAR(game.World().GetTime().TimeScale(), 0.1f, 1e-6f);
+    EXPECT_TRUE(summary.AdButton->ActiveSelf()) << "the offer stands";
+
+    // The summary answers again: the claim leads on to the chests or the menu.
+    game.Click(summary.ClaimButton->GetGameObject());
+    EXPECT_TRUE(game.RunUntil([&] { return summary.CanClickChests() || game.MenuShown(); }, SECOND * 10));
+}
+
 }  // namespace
 }  // namespace velmora::testing
