@@ -259,6 +259,15 @@ TEST(UpgradeMenuScenario, HundredCrystalFragmentsCombineIntoTheCrystalBadge) {
     EXPECT_FALSE(game.Shown(menu.CrystalCombineCountText));
     EXPECT_FALSE(game.Shown(menu.CrystalCombineButton));
     EXPECT_FALSE(game.Shown(menu.CrystalCombineInstructions));
+
+    // Closed and opened again from the main menu, the badge stays.
+    game.Controller()->HideUpgradeMenu();
+    game.Tick(OPEN_FRAMES + SLIDE_FRAMES);
+    ASSERT_FALSE(menu.GetGameObject().ActiveSelf());
+    game.Open();
+    EXPECT_TRUE(game.Shown(menu.CrystalCombineBonus));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineCountText));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineButton));
 }
 
 TEST(UpgradeMenuScenario, OpenedAgainWhileClosingItFinishesTheCloseAndStaysOpen) {
