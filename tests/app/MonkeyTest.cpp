@@ -1,0 +1,92 @@
+// The monkey on the real game: a short run with reboots holds every check, a
+// seed replays the same run, and a game that freezes with nothing to press is
+// reported as a soft lock with what was on screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/Monkey.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+
+namespace velmora {
+namespace {
+
+class MonkeyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() /
+                    ("velmora-monkey-test-" +
+                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(directory);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+
+    MonkeySettings Settings(long frames, uint64_t seed) const {
+        MonkeySettings settings;
+        settings.Frames = frames;
+        settings.Seed = seed;
+        settings.DataDirectory = directory;
+        settings.MinFramesBetweenReboots = 700;
+        settings.MaxFramesBetweenReboots = 1100;
+        return settings;
+    }
+
+    std::filesystem::path directory;
+};
+
+TEST_F(MonkeyTest, AShortRunWithRebootsHoldsEveryCheck) {
+    Monkey monkey(Settings(2500, 3));
+    std::ostringstream out, err;
+    ASSERT_EQ(monkey.Run(out, err), 0) << err.str();
+    EXPECT_EQ(monkey.FramesRun(), 2500);
+    EXPECT_GE(monkey.Boots(), 3);
+    EXPECT_NE(out.str().find("monkey: 2500 frames, seed 3, "), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::exists(directory / "profile.db"));
+}
+
+TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {
+    auto play = [&](uint64_t seed) {
+        std::filesystem::remove_all(directory);
+        Monkey monkey(Settings(1500, seed));
+        std::ostringstream out, err;
+        EXPECT_EQ(monkey.Run(out, err), 0) << err.str();
+        return out.str();
+    };
+    std::string first = play(11);
+    EXPECT_EQ(play(11), first);
+}
+
+TEST_F(MonkeyTest, AGameFrozenWithNothingToPressIsASoftLock) {
+    MonkeySettings settings = Settings(20000, 5);
+    settings.MinFramesBetweenReboots = settings.MaxFramesBetweenReboots = 100000;
+    settings.StuckSeconds = 10.0;
+    // The main menu, then every control dead and the game's clock stopped.
+    settings.AfterBoot = [](GameApp& app) {
+        app.RunFrames(240);
+        engine::World& world = app.World();
+        for (const auto& scene : world.GetScenes().LoadedScenes())
+            for (engine::GameObject* root : scene->GetRootGameObjects())
+                for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+                    button->SetInteractable(false);
+        world.GetTime().SetTimeScale(0.f);
+    };
+    Monkey monkey(settings);
+    std::ostringstream out, err;
+    ASSERT_EQ(monkey.Run(out, err), 1);
+    const std::string report = err.str();
+    EXPECT_NE(report.find("of seed 5: soft lock: for "), std::string::npos) << report;
+    EXPECT_NE(report.find("panels on screen:"), std::string::npos) << report;
+    EXPECT_NE(report.find(": not interactable"), std::string::npos) << report;
+    EXPECT_EQ(report.find(": live"), std::string::npos) << report;
+    // Found within the stuck time and a check's step of the freeze, not at the end of the run.
+    EXPECT_LT(monkey.FramesRun(), 10 * 60 + 2 * 30 + 10);
+}
+
+}  // namespace
+}  // namespace velmora
