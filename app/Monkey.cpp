@@ -8,9 +8,11 @@
 #include <glm/common.hpp>
 
 #include "app/GameApp.h"
+#include "enemies/Enemy.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -238,9 +240,31 @@ glm::vec2 Monkey::AnyPoint() {
     return glm::floor(glm::vec2(x(random), y(random)));
 }
 
+std::optional<glm::vec2> Monkey::EnemyPoint() {
+    engine::World& world = app->World();
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) return std::nullopt;
+    std::vector<glm::vec2> points;
+    const glm::vec2 screen(static_cast<float>(world.ScreenWidth()), static_cast<float>(world.ScreenHeight()));
+    ForEachActive(world, [&](engine::GameObject& object) {
+        Enemy* enemy = object.GetComponent<Enemy>();
+        if (!enemy || enemy->Dead) return;
+        // Its body, a little above its feet.
+        glm::vec3 pixel =
+            camera->WorldToScreenPoint(object.GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f));
+        if (pixel.z > 0.f && pixel.x >= 0.f && pixel.y >= 0.f && pixel.x < screen.x && pixel.y < screen.y)
+            points.push_back(glm::floor(glm::vec2(pixel)));
+    });
+    if (points.empty()) return std::nullopt;
+    return points[static_cast<size_t>(Between(0, static_cast<int>(points.size()) - 1))];
+}
+
 glm::vec2 Monkey::PickPoint() {
     double roll = Chance();
-    if (roll < 0.3) return AnyPoint();
+    // Now and then at an enemy, as a player aims, so that stages are won as well as lost.
+    if (roll < 0.5)
+        if (std::optional<glm::vec2> enemy = EnemyPoint()) return *enemy;
+    if (roll < 0.6) return AnyPoint();
     std::vector<ScreenControl> controls = ControlsOnScreen(app->World());
     std::vector<const ScreenControl*> live, any;
     for (const ScreenControl& c : controls) {

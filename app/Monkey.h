@@ -106,6 +106,7 @@ private:
     void StepGestures();
     glm::vec2 PickPoint();
     glm::vec2 AnyPoint();
+    std::optional<glm::vec2> EnemyPoint();
     bool FingerFree(int finger) const;
     bool MouseFree(int button) const;
     std::optional<std::string> CheckStuck();
