@@ -442,10 +442,11 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
         }
     }
     const ProfileProgress& p = watch.Progress();
-    out << "monkey: " << frame << " frames, seed " << settings.Seed << ", " << boots << " boots (" << quits
-        << " after the game quit), stages won " << p.StagesWon << ", levels bought " << p.LevelsBought
-        << ", gold spent " << p.GoldSpent << ", bonuses combined " << p.BonusesCombined << ", skins claimed "
-        << p.SkinsClaimed << ", skins selected " << p.SkinsSelected << ": ok\n";
+    out << "monkey: " << frame << " frames, seed " << settings.Seed << ", " << boots
+        << (boots == 1 ? " boot (" : " boots (") << quits << " after the game quit), stages won "
+        << p.StagesWon << ", levels bought " << p.LevelsBought << ", gold spent " << p.GoldSpent
+        << ", bonuses combined " << p.BonusesCombined << ", skins claimed " << p.SkinsClaimed
+        << ", skins selected " << p.SkinsSelected << ": ok\n";
     return 0;
 }
 
