@@ -117,7 +117,8 @@ TEST_F(ProgramTest, StageTableRefusesABadRangeWithAClearMessage) {
 TEST_F(ProgramTest, HelpListsTheOptions) {
     RunResult run = RunVelmora("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table"})
+    for (const char* option :
+         {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table", "--dev"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -128,7 +129,8 @@ TEST_F(ProgramTest, TheMonkeyRunsHeadlessOnItsDataDirectoryAndAlone) {
     EXPECT_NE(run.output.find(": ok"), std::string::npos) << run.output;
     EXPECT_TRUE(std::filesystem::exists(dataDir / "profile.db"));
 
-    for (const char* bad : {"--monkey 300", "--headless --autoplay --monkey 300"}) {
+    for (const char* bad :
+         {"--monkey 300", "--headless --autoplay --monkey 300", "--headless --dev --monkey 300"}) {
         run = RunVelmora(std::string(bad) + " " + DataDir());
         EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("--monkey runs headless and alone"), std::string::npos)
