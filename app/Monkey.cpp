@@ -33,8 +33,6 @@ namespace {
 
 // A control scaled below this many pixels a side is not there for a finger.
 constexpr float MIN_CONTROL_SIZE = 2.f;
-// The soft-lock watch looks at the game every this many frames.
-constexpr long STUCK_CHECK_FRAMES = 30;
 // Fingers the monkey uses (a phone takes more, the game needs two).
 constexpr int FINGERS = 3;
 // Presses land this far outside the screen too, as a finger sliding off the edge.
@@ -144,6 +142,13 @@ std::vector<ScreenControl> ControlsOnScreen(engine::World& world) {
     return controls;
 }
 
+namespace {
+bool AnyControlLive(engine::World& world) {
+    std::vector<ScreenControl> controls = ControlsOnScreen(world);
+    return std::any_of(controls.begin(), controls.end(), [](const ScreenControl& c) { return c.Live; });
+}
+}  // namespace
+
 std::vector<std::string> PanelsOnScreen(engine::World& world) {
     std::vector<std::string> panels;
     for (engine::Canvas* canvas : world.GetUI().ScreenCanvases()) {
@@ -171,10 +176,12 @@ uint64_t GameFingerprint(engine::World& world) {
             hash.Float(rect->SizeDelta.x, 0.5f);
             hash.Float(rect->SizeDelta.y, 0.5f);
             for (const auto& component : object.Components()) {
-                if (auto* text = dynamic_cast<const engine::Text*>(component.get()); text && text->Enabled())
+                // Most components draw nothing: one cast sorts them out.
+                auto* graphic = dynamic_cast<const engine::Graphic*>(component.get());
+                if (!graphic || !graphic->Enabled()) continue;
+                if (auto* text = dynamic_cast<const engine::Text*>(graphic))
                     hash.Bytes(text->Value.data(), text->Value.size());
-                if (auto* image = dynamic_cast<const engine::Image*>(component.get());
-                    image && image->Enabled())
+                else if (auto* image = dynamic_cast<const engine::Image*>(graphic))
                     hash.Float(image->FillAmount, 0.005f);
             }
             return;
@@ -217,9 +224,13 @@ bool Monkey::Boot(std::ostream& err) {
             << ")\n";
         return false;
     }
-    long span = Between(
-        static_cast<int>(settings.MinFramesBetweenReboots),
-        static_cast<int>(std::max(settings.MinFramesBetweenReboots, settings.MaxFramesBetweenReboots)));
+    long shortest = settings.MinFramesBetweenReboots;
+    long longest = std::max(shortest, settings.MaxFramesBetweenReboots);
+    if (Chance() < settings.LongBootChance) {
+        shortest = longest;
+        longest = std::max(longest, settings.LongBootFrames);
+    }
+    long span = Between(static_cast<int>(shortest), static_cast<int>(longest));
     nextReboot = frame + span;
     quietSince = frame;
     lastFingerprint = 0;
@@ -260,11 +271,11 @@ std::optional<glm::vec2> Monkey::EnemyPoint() {
 }
 
 glm::vec2 Monkey::PickPoint() {
-    double roll = Chance();
-    // Now and then at an enemy, as a player aims, so that stages are won as well as lost.
-    if (roll < 0.5)
+    // Mostly at an enemy when there are any, as a player aims, so that stages are won as well as lost.
+    if (Chance() < 0.7)
         if (std::optional<glm::vec2> enemy = EnemyPoint()) return *enemy;
-    if (roll < 0.6) return AnyPoint();
+    double roll = Chance();
+    if (roll < 0.2) return AnyPoint();
     std::vector<ScreenControl> controls = ControlsOnScreen(app->World());
     std::vector<const ScreenControl*> live, any;
     for (const ScreenControl& c : controls) {
@@ -272,7 +283,7 @@ glm::vec2 Monkey::PickPoint() {
         if (c.Live) live.push_back(&c);
     }
     // Mostly a control a person could press; sometimes one that is hidden, covered or off.
-    const std::vector<const ScreenControl*>& pool = roll < 0.85 && !live.empty() ? live : any;
+    const std::vector<const ScreenControl*>& pool = roll < 0.7 && !live.empty() ? live : any;
     if (pool.empty()) return AnyPoint();
     const ScreenControl& control = *pool[static_cast<size_t>(Between(0, static_cast<int>(pool.size()) - 1))];
     if (control.Live && Chance() < 0.5) return control.PressPoint;
@@ -289,6 +300,27 @@ bool Monkey::FingerFree(int finger) const {
 bool Monkey::MouseFree(int button) const {
     return std::none_of(gestures.begin(), gestures.end(),
                         [&](const Gesture& g) { return g.mouse && g.finger == button; });
+}
+
+void Monkey::CountPress(glm::vec2 point) {
+    engine::GameObject* hit = app->World().GetUI().Raycast(point);
+    // The press goes to the first object up from the hit that handles pointers.
+    for (engine::Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent()) {
+        engine::GameObject& object = t->GetGameObject();
+        bool handles = false;
+        for (const auto& component : object.Components())
+            if (component->IsActiveAndEnabled() && HandlesPointer(*component)) handles = true;
+        if (!handles) continue;
+        auto* button = object.GetComponent<engine::Button>();
+        if (button && !button->Interactable()) {
+            ++tally.PressesOnDeadControls;
+        } else {
+            ++tally.PressesOnLiveControls;
+            ++tally.ControlsPressed[object.Name()];
+        }
+        return;
+    }
+    ++tally.PressesOffControls;
 }
 
 void Monkey::StartGesture() {
@@ -319,10 +351,15 @@ void Monkey::StartGesture() {
             tap.age = -i;
             gestures.push_back(tap);
         }
+        ++tally.FastRepeats;
         return;
     }
     g.releaseElsewhere = Chance() < 0.1;
     g.cancel = !g.mouse && Chance() < 0.05;
+    ++(kind < 0.45 ? tally.Taps : kind < 0.65 ? tally.Holds : tally.Drags);
+    ++(g.mouse ? tally.MouseGestures : tally.TouchGestures);
+    tally.ReleasesElsewhere += g.releaseElsewhere;
+    tally.Cancels += g.cancel;
     gestures.push_back(g);
 }
 
@@ -336,6 +373,7 @@ void Monkey::StepGestures() {
             g.length > 0 ? std::min(1.f, static_cast<float>(g.age) / static_cast<float>(g.length)) : 1.f;
         glm::vec2 at = glm::floor(g.from + (g.to - g.from) * t);
         if (g.age == 0) {
+            CountPress(g.from);
             if (g.mouse) {
                 input.InjectMouseMove(g.from);
                 input.InjectMouseButton(button, true, g.from);
@@ -362,6 +400,9 @@ void Monkey::StepGestures() {
             }
         }
     }
+    int down = static_cast<int>(std::count_if(
+        gestures.begin(), gestures.end(), [](const Gesture& g) { return g.age >= 0 && g.age < g.length; }));
+    if (down >= 2) ++tally.TwoFingerFrames;
     std::erase_if(gestures, [](const Gesture& g) { return g.age >= g.length; });
     for (Gesture& g : gestures)
         ++g.age;
@@ -372,14 +413,21 @@ void Monkey::Act() {
     if (frame >= idleUntil) {
         if (gestures.empty() ? Chance() < 0.15 : Chance() < 0.02) StartGesture();
         // Now and then the player puts the phone down for a while.
-        if (gestures.empty() && Chance() < 0.002) idleUntil = frame + Between(60, 1800);
+        if (gestures.empty() && Chance() < 0.002) {
+            idleUntil = frame + Between(60, 1800);
+            ++tally.Idles;
+        }
     }
     // The phone turns in the hand, the game goes to the background and comes back.
     if (Chance() < 0.01) {
         std::uniform_real_distribution<float> rate(-2.f, 2.f);
         input.InjectGyro(Chance() < 0.5, glm::vec3(rate(random), rate(random), rate(random)));
+        ++tally.GyroTurns;
     }
-    if (Chance() < 0.0005) input.InjectFocus(!input.HasFocus());
+    if (Chance() < 0.0005) {
+        input.InjectFocus(!input.HasFocus());
+        ++tally.FocusChanges;
+    }
     StepGestures();
 }
 
@@ -399,18 +447,19 @@ std::string Monkey::ScreenReport() {
 }
 
 std::optional<std::string> Monkey::CheckStuck() {
-    if (frame % STUCK_CHECK_FRAMES != 0) return std::nullopt;
     engine::World& world = app->World();
     // What the game shows and simulates, and what it has saved.
     uint64_t fingerprint = GameFingerprint(world);
     for (const auto& [key, value] : watch.Current().Numbers)
         fingerprint =
             (fingerprint ^ std::hash<std::string>{}(key) ^ static_cast<uint64_t>(value)) * 1099511628211ull;
-    bool live = false;
-    for (const ScreenControl& c : ControlsOnScreen(world))
-        live = live || c.Live;
-    if (live || fingerprint != lastFingerprint) quietSince = frame;
+    bool changed = fingerprint != lastFingerprint;
     lastFingerprint = fingerprint;
+    // Only a still game needs the (dearer) look at its controls.
+    if (changed || AnyControlLive(world)) {
+        quietSince = frame;
+        return std::nullopt;
+    }
     double quiet = static_cast<double>(frame - quietSince) * app->Settings().FrameTime;
     if (quiet < settings.StuckSeconds) return std::nullopt;
     std::ostringstream fault;
@@ -433,6 +482,7 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
         Act();
         long ran = app->RunFrames(*backend, 1);
         if (ran == 1) ++frame;
+        if (settings.AfterFrame) settings.AfterFrame(*app, frame);
         if (auto fault = watch.Check()) return fail(*fault);
         if (auto fault = CheckStuck()) return fail(*fault);
         // The player left the game (or the game closed itself): start it again.
@@ -447,6 +497,19 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
         << p.StagesWon << ", levels bought " << p.LevelsBought << ", gold spent " << p.GoldSpent
         << ", bonuses combined " << p.BonusesCombined << ", skins claimed " << p.SkinsClaimed
         << ", skins selected " << p.SkinsSelected << ": ok\n";
+    const MonkeyInputTally& t = tally;
+    out << "monkey input: " << t.Taps << " taps, " << t.Holds << " holds, " << t.Drags << " drags, "
+        << t.FastRepeats << " fast repeats; " << t.MouseGestures << " gestures with the mouse, "
+        << t.TouchGestures << " by touch; " << t.TwoFingerFrames << " frames with two pointers down, "
+        << t.ReleasesElsewhere << " releases elsewhere, " << t.Cancels << " cancelled touches, " << t.Idles
+        << " idle spells, " << t.GyroTurns << " gyroscope turns, " << t.FocusChanges
+        << " focus changes; presses: " << t.PressesOnLiveControls << " on live controls, "
+        << t.PressesOnDeadControls << " on controls that take none, " << t.PressesOffControls
+        << " off any control\n";
+    out << "monkey controls pressed:";
+    for (const auto& [name, count] : t.ControlsPressed)
+        out << " " << name << "=" << count;
+    out << "\n";
     return 0;
 }
 

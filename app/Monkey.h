@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -46,10 +47,32 @@ struct MonkeySettings {
     // The program is rebooted after a number of frames drawn from this range.
     long MinFramesBetweenReboots = 2000;
     long MaxFramesBetweenReboots = 6000;
+    // Some boots last longer, up to this many frames, so that stages run to their
+    // end (a stage takes a minute or more of play) and the outcome and summary get played too.
+    double LongBootChance = 0.25;
+    long LongBootFrames = 30000;
     // Game seconds without a live control and without any change that make a soft lock.
     double StuckSeconds = 120.0;
     // Called after every boot, before the first frame (tests set up a game this way).
     std::function<void(GameApp&)> AfterBoot;
+    // Called after every frame, before the checks (tests break the game this way).
+    std::function<void(GameApp&, long frame)> AfterFrame;
+};
+
+// What the monkey did, for its summary and to show that every kind of input happened.
+struct MonkeyInputTally {
+    long Taps = 0, Holds = 0, Drags = 0;
+    long FastRepeats = 0;  // bursts of one tap a frame on one spot
+    long MouseGestures = 0, TouchGestures = 0;
+    long TwoFingerFrames = 0;    // frames with two or more pointers down at once
+    long ReleasesElsewhere = 0;  // let go at another point than the gesture led to
+    long Cancels = 0;            // touches the system took back
+    long Idles = 0;              // spells of putting the phone down
+    long GyroTurns = 0, FocusChanges = 0;
+    // Where presses landed: on a control that took them, on one that takes
+    // none now (not interactable), or on no control at all.
+    long PressesOnLiveControls = 0, PressesOnDeadControls = 0, PressesOffControls = 0;
+    std::map<std::string, long> ControlsPressed;  // by the control's name: the presses it took
 };
 
 // A control on the screen, as the monkey sees it.
@@ -87,6 +110,7 @@ public:
     long FramesRun() const { return frame; }
     int Boots() const { return boots; }
     const ProfileProgress& Progress() const { return watch.Progress(); }
+    const MonkeyInputTally& Tally() const { return tally; }
 
 private:
     struct Gesture {
@@ -107,6 +131,7 @@ private:
     glm::vec2 PickPoint();
     glm::vec2 AnyPoint();
     std::optional<glm::vec2> EnemyPoint();
+    void CountPress(glm::vec2 point);
     bool FingerFree(int finger) const;
     bool MouseFree(int button) const;
     std::optional<std::string> CheckStuck();
@@ -118,6 +143,7 @@ private:
     MonkeySettings settings;
     std::mt19937_64 random;
     ProfileWatch watch;
+    MonkeyInputTally tally;
     std::unique_ptr<engine::HeadlessBackend> backend;
     std::unique_ptr<GameApp> app;
     std::vector<Gesture> gestures;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 
 namespace velmora {
@@ -34,6 +36,7 @@ protected:
         settings.DataDirectory = directory;
         settings.MinFramesBetweenReboots = 700;
         settings.MaxFramesBetweenReboots = 1100;
+        settings.LongBootChance = 0.0;
         return settings;
     }
 
@@ -87,6 +90,59 @@ TEST_F(MonkeyTest, AGameFrozenWithNothingToPressIsASoftLock) {
     // Found within the stuck time and a check's step of the freeze, not at the end of the run.
     EXPECT_LT(monkey.FramesRun(), 10 * 60 + 2 * 30 + 10);
 }
+
+// A profile broken under the running game is reported at the frame it happened, with the seed.
+struct BrokenProfileCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& directory)> before;  // before the first boot
+    std::function<void(GameApp&, long frame, const std::filesystem::path& directory)> afterFrame;
+    const char* fault;
+};
+
+class MonkeyBrokenProfileTest : public MonkeyTest, public ::testing::WithParamInterface<BrokenProfileCase> {};
+
+TEST_P(MonkeyBrokenProfileTest, IsReportedWithTheFrameAndTheSeed) {
+    const BrokenProfileCase& c = GetParam();
+    if (c.before) c.before(directory);
+    MonkeySettings settings = Settings(3000, 9);
+    if (c.afterFrame)
+        settings.AfterFrame = [&](GameApp& app, long frame) { c.afterFrame(app, frame, directory); };
+    Monkey monkey(settings);
+    std::ostringstream out, err;
+    ASSERT_EQ(monkey.Run(out, err), 1) << out.str();
+    EXPECT_NE(err.str().find(c.fault), std::string::npos) << err.str();
+    EXPECT_NE(out.str().find("monkey: FAILED after "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("seed 9"), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, MonkeyBrokenProfileTest,
+    ::testing::Values(BrokenProfileCase{"TheStageGoesBack", nullptr,
+                                        [](GameApp& app, long frame, const std::filesystem::path&) {
+                                            if (frame == 100) app.Store().SetInt("Stage", 5);
+                                            if (frame == 200) app.Store().SetInt("Stage", 2);
+                                        },
+                                        "frame 200 of seed 9: \"Stage\" fell from 5 to 2"},
+                      BrokenProfileCase{"GoldIsLostWithoutAPurchase", nullptr,
+                                        [](GameApp& app, long frame, const std::filesystem::path&) {
+                                            if (frame == 100) app.Store().SetInt("Gold", 500);
+                                            if (frame == 130) app.Store().SetInt("Gold", 20);
+                                        },
+                                        "frame 130 of seed 9: \"Gold\" fell from 500 to 20"},
+                      BrokenProfileCase{
+                          "TextIsWrittenOverANumber", nullptr,
+                          [](GameApp& app, long frame, const std::filesystem::path&) {
+                              if (frame == 120) app.Store().SetString("Gold", "lots");
+                          },
+                          "frame 120 of seed 9: \"Gold\" holds something other than a whole number"},
+                      BrokenProfileCase{"TheStoreCannotBeOpened",
+                                        [](const std::filesystem::path& directory) {
+                                            // A folder where the save file belongs: the game plays from
+                                            // memory.
+                                            std::filesystem::create_directories(directory / "profile.db");
+                                        },
+                                        nullptr, "cannot be opened for reading"}),
+    [](const ::testing::TestParamInfo<BrokenProfileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velmora
