@@ -53,6 +53,25 @@ TEST_F(MonkeyTest, AShortRunWithRebootsHoldsEveryCheck) {
     EXPECT_TRUE(std::filesystem::exists(directory / "profile.db"));
 }
 
+TEST_F(MonkeyTest, EveryKindOfInputReachesTheGame) {
+    MonkeySettings settings = Settings(16000, 4);
+    settings.MinFramesBetweenReboots = 3000;
+    settings.MaxFramesBetweenReboots = 5000;
+    Monkey monkey(settings);
+    std::ostringstream out, err;
+    ASSERT_EQ(monkey.Run(out, err), 0) << err.str();
+    const MonkeyInputTally& t = monkey.Tally();
+    for (long count : {t.Taps, t.Holds, t.Drags, t.FastRepeats, t.MouseGestures, t.TouchGestures,
+                       t.TwoFingerFrames, t.ReleasesElsewhere, t.Cancels, t.PressesOnLiveControls,
+                       t.PressesOnDeadControls, t.PressesOffControls})
+        EXPECT_GT(count, 0) << out.str();
+    // The menus, a stage with its spells, the pause and the look joystick.
+    for (const char* control : {"StartButton", "ReadyButton", "UpgradeButton", "SkinButton", "OptionsButton",
+                                "PlayArea", "SkillFireBall", "PauseButton", "ResumeButton", "Joystick"})
+        EXPECT_GT(t.ControlsPressed.count(control), 0u) << control << " was never pressed\n" << out.str();
+    EXPECT_GE(monkey.Boots(), 3);
+}
+
 TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {
     auto play = [&](uint64_t seed) {
         std::filesystem::remove_all(directory);
