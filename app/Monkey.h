@@ -5,8 +5,9 @@
 // them, with the mouse and with up to three fingers at once, in very fast
 // repeats, and now and then it walks away for a while. Every few thousand
 // frames (and whenever the game quits) it shuts the program down and boots it
-// again on the same data directory. It never presses a key, so the
-// development shortcuts stay out of it.
+// again on the same data directory; now and then a boot lasts long enough for
+// a stage to end. It never presses a key, so the development shortcuts stay
+// out of it. It counts what it did and which controls took its presses.
 //
 // After every frame it checks:
 //   - the saved profile is readable and only goes forward, except by spending
