@@ -209,8 +209,10 @@ Monkey::~Monkey() {
 bool Monkey::Boot(std::ostream& err) {
     Shutdown();
     ++boots;
-    // Each boot plays its own random game, as a person starting the program again would.
-    GameAppSettings appSettings{.Seed = settings.Seed * 1000003ull + static_cast<uint64_t>(boots)};
+    // Each boot plays its own random game, as a person starting the program again would,
+    // with the development keys off as players have them.
+    GameAppSettings appSettings{.Seed = settings.Seed * 1000003ull + static_cast<uint64_t>(boots),
+                                .DevelopmentKeys = false};
     backend = std::make_unique<engine::HeadlessBackend>(appSettings.FrameTime);
     app =
         std::make_unique<GameApp>(appSettings, std::make_unique<engine::SqliteStore>(settings.DataDirectory));
