@@ -13,6 +13,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "app/Monkey.h"
 #include "content/audio/SoundLibrary.h"
 #include "enemies/StageTable.h"
 #include "engine/audio/AudioSystem.h"
@@ -77,6 +78,11 @@ int RunProgram(int argc, char** argv) {
     std::string exportSounds;
     cli.add_option("--export-sounds", exportSounds,
                    "Write every sound and music track as WAV files into DIR, then exit");
+    long monkey = -1;
+    cli.add_option("--monkey", monkey,
+                   "With --headless: random input for FRAMES frames, rebooting now and then on the same "
+                   "--data-dir, checking the saved profile and that the game never gets stuck")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     if (!exportSounds.empty()) return ExportSoundsToWav(exportSounds) ? 0 : 1;
@@ -100,7 +106,22 @@ int RunProgram(int argc, char** argv) {
     }
     if (!screenshot.empty() && frames < 0) frames = 1;
 
+    // The monkey presses no keys, and the development shortcuts stay off for it.
+    if (monkey >= 0 && (!headless || autoplay || developmentKeys)) {
+        std::cerr << "velmora: --monkey runs headless and alone; use it with --headless and without "
+                     "--autoplay or --dev\n";
+        return 2;
+    }
+
     std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
+    if (monkey >= 0) {
+        MonkeySettings settings;
+        settings.Frames = monkey;
+        settings.Seed = seed;
+        settings.DataDirectory = directory;
+        Monkey run(settings);
+        return run.Run(std::cout, std::cerr);
+    }
     GameApp app(GameAppSettings{.Seed = seed, .DevelopmentKeys = developmentKeys},
                 std::make_unique<engine::SqliteStore>(directory));
 
