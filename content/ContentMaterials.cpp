@@ -67,10 +67,10 @@ ContentMaterials::ContentMaterials()
 
     namespace vm = engine::vertex_motion;
     // One wind over the valley, from the west and a little from the south; a tree
-    // six units tall leans about a quarter of a unit at its top in a gust.
+    // six units tall leans about a third of a unit at its top in a gust.
     Foliage->EnableKeyword(vm::SWAY);
     Foliage->SetVector(vm::WIND_DIRECTION, {1.f, 0.f, 0.4f, 0.f});
-    Foliage->SetFloat(vm::SWAY_AMOUNT, 0.006f);
+    Foliage->SetFloat(vm::SWAY_AMOUNT, 0.008f);
     Foliage->SetFloat(vm::SWAY_RATE, 12.f);
 
     Banner->EnableKeyword(vm::WAVE);
