@@ -9,6 +9,9 @@
 //   --msaa=N   samples per pixel (default 4, as the game opens its window)
 //   --still    the valley without its life: no wind in the trees, no waving
 //              banners or floating runes, no shaking plants (to weigh its cost)
+//
+// "Time" is the wall clock a frame takes; "CPU" is the whole process's, Mesa's
+// render threads included, which a busy machine disturbs far less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -182,7 +185,11 @@ void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WindowFrameAtABusyMoment)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_WindowFrameAtABusyMoment)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     std::vector<char*> rest;
