@@ -7,6 +7,11 @@
 // Runs on SDL's "offscreen" driver when there is no DISPLAY; under Xvfb
 // (xvfb-run -a ./build/bench_window_stage) it measures the X11 path.
 //   --msaa=N   samples per pixel (default 4, as the game opens its window)
+//   --still    the valley without its life: no wind in the trees, no waving
+//              banners or floating runes, no shaking plants (to weigh its cost)
+//
+// "Time" is the wall clock a frame takes; "CPU" is the whole process's, Mesa's
+// render threads included, which a busy machine disturbs far less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +27,9 @@
 #include "enemies/EnemyManager.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VertexMotion.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -32,6 +40,7 @@
 #include "flow/UIHolder.h"
 #include "loot/CoinScript.h"
 #include "profile/PlayerService.h"
+#include "scenery/FoliageField.h"
 #include "spells/CrystalController.h"
 #include "spells/ProjectileScript.h"
 
@@ -41,6 +50,20 @@ constexpr int LIVE_ENEMIES = 25;
 constexpr int BOLTS_IN_FLIGHT = 20;
 constexpr int COINS_IN_FLIGHT = 30;
 int msaa = 4;
+bool still = false;
+
+// Stops the valley's motion: the foliage field goes and every material forgets its motion.
+void StillTheScene(engine::World& world) {
+    if (engine::GameObject* foliage = world.Find(velmora::FoliageField::OBJECT_NAME))
+        if (auto* field = foliage->GetComponent<velmora::FoliageField>()) world.Destroy(field);
+    for (auto& scene : world.GetScenes().LoadedScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+                for (const auto& material : renderer->SharedMaterials())
+                    if (material)
+                        for (const char* keyword : engine::vertex_motion::ALL)
+                            material->DisableKeyword(keyword);
+}
 
 // Keeps the bolts and coins of the moment in the air: whatever has landed is
 // sent up again, so every measured frame has the full count.
@@ -122,6 +145,7 @@ void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
     }
     engine::World& world = app.World();
     app.RunFrames(window, 120);  // the loading jobs and the menu
+    if (still) StillTheScene(world);
     auto* controller = world.Find("GameController")->GetComponent<velmora::GameController>();
     engine::Container* services = world.GetScenes().GetSceneByName("GameplayScene")->GetContainer();
     velmora::EnemyManager* enemies = controller ? controller->EnemyManager.Get() : nullptr;
@@ -154,19 +178,26 @@ void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
     state.counters["bolts"] = moment.Bolts();
     state.counters["coins"] = moment.Coins();
     state.counters["meshes_drawn"] = window.Stats().MeshesDrawn;
+    state.counters["living"] = still ? 0 : 1;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK(BM_WindowFrameAtABusyMoment)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_WindowFrameAtABusyMoment)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--msaa=", 7) == 0)
             msaa = std::atoi(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--still") == 0)
+            still = true;
         else
             rest.push_back(argv[i]);
     }

@@ -22,6 +22,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "scenery/FoliageShake.h"
 
 namespace velmora {
 
@@ -83,6 +84,7 @@ void GroundTraceProjectile::GroundCheck() {
                     .SetLink(effect);
             Strike(effectTransform->Position());
         }
+        if (FoliageShake* shake = foliageShake.Get()) shake->Shake(hit.Point);
         CameraQuakeAt(position);
     } else {
         // Off the terrain: the spearhead is done.
