@@ -22,10 +22,14 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "app/StageRecord.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "engine/util/Log.h"
+#include "profile/SkinStore.h"
+#include "spells/GroundTraceProjectile.h"
 #include "spells/ProjectileScript.h"
 
 namespace velmora {
@@ -92,7 +96,7 @@ TEST_F(AutoplayProgram, WinsTheFirstStageOfAFreshProfileWithItsMissiles) {
     std::vector<std::string> lines = StageLines(run.Output);
     ASSERT_EQ(lines.size(), 3u) << run.Output;
     const std::regex format(
-        R"(stage (\d+): (victory|defeat) kills=(\d+) gold=(\d+) mana=(\d+) seconds=(\d+\.\d))");
+        R"(stage (\d+): (victory|defeat) kills=(\d+) gold=(\d+) mana=(\d+) seconds=(\d+\.\d) bought=(\S+))");
     int expectedStage = 1;
     for (const std::string& line : lines) {
         std::smatch m;
@@ -113,11 +117,134 @@ TEST_F(AutoplayProgram, WinsTheFirstStageOfAFreshProfileWithItsMissiles) {
     EXPECT_TRUE(store.HasKey("Mana"));
 }
 
+struct StageLine {
+    int Stage = 0;
+    bool Won = false;
+    int Gold = 0;
+    std::string Bought;
+};
+
+std::vector<StageLine> ParseStageLines(const std::string& output) {
+    const std::regex format(
+        R"(stage (\d+): (victory|defeat) kills=\d+ gold=(\d+) mana=\d+ seconds=\S+ bought=(\S+))");
+    std::vector<StageLine> parsed;
+    for (const std::string& line : StageLines(output)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, format)) continue;
+        parsed.push_back({std::stoi(m[1].str()), m[2].str() == "victory", std::stoi(m[3].str()), m[4].str()});
+    }
+    return parsed;
+}
+
+// The stage where a bot that never spent lost again and again (archers from
+// stage 5 on): buying between stages carries a fresh profile past it. Then the
+// same profile goes on where it stopped, with its stage and its gold.
+TEST_F(AutoplayProgram, PassesStageFiveOfAFreshProfileByBuyingAndGoesOnFromTheSavedProfile) {
+    ProgramRun first =
+        RunVelmora("--headless --autoplay --stages 7 --seed 2 --log --data-dir '" + dataDir.string() + "'",
+                   dataDir.string() + ".err");
+    ASSERT_EQ(first.ExitCode, 0) << first.Output << first.Errors;
+    std::vector<StageLine> lines = ParseStageLines(first.Output);
+    ASSERT_EQ(lines.size(), 7u) << first.Output;
+    bool passedFive = false, boughtBefore = false;
+    for (const StageLine& line : lines) {
+        if (line.Stage == 5 && line.Won) passedFive = true;
+        if (!passedFive && line.Bought != "-") boughtBefore = true;
+    }
+    EXPECT_TRUE(passedFive) << first.Output;
+    EXPECT_TRUE(boughtBefore) << "nothing was bought on the way to stage 5:\n" << first.Output;
+    EXPECT_NE(first.Output.find("autoplay: open Upgrades with "), std::string::npos);
+
+    int stage = 0, gold = 0;
+    {
+        engine::SqliteStore store(dataDir);
+        stage = store.GetInt("Stage", 1);
+        gold = store.GetInt("Gold", 0);
+    }
+    const StageLine& last = lines.back();
+    EXPECT_EQ(stage, last.Won ? last.Stage + 1 : last.Stage);
+
+    ProgramRun again =
+        RunVelmora("--headless --autoplay --stages 1 --seed 2 --log --data-dir '" + dataDir.string() + "'",
+                   dataDir.string() + ".err");
+    std::filesystem::remove(dataDir.string() + ".err");
+    ASSERT_EQ(again.ExitCode, 0) << again.Output << again.Errors;
+    std::vector<StageLine> next = ParseStageLines(again.Output);
+    ASSERT_EQ(next.size(), 1u) << again.Output;
+    EXPECT_EQ(next[0].Stage, stage) << again.Output;
+    EXPECT_NE(again.Output.find("autoplay: open Upgrades with " + std::to_string(gold) + " gold"),
+              std::string::npos)
+        << "the saved gold " << gold << " is what the bot shops with:\n"
+        << again.Output;
+}
+
+// The tags of a page open and close in order (void elements aside).
+bool TagsBalance(const std::string& page, std::string& problem) {
+    const std::set<std::string> voids = {"meta", "br", "hr", "img", "input", "link", "!DOCTYPE"};
+    std::vector<std::string> open;
+    const std::regex tag(R"(<(/?)([!A-Za-z][A-Za-z0-9]*)[^>]*?(/?)>)");
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        std::string name = m[2].str();
+        if (voids.count(name) || m[3].length() > 0) continue;
+        if (m[1].length() == 0) {
+            open.push_back(name);
+        } else if (open.empty() || open.back() != name) {
+            problem =
+                "</" + name + "> closes " + (open.empty() ? std::string("nothing") : "<" + open.back() + ">");
+            return false;
+        } else {
+            open.pop_back();
+        }
+    }
+    if (!open.empty()) problem = "<" + open.back() + "> is never closed";
+    return open.empty();
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(AutoplayProgram, ReportOfTwoSeedsIsOneSelfContainedPageWithTheirPlots) {
+    std::filesystem::create_directories(dataDir);
+    std::filesystem::path page = dataDir / "report.html";
+    ProgramRun run = RunVelmora(
+        "--headless --autoplay --stages 2 --seed 7 --seeds 2 --jobs 2 --report '" + page.string() + "'",
+        dataDir.string() + ".err");
+    std::filesystem::remove(dataDir.string() + ".err");
+    ASSERT_EQ(run.ExitCode, 0) << run.Output << run.Errors;
+    // Every child's stage lines come back, each led by its seed.
+    EXPECT_EQ(Count(run.Output, "seed 7: stage "), 2u) << run.Output;
+    EXPECT_EQ(Count(run.Output, "seed 8: stage "), 2u) << run.Output;
+
+    std::ifstream in(page);
+    std::string html((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << html.substr(0, 200);
+    std::string problem;
+    EXPECT_TRUE(TagsBalance(html, problem)) << problem;
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("src="), std::string::npos) << "nothing is loaded from outside";
+    EXPECT_EQ(html.find("href="), std::string::npos);
+    for (const char* plot : {"id=\"stage-by-time\"", "id=\"gold-by-stage\"", "id=\"health-by-stage\""})
+        EXPECT_EQ(Count(html, plot), 1u) << plot;
+    // Two seeds: a median line with its range band in each plot.
+    EXPECT_GE(Count(html, "class=\"range\""), 3u);
+    EXPECT_GE(Count(html, "class=\"median\""), 3u);
+    // Both seeds' stages, in their tables.
+    EXPECT_NE(html.find("seed 7: 2 stages played"), std::string::npos);
+    EXPECT_NE(html.find("seed 8: 2 stages played"), std::string::npos);
+    EXPECT_EQ(Count(html, "<tr class=\"won\">") + Count(html, "<tr class=\"lost\">"), 4u);
+}
+
 // A profile that has bought the fireball and the bolt fall: the bot casts both,
 // through the HUD's buttons and the play field like a player.
-TEST(AutoplayBot, ThrowsFireballsAndCallsTheBoltFallOnceTheyAreBought) {
+TEST(AutoplayBot, ThrowsFireballsSpearsAndCallsTheBoltFallOnceTheyAreBought) {
     auto store = std::make_unique<engine::MemoryStore>();
     store->SetInt("SpellDamage_1", 1);
+    store->SetInt("SpellDamage_2", 1);
     store->SetInt("SpellDamage_3", 1);
     GameApp app(GameAppSettings{.Seed = 4}, std::move(store));
     ASSERT_TRUE(app.Boot());
@@ -127,6 +254,7 @@ TEST(AutoplayBot, ThrowsFireballsAndCallsTheBoltFallOnceTheyAreBought) {
         if (!pooled) return;
         for (ProjectileScript* projectile : pooled->GetComponentsInChildren<ProjectileScript>())
             if (projectile->InFlight()) flown.insert(projectile->GetGameObject().Name());
+        if (!pooled->GetComponentsInChildren<GroundTraceProjectile>().empty()) flown.insert("spearhead");
     });
     Autoplay bot(app, AutoplaySettings{.Stages = 1});
     std::ostringstream out, err;
@@ -135,6 +263,55 @@ TEST(AutoplayBot, ThrowsFireballsAndCallsTheBoltFallOnceTheyAreBought) {
     EXPECT_TRUE(bot.LastResult()->Won) << out.str();
     EXPECT_TRUE(flown.count("Fireball")) << "no fireball was thrown";
     EXPECT_TRUE(flown.count("Bolt")) << "no bolt fell";
+    EXPECT_TRUE(flown.count("spearhead")) << "no spear was launched";
+    // The kills are credited to the spells that made them, and add up to the stage's.
+    ASSERT_EQ(bot.Records().size(), 1u);
+    const StageRecord& record = bot.Records().front();
+    int credited = 0;
+    for (int kills : record.KillsBySpell)
+        credited += kills;
+    // (A creature the tally never saw alive, killed in the frame it came, is not credited.)
+    EXPECT_LE(credited, record.Kills);
+    EXPECT_GE(credited, record.Kills * 9 / 10);
+    EXPECT_GT(record.KillsBySpell[static_cast<size_t>(SkillEnum::MagicMissile)], 0);
+}
+
+// Between stages the bot goes through the menus' own buttons: it claims and
+// selects a complete skin set, combines a full set of fragments and spends its
+// gold by the policy, and says each choice in the log.
+TEST(AutoplayBot, ClaimsASkinCombinesFragmentsAndBuysThroughTheMenus) {
+    auto store = std::make_unique<engine::MemoryStore>();
+    store->SetInt("Gold", 3000);
+    store->SetInt("SpellCardFragments_0", 100);
+    const auto skin = static_cast<MagicMissileSkinsEnum>(1);
+    store->SetInt("MagicMissileSkinCards_1", SkinStore().GetSkin(skin).CardsRequired);
+    engine::MemoryStore* profile = store.get();
+    GameApp app(GameAppSettings{.Seed = 6}, std::move(store));
+    ASSERT_TRUE(app.Boot());
+    engine::LogCapture log;
+    Autoplay bot(app, AutoplaySettings{.Stages = 1});
+    std::ostringstream out, err;
+    ASSERT_EQ(bot.Run(out, err), 0) << err.str();
+
+    auto said = [&log](const std::string& start) {
+        for (const std::string& line : log.Lines())
+            if (line.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    std::string choices;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("autoplay: ", 0) == 0) choices += line + "\n";
+    EXPECT_TRUE(said("autoplay: claim the complete set of the skin")) << out.str() << choices;
+    EXPECT_TRUE(said("autoplay: select the skin"));
+    EXPECT_EQ(profile->GetInt("MagicMissileSkin", 0), 1);
+    EXPECT_TRUE(said("autoplay: combine 100 magic missile fragments into a bonus"));
+    EXPECT_EQ(profile->GetInt("SpellBonusUnlock_0", 0), 1);
+    EXPECT_TRUE(said("autoplay: buy ")) << choices;
+    ASSERT_EQ(bot.Records().size(), 1u);
+    const StageRecord& record = bot.Records().front();
+    EXPECT_FALSE(record.Purchases.empty());
+    EXPECT_GT(record.GoldSpent, 0);
+    EXPECT_NE(out.str().find("bought=" + record.Purchases), std::string::npos) << out.str();
 }
 
 TEST(AutoplayBot, GivesUpOnAGameThatMakesNoProgress) {
