@@ -83,10 +83,30 @@ Spread SpreadOf(const std::vector<double>& xs, const std::vector<std::vector<dou
     return spread;
 }
 
-// A line chart in SVG: linear x, linear or logarithmic y, bands under lines, a legend.
+// Round steps (1, 2 or 5 times a power of ten) from `low` to `high`, about `count` of them,
+// and the decimals they need.
+std::vector<double> NiceTicks(double low, double high, int count, int& decimals) {
+    double rough = (high - low) / std::max(count, 1);
+    double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= rough) {
+            step = m * power;
+            break;
+        }
+    decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+    std::vector<double> ticks;
+    for (double t = std::ceil(low / step - 1e-9) * step; t <= high + step * 1e-9; t += step)
+        ticks.push_back(std::abs(t) < step * 1e-6 ? 0.0 : t);  // never "-0"
+    return ticks;
+}
+
+// A line chart in SVG: linear x, linear or logarithmic y, bands under lines, a legend below.
 class SvgPlot {
 public:
-    static constexpr double WIDTH = 760, HEIGHT = 340, LEFT = 70, RIGHT = 20, TOP = 30, BOTTOM = 50;
+    static constexpr double WIDTH = 760, PLOT_HEIGHT = 340, LEFT = 70, RIGHT = 20, TOP = 30, BOTTOM = 60;
+    static constexpr int LEGEND_COLUMNS = 3;
+    static constexpr double LEGEND_ROW = 18;
 
     SvgPlot(std::string id, std::string title, std::string xLabel, std::string yLabel, bool logY)
         : id(std::move(id)),
@@ -109,6 +129,9 @@ public:
                     y1 = std::max(y1, y);
                 }
             }
+        const double HEIGHT =
+            PLOT_HEIGHT +
+            LEGEND_ROW * static_cast<double>((series_.size() + LEGEND_COLUMNS - 1) / LEGEND_COLUMNS);
         std::ostringstream svg;
         svg << "<svg id=\"" << id << "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH
             << "\" height=\"" << HEIGHT << "\" viewBox=\"0 0 " << WIDTH << ' ' << HEIGHT
@@ -138,34 +161,33 @@ public:
             double t =
                 logY ? (std::log10(std::max(y, y0)) - std::log10(y0)) / (std::log10(y1) - std::log10(y0))
                      : (y - y0) / (y1 - y0);
-            return HEIGHT - BOTTOM - t * (HEIGHT - TOP - BOTTOM);
+            return PLOT_HEIGHT - BOTTOM - t * (PLOT_HEIGHT - TOP - BOTTOM);
         };
 
         // Axes and ticks.
+        const double axisY = PLOT_HEIGHT - BOTTOM;
         svg << "<g stroke=\"#888\" stroke-width=\"1\">"
-            << "<line x1=\"" << LEFT << "\" y1=\"" << HEIGHT - BOTTOM << "\" x2=\"" << WIDTH - RIGHT
-            << "\" y2=\"" << HEIGHT - BOTTOM << "\"/><line x1=\"" << LEFT << "\" y1=\"" << TOP << "\" x2=\""
-            << LEFT << "\" y2=\"" << HEIGHT - BOTTOM << "\"/></g>\n";
-        for (int i = 0; i <= 5; ++i) {
-            double x = x0 + (x1 - x0) * i / 5.0;
-            svg << "<text x=\"" << Fixed(px(x), 1) << "\" y=\"" << HEIGHT - BOTTOM + 16
-                << "\" text-anchor=\"middle\">" << Fixed(x, x1 - x0 < 10 ? 1 : 0) << "</text>\n";
-        }
+            << "<line x1=\"" << LEFT << "\" y1=\"" << axisY << "\" x2=\"" << WIDTH - RIGHT << "\" y2=\""
+            << axisY << "\"/><line x1=\"" << LEFT << "\" y1=\"" << TOP << "\" x2=\"" << LEFT << "\" y2=\""
+            << axisY << "\"/></g>\n";
+        int xDecimals = 0;
+        for (double x : NiceTicks(x0, x1, 6, xDecimals))
+            svg << "<text x=\"" << Fixed(px(x), 1) << "\" y=\"" << axisY + 16 << "\" text-anchor=\"middle\">"
+                << Fixed(x, xDecimals) << "</text>\n";
         std::vector<double> yTicks;
+        int yDecimals = 0;
         if (logY)
             for (double y = y0; y <= y1 * 1.0001; y *= 10.0)
                 yTicks.push_back(y);
         else
-            for (int i = 0; i <= 5; ++i)
-                yTicks.push_back(y0 + (y1 - y0) * i / 5.0);
+            yTicks = NiceTicks(y0, y1, 5, yDecimals);
         for (double y : yTicks)
             svg << "<line x1=\"" << LEFT << "\" x2=\"" << WIDTH - RIGHT << "\" y1=\"" << Fixed(py(y), 1)
                 << "\" y2=\"" << Fixed(py(y), 1) << "\" stroke=\"#eee\"/><text x=\"" << LEFT - 6 << "\" y=\""
-                << Fixed(py(y) + 4, 1) << "\" text-anchor=\"end\">" << Fixed(y, y1 - y0 < 10 ? 1 : 0)
-                << "</text>\n";
-        svg << "<text x=\"" << (LEFT + WIDTH - RIGHT) / 2 << "\" y=\"" << HEIGHT - 12
+                << Fixed(py(y) + 4, 1) << "\" text-anchor=\"end\">" << Fixed(y, yDecimals) << "</text>\n";
+        svg << "<text x=\"" << (LEFT + WIDTH - RIGHT) / 2 << "\" y=\"" << axisY + 36
             << "\" text-anchor=\"middle\">" << Escape(xLabel) << "</text>\n";
-        svg << "<text transform=\"translate(16," << (TOP + HEIGHT - BOTTOM) / 2
+        svg << "<text transform=\"translate(16," << (TOP + axisY) / 2
             << ") rotate(-90)\" text-anchor=\"middle\">" << Escape(yLabel) << "</text>\n";
 
         // Bands first, lines over them.
@@ -185,14 +207,16 @@ public:
                 svg << Fixed(px(s.Values.X[i]), 1) << ',' << Fixed(py(s.Values.Median[i]), 1) << ' ';
             svg << "\"/>\n";
         }
-        // The legend, top left inside the frame.
-        double ly = TOP + 8;
-        for (const Series& s : series_) {
-            svg << "<line x1=\"" << LEFT + 10 << "\" x2=\"" << LEFT + 34 << "\" y1=\"" << ly << "\" y2=\""
-                << ly << "\" stroke=\"" << s.Colour << "\" stroke-width=\"2\""
-                << (s.Dashed ? " stroke-dasharray=\"6 4\"" : "") << "/><text x=\"" << LEFT + 40 << "\" y=\""
+        // The legend, in rows under the plot.
+        const double column = (WIDTH - LEFT - RIGHT) / LEGEND_COLUMNS;
+        for (size_t i = 0; i < series_.size(); ++i) {
+            const Series& s = series_[i];
+            double lx = LEFT + column * static_cast<double>(i % LEGEND_COLUMNS);
+            double ly = PLOT_HEIGHT - 6 + LEGEND_ROW * static_cast<double>(i / LEGEND_COLUMNS);
+            svg << "<line x1=\"" << lx << "\" x2=\"" << lx + 24 << "\" y1=\"" << ly << "\" y2=\"" << ly
+                << "\" stroke=\"" << s.Colour << "\" stroke-width=\"2\""
+                << (s.Dashed ? " stroke-dasharray=\"6 4\"" : "") << "/><text x=\"" << lx + 30 << "\" y=\""
                 << ly + 4 << "\">" << Escape(s.Name) << "</text>\n";
-            ly += 16;
         }
         svg << "</svg>\n";
         return svg.str();
