@@ -210,9 +210,8 @@ bool Autoplay::TurnToPage(UpgradeMenuController& menu, engine::GameObject& card)
         !menu.ScrollSequence.IsActive())
         return false;
     if (menu.ScrollSequence.IsActive()) return true;
-    int pages = static_cast<int>(menu.Tabs.size());
-    int forward = ((page - static_cast<int>(menu.Tab)) % pages + pages) % pages;
-    bool right = forward <= pages / 2;
+    // The menu opens on the page it was left on, and its arrows stop at the ends.
+    bool right = page > static_cast<int>(menu.Tab);
     if (TapWhenReady(ButtonOn(right ? menu.RightButton.Get() : menu.LeftButton.Get())))
         Say(std::string("turn the page ") + (right ? "right" : "left"));
     return true;
