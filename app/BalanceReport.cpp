@@ -419,7 +419,10 @@ std::string BalanceReportHtml(const std::vector<SeedRun>& runs) {
          << "<tr><th>stage reached at the end</th><td>" << range(stagesReached, 0) << "</td></tr>\n"
          << "<tr><th>stage reached after 1 hour of play</th><td>" << range(hour1, 0) << "</td></tr>\n"
          << "<tr><th>stage reached after 5 hours of play</th><td>" << range(hour5, 0) << "</td></tr>\n"
-         << "<tr><th>stage first lost</th><td id=\"first-lost\">" << range(firstLost, 0) << "</td></tr>\n"
+         << "<tr><th>seeds that lost a stage</th><td id=\"seeds-lost\">" << firstLost.size() << " of "
+         << stagesReached.size() << "</td></tr>\n"
+         << "<tr><th>stage first lost (of those)</th><td id=\"first-lost\">" << range(firstLost, 0)
+         << "</td></tr>\n"
          << "<tr><th>tries needed to pass it</th><td id=\"tries-needed\">" << range(triesNeeded, 0)
          << "</td></tr>\n";
     std::vector<std::pair<int, int>> stalls(stallTries.begin(), stallTries.end());

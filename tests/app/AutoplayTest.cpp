@@ -464,6 +464,10 @@ struct ObstacleCase {
     ObstacleEnum Kind;
 };
 
+void PrintTo(const ObstacleCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class AutoplayMenuObstacle : public ::testing::TestWithParam<ObstacleCase> {};
 
 // The bot buys the way a person does: while a pane lies over the upgrade menu,

@@ -60,6 +60,8 @@ TEST(BalanceReport, ASummaryOfTheSeedsAndATableRowPerStage) {
     SeedRun b{2, {Played(1, true, 500), Played(2, true, 3000), Played(3, true, 20000)}};
     a.Records[2].Purchases = "missile:2,<health>:2";
     std::string html = BalanceReportHtml({a, b});
+    // Only seed 1 lost: the first defeat is its alone, and the summary says so.
+    EXPECT_NE(html.find("<td id=\"seeds-lost\">1 of 2</td>"), std::string::npos);
     EXPECT_NE(html.find("<td id=\"first-lost\">2 (2 to 2)</td>"), std::string::npos);
     EXPECT_NE(html.find("<td id=\"tries-needed\">2 (2 to 2)</td>"), std::string::npos);
     // Stage after an hour: 2 for seed 1, 3 for seed 2; only seed 2 played five hours.
