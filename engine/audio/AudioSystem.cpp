@@ -58,19 +58,37 @@ void AudioSystem::Advance(float seconds) {
     pendingFrames += static_cast<double>(seconds) * OUTPUT_RATE;
     auto whole = static_cast<int64_t>(std::floor(pendingFrames));
     pendingFrames -= static_cast<double>(whole);
+    const bool listened = device->WantsSamples();
     while (whole > 0) {
         int n = static_cast<int>(std::min<int64_t>(whole, CHUNK_FRAMES));
-        Mix(scratch.data(), n);
-        device->Submit(scratch.data(), n);
+        if (listened) {
+            Mix(scratch.data(), n);
+            device->Submit(scratch.data(), n);
+        } else {
+            // Nobody hears it: every voice moves on exactly as a mix would move it.
+            AdvanceVoices(n);
+            device->Submit(nullptr, n);
+        }
         whole -= n;
     }
+}
+
+void AudioSystem::AdvanceVoices(int frames) {
+    if (frames <= 0) return;
+    for (size_t i = 0; i < voices.size();) {
+        if (RenderVoice<false>(voices[i], nullptr, frames))
+            ++i;
+        else
+            voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    framesMixed += static_cast<uint64_t>(frames);
 }
 
 void AudioSystem::Mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * OUTPUT_CHANNELS, 0.f);
     for (size_t i = 0; i < voices.size();) {
-        if (RenderVoice(voices[i], out, frames))
+        if (RenderVoice<true>(voices[i], out, frames))
             ++i;
         else
             voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
@@ -88,6 +106,7 @@ void AudioSystem::Targets(const Voice& v, const AudioSource& s, float& gain, dou
            mixer.GroupGain(mixer.GroupIndex(s.OutputGroup));
 }
 
+template <bool WithSamples>
 bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     float target;
     double step;
@@ -104,8 +123,8 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     }
     const AudioClip& clip = *v.clip;
     const int length = clip.Frames();
-    const int channels = clip.Channels();
-    const float* data = clip.Samples().data();
+    [[maybe_unused]] const int channels = clip.Channels();
+    [[maybe_unused]] const float* data = WithSamples ? clip.Samples().data() : nullptr;
 
     int i = 0;
     if (v.delayFrames > 0) {
@@ -129,22 +148,26 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
             if (v.releaseFrames == 0) return false;
             g *= static_cast<float>(v.releaseFrames--) / RELEASE_FRAMES;
         }
-        auto i0 = static_cast<int>(v.position);
-        float frac = static_cast<float>(v.position - i0);
-        int i1 = i0 + 1;
-        if (i1 >= length) i1 = loop ? 0 : -1;
-        float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
-        if (channels == 1) {
-            float a = data[i0], b = i1 >= 0 ? data[i1] : 0.f;
-            float x = (a + (b - a) * frac) * g;
-            o[0] += x;
-            o[1] += x;
+        if constexpr (WithSamples) {
+            auto i0 = static_cast<int>(v.position);
+            float frac = static_cast<float>(v.position - i0);
+            int i1 = i0 + 1;
+            if (i1 >= length) i1 = loop ? 0 : -1;
+            float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
+            if (channels == 1) {
+                float a = data[i0], b = i1 >= 0 ? data[i1] : 0.f;
+                float x = (a + (b - a) * frac) * g;
+                o[0] += x;
+                o[1] += x;
+            } else {
+                const float* p0 = data + static_cast<size_t>(i0) * 2;
+                float l1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2] : 0.f;
+                float r1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2 + 1] : 0.f;
+                o[0] += (p0[0] + (l1 - p0[0]) * frac) * g;
+                o[1] += (p0[1] + (r1 - p0[1]) * frac) * g;
+            }
         } else {
-            const float* p0 = data + static_cast<size_t>(i0) * 2;
-            float l1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2] : 0.f;
-            float r1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2 + 1] : 0.f;
-            o[0] += (p0[0] + (l1 - p0[0]) * frac) * g;
-            o[1] += (p0[1] + (r1 - p0[1]) * frac) * g;
+            (void)g;
         }
         v.position += step;
         if (v.position >= length) {
