@@ -7,6 +7,8 @@
 //   build/bench_headless_stage --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -19,6 +21,14 @@
 #include "profile/ProfileKeys.h"
 
 namespace {
+
+// Seconds of processor time this process has used: on a busy machine the wall
+// clock also counts the time other programs had the cores.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // A player who reached stage 10 and spent on the way: the missile well levelled,
 // the fireball and the bolt fall bought, some maximum health.
@@ -41,6 +51,7 @@ void BM_HeadlessStage(benchmark::State& state) {
     velmora::SoundLibrary::Shared().PrepareAll();
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    double cpuSeconds = 0.0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -54,7 +65,9 @@ void BM_HeadlessStage(benchmark::State& state) {
         state.ResumeTiming();
 
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = ProcessCpuSeconds();
         int result = bot.Run(lines, errors);
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
         state.PauseTiming();
@@ -67,6 +80,7 @@ void BM_HeadlessStage(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["game_s_per_wall_s"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["game_s_per_cpu_s"] = cpuSeconds > 0.0 ? gameSeconds / cpuSeconds : 0.0;
     state.counters["stage_game_s"] = gameSeconds / static_cast<double>(state.iterations());
     state.counters["won"] = won;
 }
