@@ -140,6 +140,22 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     float gainStep = rampLeft > 0 ? (target - gain) / static_cast<float>(rampLeft) : 0.f;
 
     for (; i < frames; ++i) {
+        if constexpr (!WithSamples) {
+            // Steady playback at the clip's own speed from a whole frame: every
+            // sample adds exactly 1, so a run of them is one exact addition.
+            if (rampLeft == 0 && v.releaseFrames < 0 && step == 1.0 && v.position == std::floor(v.position)) {
+                double left = static_cast<double>(frames - i);
+                double toEnd = static_cast<double>(length) - v.position;
+                if (left < toEnd) {
+                    v.position += left;
+                    break;
+                }
+                if (!loop) return false;
+                v.position = std::fmod(v.position + toEnd, static_cast<double>(length));
+                i += static_cast<int>(toEnd) - 1;  // the loop steps past the sample that wrapped
+                continue;
+            }
+        }
         if (rampLeft > 0) {
             gain = --rampLeft == 0 ? target : gain + gainStep;
         }
