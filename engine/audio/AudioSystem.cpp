@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RepeatedSum.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -154,6 +155,13 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
                 v.position = std::fmod(v.position + toEnd, static_cast<double>(length));
                 i += static_cast<int>(toEnd) - 1;  // the loop steps past the sample that wrapped
                 continue;
+            }
+            // Steady playback at any other speed: the additions in bulk, up to the
+            // one that reaches the end (made below, with its wrap or its stop).
+            if (rampLeft == 0 && v.releaseFrames < 0) {
+                i += static_cast<int>(
+                    AddRepeatedly(v.position, step, frames - i, static_cast<double>(length)));
+                if (i >= frames) break;
             }
         }
         if (rampLeft > 0) {

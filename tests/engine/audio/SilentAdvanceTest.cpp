@@ -64,6 +64,8 @@ TEST(SilentAdvance, EverySourceStandsWhereAMixedRunLeavesIt) {
         {"loop stopped while playing", 1200, 1.f, true, 0.f, 0.f, 5, -1, false},
         {"delayed loop", 900, 1.f, true, 0.f, 0.013f, -1, -1, false},
         {"loop whose volume changes", 1100, 1.f, true, 0.f, 0.f, -1, 3, true},
+        {"long slow clip across a power of two", 2100000, 0.91f, false, 43.6f, 0.f, -1, -1, false},
+        {"long fast loop over its end", 2100000, 1.93f, true, 43.72f, 0.f, -1, -1, true},
     };
     // Frames of uneven lengths, as a real clock gives them.
     const float steps[] = {1.f / 60.f, 0.0171f, 1.f / 30.f, 0.0004f, 0.021f, 1.f / 60.f, 0.05f, 0.0333f};
@@ -84,7 +86,8 @@ TEST(SilentAdvance, EverySourceStandsWhereAMixedRunLeavesIt) {
             ASSERT_EQ(silent.world.GetAudio().VoiceCount(), heard.world.GetAudio().VoiceCount());
             ASSERT_EQ(silent.world.GetAudio().FramesMixed(), heard.world.GetAudio().FramesMixed());
         }
-        // The clips are short against 40 frames: each case saw its end or its wraps.
+        // The clips are short against 40 frames (or start near their end): each
+        // case saw its end or its wraps.
         if (!s.Loop || s.StopAtStep >= 0) {
             EXPECT_FALSE(heard.source->IsPlaying()) << s.Name;
         }
