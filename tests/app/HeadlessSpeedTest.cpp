@@ -10,10 +10,12 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "core/SkillEnum.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
+#include "profile/ProfileKeys.h"
 
 namespace velmora {
 namespace {
@@ -41,9 +43,10 @@ struct PlayedRun {
     uint64_t AudibleSamples = 0;  // with the listening device
 };
 
-PlayedRun Play(uint64_t seed, int stages, bool listened) {
+PlayedRun Play(uint64_t seed, int stages, bool listened,
+               std::unique_ptr<engine::MemoryStore> store = std::make_unique<engine::MemoryStore>()) {
     PlayedRun run;
-    GameApp app(GameAppSettings{.Seed = seed}, std::make_unique<engine::MemoryStore>());
+    GameApp app(GameAppSettings{.Seed = seed}, std::move(store));
     ListeningDevice* listener = nullptr;
     if (listened) {
         auto device = std::make_unique<ListeningDevice>();
@@ -99,6 +102,35 @@ TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
         for (const std::string& line : c.Lines)
             expected += line + "\n";
         EXPECT_EQ(Play(c.Seed, static_cast<int>(c.Lines.size()), false).Lines, expected) << "seed " << c.Seed;
+    }
+}
+
+// The benchmark's stage: a player at stage 10 with four spells, a crowd of
+// enemies, ragdolls and loot. The lines and frame counts a build of the game
+// gave before the headless run was made faster.
+TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
+    struct Case {
+        uint64_t Seed;
+        std::string Line;
+        uint64_t Frames;
+    };
+    const Case cases[] = {
+        {10, "stage 10: victory kills=39 gold=135 mana=6 seconds=70.8\n", 5578},
+        {4, "stage 10: victory kills=41 gold=135 mana=5 seconds=75.5\n", 5845},
+    };
+    for (const Case& c : cases) {
+        auto store = std::make_unique<engine::MemoryStore>();
+        store->SetInt(profile_keys::STAGE, 10);
+        store->SetInt(profile_keys::GOLD, 0);
+        store->SetInt(profile_keys::MANA, 8);
+        store->SetInt(profile_keys::MAX_HP_LEVEL, 6);
+        store->SetInt(profile_keys::SpellDamage(SkillEnum::MagicMissile), 8);
+        store->SetInt(profile_keys::SpellDamage(SkillEnum::FireBall), 4);
+        store->SetInt(profile_keys::SpellDamage(SkillEnum::MagicSpear), 2);
+        store->SetInt(profile_keys::SpellDamage(SkillEnum::BoltFall), 4);
+        PlayedRun run = Play(c.Seed, 1, false, std::move(store));
+        EXPECT_EQ(run.Lines, c.Line) << "seed " << c.Seed;
+        EXPECT_EQ(run.Frames, c.Frames) << "seed " << c.Seed;
     }
 }
 
