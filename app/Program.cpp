@@ -105,8 +105,6 @@ int RunProgram(int argc, char** argv) {
                 std::make_unique<engine::SqliteStore>(directory));
 
     if (headless) {
-        // Voices keep time even unheard, and a clip's length comes from its samples.
-        SoundLibrary::Shared().PrepareAll();
         if (!app.Boot()) return 1;
         if (autoplay) {
             Autoplay bot(app, AutoplaySettings{.Stages = stages});
