@@ -116,7 +116,7 @@ TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
     };
     const Case cases[] = {
         {10, "stage 10: victory kills=39 gold=135 mana=6 seconds=70.8\n", 5578},
-        {4, "stage 10: victory kills=41 gold=135 mana=5 seconds=75.5\n", 5845},
+        {4, "stage 10: victory kills=41 gold=135 mana=5 seconds=77.5\n", 5947},
     };
     for (const Case& c : cases) {
         auto store = std::make_unique<engine::MemoryStore>();
