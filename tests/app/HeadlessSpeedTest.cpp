@@ -91,11 +91,11 @@ TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
     };
     const Case cases[] = {
         {1,
-         {"stage 1: victory kills=27 gold=70 mana=5 seconds=55.0",
-          "stage 2: victory kills=27 gold=75 mana=5 seconds=83.0"}},
+         {"stage 1: victory kills=27 gold=140 mana=5 seconds=57.3 bought=-",
+          "stage 2: victory kills=25 gold=150 mana=6 seconds=40.5 bought=missile:2,missile:3"}},
         {3,
-         {"stage 1: victory kills=25 gold=70 mana=6 seconds=43.3",
-          "stage 2: victory kills=25 gold=75 mana=6 seconds=72.5"}},
+         {"stage 1: victory kills=25 gold=140 mana=6 seconds=43.5 bought=-",
+          "stage 2: victory kills=27 gold=150 mana=5 seconds=46.5 bought=missile:2,missile:3"}},
     };
     for (const Case& c : cases) {
         std::string expected;
@@ -115,8 +115,8 @@ TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
         uint64_t Frames;
     };
     const Case cases[] = {
-        {10, "stage 10: victory kills=39 gold=135 mana=6 seconds=70.8\n", 5578},
-        {4, "stage 10: victory kills=41 gold=135 mana=5 seconds=77.5\n", 5947},
+        {10, "stage 10: victory kills=39 gold=270 mana=6 seconds=67.0 bought=-\n", 6007},
+        {4, "stage 10: victory kills=41 gold=270 mana=5 seconds=76.3 bought=-\n", 6580},
     };
     for (const Case& c : cases) {
         auto store = std::make_unique<engine::MemoryStore>();
