@@ -1,8 +1,8 @@
 #include "spells/GroundTraceProjectile.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -34,9 +34,12 @@ constexpr glm::vec3 EFFECT_HIDDEN_LOCAL_POSITION{0.f, -100.f, 0.f};
 
 // The shortest text that reads back as the same number: "30", "12.5".
 std::string NumberText(float value) {
-    std::array<char, 32> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+    char buffer[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 }  // namespace
