@@ -21,7 +21,9 @@ GameApp::~GameApp() {
 }
 
 bool GameApp::Boot() {
-    GameContent::Register(*world, *store);
+    GameplaySceneSettings gameplay;
+    gameplay.DevelopmentKeys = settings.DevelopmentKeys;
+    GameContent::Register(*world, *store, gameplay);
     if (!world->GetScenes().LoadSceneImmediate(GameContent::GAMEPLAY_SCENE)) {
         engine::Log::Error("The gameplay scene could not be loaded");
         return false;

@@ -21,6 +21,7 @@ struct GameAppSettings {
     int ScreenWidth = 1280;
     int ScreenHeight = 720;
     float FrameTime = 1.f / 60.f;  // seconds per headless frame
+    bool DevelopmentKeys = false;  // G, D, M and W (`--dev`)
 };
 
 class GameApp {

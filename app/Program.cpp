@@ -56,6 +56,7 @@ int RunProgram(int argc, char** argv) {
     uint64_t seed = 1;
     std::string stageTable;
     bool autoplay = false;
+    bool developmentKeys = false;
     int stages = 1;
     cli.add_flag("--headless", headless, "Run without a window, a GPU or a sound device");
     cli.add_option("--frames", frames, "Run this many frames, then exit 0")->check(CLI::NonNegativeNumber);
@@ -67,6 +68,9 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "Let the bot play: it taps the controls as a person would");
     cli.add_option("--stages", stages, "Stages the bot plays (with --autoplay), one line each")
         ->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", developmentKeys,
+                 "Development keys: G gives 1000 gold, D deals 50 damage, M switches the missile skin, "
+                 "W wins the stage");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Run --frames frames in the window and save the last one as a PNG");
@@ -97,7 +101,8 @@ int RunProgram(int argc, char** argv) {
     if (!screenshot.empty() && frames < 0) frames = 1;
 
     std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
-    GameApp app(GameAppSettings{.Seed = seed}, std::make_unique<engine::SqliteStore>(directory));
+    GameApp app(GameAppSettings{.Seed = seed, .DevelopmentKeys = developmentKeys},
+                std::make_unique<engine::SqliteStore>(directory));
 
     if (headless) {
         if (!app.Boot()) return 1;

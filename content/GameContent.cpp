@@ -14,8 +14,8 @@ namespace velmora {
 ContentAssets::ContentAssets()
     : Materials(std::make_shared<ContentMaterials>()), Enemies(Materials), Projectiles(Materials) {}
 
-std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world,
-                                                           engine::KeyValueStore& store) {
+std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world, engine::KeyValueStore& store,
+                                                           const GameplaySceneSettings& gameplay) {
     auto assets = std::make_shared<const ContentAssets>();
     InterfaceSprites::Register(engine::SpriteRegistry::Default());
 
@@ -27,8 +27,8 @@ std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world,
     engine::SceneManager& scenes = world.GetScenes();
     engine::KeyValueStore* savedStore = &store;
     scenes.Register(GAMEPLAY_SCENE, GAMEPLAY_BUILD_INDEX,
-                    [assets, savedStore](engine::World& w, engine::Scene& s) {
-                        GameplaySceneBuilder::Build(w, s, *savedStore, *assets);
+                    [assets, savedStore, gameplay](engine::World& w, engine::Scene& s) {
+                        GameplaySceneBuilder::Build(w, s, *savedStore, *assets, gameplay);
                     });
     scenes.Register(DAY_SCENE, DAY_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
         EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Day(), *assets->Materials, assets->Enemies);

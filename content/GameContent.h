@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "content/ContentMaterials.h"
+#include "content/scenes/GameplaySceneBuilder.h"
 #include "content/templates/EnemyTemplates.h"
 #include "content/templates/ProjectileTemplates.h"
 
@@ -37,7 +38,8 @@ public:
     // Registers the three scenes with the world (the gameplay scene binds `store`
     // for its services) and the assets loaded by path. Returns the assets, which
     // the scene builders keep alive.
-    static std::shared_ptr<const ContentAssets> Register(engine::World& world, engine::KeyValueStore& store);
+    static std::shared_ptr<const ContentAssets> Register(engine::World& world, engine::KeyValueStore& store,
+                                                         const GameplaySceneSettings& gameplay = {});
 };
 
 }  // namespace velmora

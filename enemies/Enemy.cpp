@@ -253,24 +253,33 @@ void Enemy::TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosi
     CurrentHealth -= damage;
     SetHealthBar();
 
-    // The flash: a previous one is finished first, so its callback puts the
-    // renderer's own material back before this one remembers it.
-    if (auto* renderer = GetGameObject().GetComponentInChildren<engine::MeshRenderer>();
-        renderer && HitMaterial) {
+    // The flash covers the whole body: a creature is built of several limb meshes.
+    // A previous flash is finished first, so its callback puts every renderer's
+    // own material back before this one remembers them.
+    if (HitMaterial) {
         if (DamageSequence.IsActive()) DamageSequence.Complete(true);
-        std::shared_ptr<engine::Material> own = renderer->SharedMaterial();
-        std::shared_ptr<engine::Material> flash = HitMaterial;
-        engine::Handle<engine::MeshRenderer> target(renderer);
-        DamageSequence = GetTweens().CreateSequence();
-        DamageSequence
-            .AppendCallback([target, flash] {
-                if (target) target->SetSharedMaterial(flash);
-            })
-            .AppendInterval(HIT_FLASH_SECONDS)
-            .AppendCallback([target, own] {
-                if (target) target->SetSharedMaterial(own);
-            });
-        DamageSequence.SetUpdate(true).SetLink(&GetGameObject());
+        struct Flashed {
+            engine::Handle<engine::MeshRenderer> Renderer;
+            std::shared_ptr<engine::Material> Own;
+        };
+        auto body = std::make_shared<std::vector<Flashed>>();
+        for (engine::MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>())
+            body->push_back({engine::Handle<engine::MeshRenderer>(renderer), renderer->SharedMaterial()});
+        if (!body->empty()) {
+            std::shared_ptr<engine::Material> flash = HitMaterial;
+            DamageSequence = GetTweens().CreateSequence();
+            DamageSequence
+                .AppendCallback([body, flash] {
+                    for (Flashed& part : *body)
+                        if (part.Renderer) part.Renderer->SetSharedMaterial(flash);
+                })
+                .AppendInterval(HIT_FLASH_SECONDS)
+                .AppendCallback([body] {
+                    for (Flashed& part : *body)
+                        if (part.Renderer) part.Renderer->SetSharedMaterial(part.Own);
+                });
+            DamageSequence.SetUpdate(true).SetLink(&GetGameObject());
+        }
     }
 
     if (CurrentHealth <= 0.f && !Dead) Die(ragdollForce, hitSourcePosition);

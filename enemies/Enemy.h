@@ -16,8 +16,8 @@
 //     a rigid body. Every active collider under the creature other than the
 //     root's is a limb; limbs start switched off and kinematic. A creature
 //     without limbs dies without a ragdoll and keeps its collider;
-//   - its look: one or more mesh renderers under the root; the first one is the
-//     one that flashes with the hit material and whose materials dissolve.
+//   - its look: one or more mesh renderers under the root (the body and its limbs);
+//     every one of them flashes with the hit material on a hit.
 // The spawner gives it the rest: path, crystal, barrier, health bar canvas and
 // template, hit material, health and damage for the stage, and the death report.
 // A health bar template's first child must carry the fill engine::Image; the bar

@@ -313,6 +313,8 @@ public:
     void CooldownSkill(SkillEnum skill);
     // Ends every running cooldown at once (stage start).
     void ResetCooldowns();
+    // The hint text of the selected spell, without a sound or a change of time.
+    void ShowSelectionHint();
     // The fireball's ground marker and the spear's direction preview, while aiming.
     void FireBallUpdate();
     void MagicSpearUpdate();
@@ -357,8 +359,8 @@ public:
 
     // ---- development keys (GameControllerDevKeys.cpp) ----
 
-    // G, D, M and W, tested every frame while this is on.
-    bool DevelopmentShortcuts = true;
+    // G, D, M and W, tested every frame while this is on (the program's `--dev`).
+    bool DevelopmentShortcuts = false;
     void Update() override;
 
 protected:

@@ -210,6 +210,7 @@ void GameController::StartGame() {
 
     _playerService->RestoreHealth();
     ResetCooldowns();
+    ShowSelectionHint();  // the hint is there the moment the HUD comes in, not after a cooldown
     ResetChests();
 
     GoldGainedInStage = 0;

@@ -266,6 +266,24 @@ void GameController::CooldownSkill(SkillEnum skill) {
         });
 }
 
+void GameController::ShowSelectionHint() {
+    UIHolder* ui = UI.Get();
+    if (!ui) return;
+    switch (ui->SelectedSkill) {
+        case SkillEnum::MagicMissile:
+            SetText(ui->InstructionText, MISSILE_HINT);
+            break;
+        case SkillEnum::FireBall:
+            SetText(ui->InstructionText, FIREBALL_HINT);
+            break;
+        case SkillEnum::MagicSpear:
+            SetText(ui->InstructionText, SPEAR_HINT);
+            break;
+        case SkillEnum::BoltFall:
+            break;  // only selected for the instant of its cast
+    }
+}
+
 void GameController::ResetCooldowns() {
     UIHolder* ui = UI.Get();
     for (size_t i = 0; i < SkillsAvailable.size(); ++i) {

@@ -54,7 +54,8 @@ void PlayerService::Init() {
 
 void PlayerService::LoadData() {
     Gold = _store->GetInt(keys::GOLD, 0);
-    Stage = _store->GetInt(keys::STAGE, 1);
+    // A stage below the first is played as the first; the stored number is left as it is.
+    Stage = std::max(1, _store->GetInt(keys::STAGE, 1));
     Mana = _store->GetInt(keys::MANA, MAX_MANA);
     MaxHpLevel = _store->GetInt(keys::MAX_HP_LEVEL, 1);
     CrystalCardFragments = _store->GetInt(keys::CRYSTAL_CARD_FRAGMENTS, 0);
@@ -97,6 +98,7 @@ int PlayerService::GetHpUpgradeCost(int level) {
 
 bool PlayerService::UpgradeMaxHp() {
     int next = SaturatingAdd(MaxHpLevel, 1);
+    if (next == MaxHpLevel) return false;  // the level cannot rise any more: nothing to sell
     int cost = GetHpUpgradeCost(next);
     if (Gold < cost) return false;
     SpendGold(cost);

@@ -47,6 +47,7 @@ float PlayerService::GetSkillCooldown(SkillEnum skill) const {
 
 bool PlayerService::UpgradeSkill(SkillEnum skill) {
     int next = SaturatingAdd(GetSkillDamageLevel(skill), 1);
+    if (next == GetSkillDamageLevel(skill)) return false;  // saturated: nothing to sell
     int cost = _skillRepository->GetDamageUpgradeCost(skill, next);
     if (Gold < cost) return false;
     SpendGold(cost);

@@ -199,6 +199,7 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
 
     engine::GameObject* flow = world.CreateGameObject("GameController");
     auto* controller = flow->AddComponent<GameController>();
+    controller->DevelopmentShortcuts = settings.DevelopmentKeys;
     flow->AddComponent<FrameLimiter>()->FrameRate = settings.FrameRate;
 
     engine::GameObject* ads = world.CreateGameObject("Ads");

@@ -43,6 +43,8 @@ struct GameplaySceneSettings {
     float BossSpawnInterval = 2.f;
     float ConquerorSpawnInterval = 3.f;
     int BaseGoldPerStage = 70;
+    // The development keys (G gold, D damage, M skin, W win): off in the game players run.
+    bool DevelopmentKeys = false;
 };
 
 class GameplaySceneBuilder {

@@ -117,7 +117,8 @@ TEST_F(ProgramTest, StageTableRefusesABadRangeWithAClearMessage) {
 TEST_F(ProgramTest, HelpListsTheOptions) {
     RunResult run = RunVelmora("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table"})
+    for (const char* option :
+         {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table", "--dev"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

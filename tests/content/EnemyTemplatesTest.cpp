@@ -104,6 +104,33 @@ TEST_F(EnemyTemplates, EveryRaceHasItsOwnColliderAndRagdollLimbs) {
     }
 }
 
+TEST_F(EnemyTemplates, AHitFlashesTheWholeBodyAndGivesEveryPartItsOwnLookBack) {
+    ASSERT_TRUE(waves.hitMaterial);
+    for (const Race* race :
+         {&waves.runnerRacesToSpawn[0], &waves.shooterRacesToSpawn[0], &waves.bossRacesToSpawn[0]}) {
+        engine::GameObject* creature = Spawn(race->RaceVariants[0]);
+        SCOPED_TRACE(creature->Name());
+        auto* enemy = creature->GetComponent<Enemy>();
+        enemy->HitMaterial = waves.hitMaterial;
+        content.world.Tick(FRAME);
+        std::vector<engine::MeshRenderer*> body = creature->GetComponentsInChildren<engine::MeshRenderer>();
+        ASSERT_GE(body.size(), 6u) << "a body of limbs";
+        std::vector<std::shared_ptr<engine::Material>> own;
+        for (engine::MeshRenderer* part : body)
+            own.push_back(part->SharedMaterial());
+
+        enemy->TakeDamage(0.01f, 0.f, glm::vec3(0.f));
+        content.world.Tick(FRAME);
+        for (engine::MeshRenderer* part : body)
+            EXPECT_EQ(part->SharedMaterial(), waves.hitMaterial) << part->GetGameObject().Name();
+        for (int i = 0; i < 20; ++i)
+            content.world.Tick(FRAME);
+        for (size_t i = 0; i < body.size(); ++i)
+            EXPECT_EQ(body[i]->SharedMaterial(), own[i]) << body[i]->GetGameObject().Name();
+        creature->GetWorld().Destroy(creature);
+    }
+}
+
 TEST_F(EnemyTemplates, AnimatorRunsOnTheFlagAndStrikesOnTheTrigger) {
     engine::GameObject* spearman = Spawn(waves.runnerRacesToSpawn[0].RaceVariants[0]);
     auto* animator = spearman->GetComponent<engine::Animator>();

@@ -12,7 +12,8 @@ namespace {
 
 class DevKeys : public ::testing::Test {
 protected:
-    DevKeys() {
+    explicit DevKeys(bool developmentKeys = true)
+        : game({}, GameAppSettings{.DevelopmentKeys = developmentKeys}) {
         game.RunToIdleMenu();
         game.ClickStart();
         game.PressReady();
@@ -66,8 +67,14 @@ TEST_F(DevKeys, WWinsTheStageWithItsMadeUpTallies) {
     EXPECT_FLOAT_EQ(game.World().GetTime().FixedDeltaTime(), 0.002f);
 }
 
-TEST_F(DevKeys, KeysDoNothingWhenTheShortcutsAreOff) {
-    flow().DevelopmentShortcuts = false;
+// The game a player runs (no `--dev`) has the keys off.
+class DevKeysOff : public DevKeys {
+protected:
+    DevKeysOff() : DevKeys(false) {}
+};
+
+TEST_F(DevKeysOff, KeysDoNothingInThePlayersGame) {
+    EXPECT_FALSE(flow().DevelopmentShortcuts);
     int gold = profile().Gold;
     Press('g');
     Press('d');

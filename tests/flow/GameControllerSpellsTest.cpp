@@ -193,6 +193,11 @@ TEST_F(Spells, WithoutManaTheFireballAndSpearShakeTheBarButTheButtonStillToggles
     EXPECT_EQ(sounds.Played, (std::vector<PlayedSound>{{UIClipsEnum::MagicMissileSelected, 0.25f}}));
 }
 
+TEST_F(SpellsFreshProfile, TheMissileHintIsShownFromTheStagesFirstMoment) {
+    EXPECT_EQ(ui().InstructionText->Value, MISSILE_HINT);
+    EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+}
+
 TEST_F(SpellsFreshProfile, LockedSpellsAreRefusedSilently) {
     for (const char* button : {"SkillFireBall", "SkillMagicSpear", "SkillBoltFall"}) {
         SCOPED_TRACE(button);
@@ -438,6 +443,7 @@ TEST_F(BoltFall, WithoutACrystalTheStormCentresUnderFortyPercentOfTheScreen) {
 // ---- the rest of the flow's hooks ---------------------------------------------------------
 
 TEST_F(Spells, TheMKeyMovesToTheNextMissileSkinAndTheBurstsUseIt) {
+    flow().DevelopmentShortcuts = true;
     profile().SetMagicMissileSkin(MagicMissileSkinsEnum::WaterMega);  // the last
     game.Tick();
     input().InjectKey(engine::KeyFromChar('m'), true);

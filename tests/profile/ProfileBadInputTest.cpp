@@ -31,10 +31,11 @@ TEST_F(ProfileTest, BrokenSpellLevelsStillCast) {
 
     // Buying goes on from the stored number without overflowing.
     p.ReceiveGold(INT_MAX);
-    EXPECT_TRUE(p.UpgradeSkill(MagicSpear));  // the price at INT_MAX saturates to INT_MAX
+    // A level that cannot rise is not for sale: the gold stays.
+    EXPECT_FALSE(p.UpgradeSkill(MagicSpear));
     EXPECT_EQ(p.GetSkillDamageLevel(MagicSpear), INT_MAX);
-    EXPECT_EQ(p.Gold, 0);
-    p.ReceiveGold(100);
+    EXPECT_EQ(p.Gold, INT_MAX);
+    p.Gold = 100;
     EXPECT_TRUE(p.UpgradeSkill(MagicMissile));  // level -4: floor(60 / 1.09^5) = 38
     EXPECT_EQ(p.GetSkillDamageLevel(MagicMissile), -4);
     EXPECT_EQ(p.Gold, 62);
@@ -81,6 +82,17 @@ TEST_F(ProfileTest, GoldAndStageSaturateInsteadOfOverflowing) {
     EXPECT_EQ(p.Gold, INT_MAX);
 }
 
+TEST_F(ProfileTest, AStageBelowTheFirstIsPlayedAsTheFirst) {
+    for (int stored : {0, -5, INT_MIN}) {
+        store.SetInt("Stage", stored);
+        auto& p = Loaded();
+        EXPECT_EQ(p.Stage, 1) << stored;
+        EXPECT_EQ(store.GetInt("Stage", 99), stored);  // the save is not rewritten on load
+        p.AdvanceStage();
+        EXPECT_EQ(p.Stage, 2) << stored;
+    }
+}
+
 TEST_F(ProfileTest, ExtremeHealthLevelsStayDefined) {
     EXPECT_EQ(PlayerService::GetMaxHp(INT_MAX), INT_MAX);
     EXPECT_EQ(PlayerService::GetMaxHp(1000), INT_MAX);
@@ -93,10 +105,14 @@ TEST_F(ProfileTest, ExtremeHealthLevelsStayDefined) {
     store.SetInt("Gold", INT_MAX);
     auto& p = Loaded();
     EXPECT_EQ(p.MaxHp, static_cast<float>(INT_MAX));
-    EXPECT_TRUE(p.UpgradeMaxHp());
-    EXPECT_EQ(p.MaxHpLevel, INT_MAX);
-    EXPECT_EQ(p.Gold, 0);
     EXPECT_FALSE(p.UpgradeMaxHp());
+    EXPECT_EQ(p.MaxHpLevel, INT_MAX);
+    EXPECT_EQ(p.Gold, INT_MAX);
+    store.SetInt("MaxHpLevel", INT_MAX - 1);
+    auto& q = Loaded();
+    EXPECT_TRUE(q.UpgradeMaxHp());  // the last step up is still sold, at the saturated price
+    EXPECT_EQ(q.MaxHpLevel, INT_MAX);
+    EXPECT_EQ(q.Gold, 0);
 }
 
 TEST_F(ProfileTest, ExtremeCountsOfManaAndCardsStayDefined) {
