@@ -263,6 +263,12 @@ public:
     // The pause and resume buttons: time scale 0 under a dimmed overlay, and back to 1.
     void Pause();
     void Unpause();
+    // Whether a stage is being played with the pause button at hand: the HUD is in,
+    // the stage not over and not paused.
+    bool InPlay() const;
+    // The window lost focus or the app went to the background mid-stage: the pause
+    // menu opens and time stops until the player resumes (called every frame).
+    void PauseOnFocusLoss();
     // The menus opened from the main menu (their panels join the scene with them).
     void ShowUpgradeMenu();
     void HideUpgradeMenu();
@@ -361,6 +367,7 @@ public:
 
     // G, D, M and W, tested every frame while this is on (the program's `--dev`).
     bool DevelopmentShortcuts = false;
+    // Every frame: the pause on a loss of focus, then the development keys.
     void Update() override;
 
 protected:

@@ -20,6 +20,7 @@ constexpr int DEV_VICTORY_MANA = 6;
 }  // namespace
 
 void GameController::Update() {
+    PauseOnFocusLoss();
     if (DevelopmentShortcuts) HandleDevelopmentKeys();
 }
 

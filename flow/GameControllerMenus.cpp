@@ -2,7 +2,7 @@
 //
 //   ShowMenu / ReshowMenu / HideMenu   the menu and the camera between its two poses
 //   StartGame / ReadyToStart           the stage start: title card, then HUD and waves
-//   Pause / Unpause                    time scale 0 under a dimmed overlay
+//   Pause / Unpause                    time scale 0 under a dimmed overlay; a lost focus pauses
 //   upgrade, skin, options             the menus that open from the main menu
 //   ChangeTimeScale                    the one place that eases the time scale
 //
@@ -15,10 +15,12 @@
 
 #include "core/Hider.h"
 #include "enemies/EnemyManager.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "flow/AudioController.h"
@@ -298,6 +300,20 @@ void GameController::Unpause() {
     SetAllActive(ui->DeactivateOnPause, true);
     ChangeTimeScale(1.f, 0.f, -1.f);
     if (velmora::EnemyManager* waves = EnemyManager.Get()) waves->ShowEnemyHealthbars(true);
+}
+
+bool GameController::InPlay() const {
+    const UIHolder* ui = UI.Get();
+    if (!ui || GameOvered || !ui->InGameUI || !ui->InGameUI->ActiveInHierarchy()) return false;
+    // The pause button goes while paused and when the stage ends.
+    const engine::Button* pause = ui->PauseButton.Get();
+    return pause && pause->GetGameObject().ActiveInHierarchy();
+}
+
+void GameController::PauseOnFocusLoss() {
+    // Only the loss itself pauses: focus coming back leaves the game paused until
+    // the player presses resume.
+    if (GetInput().FocusLost() && InPlay()) Pause();
 }
 
 void GameController::FadePauseOverlay(float from, float to, bool switchOffAtEnd) {

@@ -254,6 +254,7 @@ bool SdlBackend::PumpEvents(World& world) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateDrawableSize(world);
+                input->Handle(e, world.GetInput());  // focus and minimising
                 break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) SetFullscreen(!IsFullscreen());

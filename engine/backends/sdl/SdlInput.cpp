@@ -161,6 +161,30 @@ bool SdlInput::Handle(const SDL_Event& e, InputState& input) {
         case SDL_KEYUP:
             OnKey(input, e.key.keysym.sym, e.type == SDL_KEYDOWN, e.key.repeat != 0);
             return true;
+        // The player's attention: the window's focus, minimising and hiding (a
+        // browser tab put in the background hides its window), and on a phone the
+        // app going to the background and coming back.
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    input.InjectFocus(false);
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    input.InjectFocus(true);
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_APP_WILLENTERBACKGROUND:
+            input.InjectFocus(false);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.InjectFocus(true);
+            return true;
         case SDL_SENSORUPDATE:
             if (gyro && e.sensor.which == gyroInstance)
                 OnGyro(input, {e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});

@@ -6,7 +6,8 @@
 // Touches and the mouse stay apart: SDL's mouse events made up from touches and
 // its touches made up from the mouse are ignored (and turned off by hint where
 // SDL allows). Finger ids become small numbers, the lowest free one at each
-// press, as a phone reports them.
+// press, as a phone reports them. The window losing focus or being minimised,
+// and the app going to the background, reach the world as a loss of focus.
 //
 // The On* calls take SDL's own values but no SDL types, so tests drive them
 // directly; Handle (in the .cpp, for an SDL_Event) calls them.

@@ -1,11 +1,13 @@
 // The window backend under a private Xvfb: frames are drawn, saved as PNG and
 // read back, and the picture is checked where the scene says things are.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/input/InputState.h"
 #include "engine/render/DecalProjector.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -668,6 +670,50 @@ TEST_F(SdlBackendTest, TheOffscreenDriverRendersWithoutADisplayWhenAskedFor) {
     Picture picture = Render(world, backend);
     glm::ivec2 p = Pixel(*camera, {0.f, 0.f, -1.f});
     EXPECT_TRUE(Near({1.f, 0.5f, 0.f})(picture.At(p.x, p.y)));
+}
+
+TEST_F(SdlBackendTest, TheWindowLosingFocusOrTheAppGoingToTheBackgroundReachesTheWorld) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    RunFrames(world, backend, 3);  // the window's own first events are through
+    InputState& input = world.GetInput();
+    ASSERT_TRUE(input.HasFocus());
+
+    auto windowEvent = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    auto appEvent = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    const struct {
+        const char* what;
+        SDL_Event away, back;
+    } cases[] = {
+        {"focus", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {"hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN)},
+        {"background", appEvent(SDL_APP_WILLENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND)},
+    };
+    for (const auto& c : cases) {
+        SDL_Event away = c.away, back = c.back;
+        ASSERT_EQ(SDL_PushEvent(&away), 1) << SDL_GetError();
+        ASSERT_TRUE(backend.PumpEvents(world));
+        input.BeginFrame();
+        EXPECT_FALSE(input.HasFocus()) << c.what;
+        EXPECT_TRUE(input.FocusLost()) << c.what;
+
+        ASSERT_EQ(SDL_PushEvent(&back), 1) << SDL_GetError();
+        ASSERT_TRUE(backend.PumpEvents(world));
+        input.BeginFrame();
+        EXPECT_TRUE(input.HasFocus()) << c.what;
+        EXPECT_FALSE(input.FocusLost()) << c.what;
+    }
 }
 
 }  // namespace
