@@ -71,15 +71,18 @@ target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 
 # The page's program: velmora.js and velmora.wasm, the fonts inside.
 set(SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp)
+add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp)
 target_link_libraries(velmora PRIVATE velmora_app)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(velmora PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=134217728 -sSTACK_SIZE=1048576 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
-  --embed-file ${FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf
-  --embed-file ${FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf)
+  # SDL's Web Audio code calls these; Emscripten adds them only for its own SDL port.
+  # (The list is a file: the shell would take its $ names for variables.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/SdlLibraryFunctions.json
+  "SHELL:--embed-file ${FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--embed-file ${FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 
 # The home-screen icons, painted by the game's own sprite painter: a small
 # program run under node at build time.

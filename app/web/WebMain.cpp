@@ -38,6 +38,7 @@ using velmora::GameApp;
 
 // The value of `name` in the page's query ("?bench&seed=4"): null when absent,
 // "" when it has no value. The caller frees it.
+// clang-format off (the blocks are JavaScript)
 EM_JS(char*, QueryValue, (const char* name), {
     var params = new URLSearchParams(location.search);
     var key = UTF8ToString(name);
@@ -52,6 +53,7 @@ EM_JS(char*, QueryValue, (const char* name), {
 EM_JS(void, TellPage, (const char* what), {
     if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString(what));
 });
+// clang-format on
 
 std::optional<std::string> Query(const char* name) {
     char* value = QueryValue(name);

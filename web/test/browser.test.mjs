@@ -69,11 +69,12 @@ async function waitFor(what, condition, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
   let state = null;
   while (Date.now() < end) {
+    if (problems.length) break;  // the game failed: no use waiting for it
     state = await probe();
     if (state && condition(state)) return state;
     await page.waitForTimeout(100);
   }
-  assert.fail(`${what}: not within ${timeoutMs / 1000} s; last state ${JSON.stringify(state)}; ` +
+  assert.fail(`${what}: ${problems.length ? 'errors: ' + problems.join('; ') : 'not within ' + timeoutMs / 1000 + ' s'}; last state ${JSON.stringify(state)}; ` +
               `last lines:\n${consoleLines.slice(-15).join('\n')}`);
 }
 
@@ -112,13 +113,16 @@ async function centreOf(state, rect) {
   return toPage(state, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
 }
 
-let nextFinger = 1;
+// Chromium tracks at most 16 touch points and takes their ids as slots:
+// fingers come back as ids 1..15 (0 is the look thumb's).
+let lastFinger = 0;
+const newFinger = () => (lastFinger = lastFinger % 15 + 1);
 async function touch(type, points) {
   await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
 }
 
 async function tap(point) {
-  const finger = { x: point.x, y: point.y, id: nextFinger++ };
+  const finger = { x: point.x, y: point.y, id: newFinger() };
   await touch('touchStart', [finger]);
   await page.waitForTimeout(50);
   await touch('touchEnd', []);
@@ -213,7 +217,7 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
   while (Date.now() < end && state.gold <= goldBefore) {
     if (state.enemy) {
       const point = await toPage(state, state.enemy);
-      const finger = { x: point.x, y: point.y, id: nextFinger++ };
+      const finger = { x: point.x, y: point.y, id: newFinger() };
       await touch('touchStart', [held, finger]);
       await page.waitForTimeout(50);
       await touch('touchEnd', [held]);

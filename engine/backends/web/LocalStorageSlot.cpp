@@ -11,10 +11,11 @@ namespace {
 
 // localStorage itself may be missing or throw on every touch (storage turned
 // off, some private modes): those read as nothing saved and refuse writes.
+// clang-format off (the blocks are JavaScript)
 EM_JS(char*, StorageGet, (const char* key), {
     try {
         var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value == = null) return 0;
+        if (value == null) return 0;
         var size = lengthBytesUTF8(value) + 1;
         var copy = _malloc(size);
         stringToUTF8(value, copy, size);
@@ -32,6 +33,7 @@ EM_JS(int, StorageSet, (const char* key, const char* value), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -19,6 +19,7 @@ World* openedWorld = nullptr;
 
 // SDL keeps its Web Audio context on the module. The page resumes it at the
 // first touch (browsers keep audio silent until a gesture) and marks it so.
+// clang-format off (the blocks are JavaScript)
 EM_JS(void, SetAudioSuspended, (int suspended), {
     var sdl = Module['SDL2'];
     var context = sdl && sdl.audioContext;
@@ -45,6 +46,7 @@ EM_JS(void, ListenToPageLifecycle, (), {
             if (document.visibilityState != 'hidden') Module['_velmora_web_page_visible'](1);
         });
 });
+// clang-format on
 
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     if (opened) opened->OnPageVisible(*openedWorld, !event->hidden);

@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 // With noopener the browser hands back nothing, opened or blocked alike.
+// clang-format off (the blocks are JavaScript)
 EM_JS(void, OpenInNewTab, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
 
@@ -32,6 +33,7 @@ EM_JS(int, ShareThroughBrowser, (const char* subject, const char* text), {
     }
     return 0;
 });
+// clang-format on
 
 }  // namespace
 
