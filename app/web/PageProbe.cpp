@@ -111,6 +111,10 @@ std::string ProbeGame(engine::World& world) {
     StageStartAnimationScript* card = ui->StageStartAnimation.Get();
     Hider* ready = card ? card->ReadyButton.Get() : nullptr;
     out += ",\"ready\":" + ButtonJson(world, ready ? &ready->GetGameObject() : nullptr);
+    engine::GameObject* resume = nullptr;
+    for (const engine::Handle<engine::GameObject>& shown : ui->ActivateOnPause)
+        if (!resume && shown) resume = shown->FindInDescendants("ResumeButton");
+    out += ",\"resume\":" + ButtonJson(world, resume);
     // The look ring, whether a finger drags it, and where the view points.
     if (ui->Joystick && ui->Joystick->ActiveInHierarchy())
         if (auto* rect = ui->Joystick->GetComponent<engine::RectTransform>()) {

@@ -51,6 +51,7 @@
       for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
       progress(0.92, 'Preparing…');
       const result = await WebAssembly.instantiate(bytes, imports);
+      await durableReady;  // the game reads its save as it starts
       progress(1, 'Starting…');
       receive(result.instance, result.module);
     } catch (error) {
@@ -58,6 +59,64 @@
       console.error('Page: the game could not load: ' + error.message);
     }
   }
+
+  // The save's second copy, in IndexedDB: localStorage survives reloads and
+  // closed tabs, but Chromium writes it to disk seconds after a change, and a
+  // browser killed in between would lose it. Each save is also put here with
+  // strict durability (on disk within milliseconds); the game reads both and
+  // takes the later (engine/backends/web/LocalStorageSlot.cpp). IndexedDB
+  // answers only asynchronously, so its records are read before the game starts.
+  const durable = {
+    db: null,
+    loaded: {},  // key -> { text, savedAt }, as read before the game started
+    last: 0,
+    stamp() {
+      this.last = Math.max(Date.now(), this.last + 1);
+      return this.last;
+    },
+    put(key, text, savedAt) {
+      if (!this.db) return false;
+      try {
+        const transaction = this.db.transaction('saves', 'readwrite', { durability: 'strict' });
+        transaction.objectStore('saves').put({ text, savedAt }, key);
+        transaction.onerror = () => console.log('Page: the save\'s second copy failed (' +
+                                                (transaction.error && transaction.error.name) + ')');
+        return true;
+      } catch (error) {
+        return false;
+      }
+    },
+  };
+  function openDurable() {
+    return new Promise((resolve) => {
+      const giveUp = (why) => { console.log('Page: no second copy of the save (' + why + ')'); resolve(); };
+      let request;
+      try {
+        request = indexedDB.open('velmora', 1);
+      } catch (error) {
+        giveUp(error.name);
+        return;
+      }
+      request.onupgradeneeded = () => request.result.createObjectStore('saves');
+      request.onerror = () => giveUp(request.error && request.error.name);
+      request.onsuccess = () => {
+        const db = request.result;
+        const cursor = db.transaction('saves').objectStore('saves').openCursor();
+        cursor.onsuccess = () => {
+          const at = cursor.result;
+          if (at) {
+            if (at.value && typeof at.value.text === 'string') durable.loaded[at.key] = at.value;
+            at.continue();
+          } else {
+            durable.db = db;
+            resolve();
+          }
+        };
+        cursor.onerror = () => giveUp(cursor.error && cursor.error.name);
+      };
+    });
+  }
+  const durableReady = params.has('bench') ? Promise.resolve() : openDurable();
 
   const canvas = document.getElementById('canvas');
   window.Module = {
@@ -70,6 +129,7 @@
     // The game's state as the test and the console see it.
     probe: () => JSON.parse(Module.ccall('velmora_probe', 'string', [], [])),
     velmoraAudioUnlocked: false,
+    velmoraDurable: durable,
   };
 
   // Browsers keep sound off and refuse full screen until the player touches

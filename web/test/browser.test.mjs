@@ -9,7 +9,9 @@
 //   VELMORA_WEB_SHOTS=dir                       where the screenshots go (build-web/shots)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync } from 'node:fs';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -59,20 +61,20 @@ after(async () => {
 
 // --- what the game says ---------------------------------------------------
 
-async function probe() {
-  return page.evaluate(() => (window.Module && Module.probe && document.body.dataset.game === 'running')
+async function probe(on = page) {
+  return on.evaluate(() => (window.Module && Module.probe && document.body.dataset.game === 'running')
     ? Module.probe() : null);
 }
 
 // Polls `condition(state)` with the game's state until it holds; the last state.
-async function waitFor(what, condition, timeoutMs = 60000) {
+async function waitFor(what, condition, timeoutMs = 60000, on = page) {
   const end = Date.now() + timeoutMs;
   let state = null;
   while (Date.now() < end) {
     if (problems.length) break;  // the game failed: no use waiting for it
-    state = await probe();
+    state = await probe(on);
     if (state && condition(state)) return state;
-    await page.waitForTimeout(100);
+    await on.waitForTimeout(100);
   }
   assert.fail(`${what}: ${problems.length ? 'errors: ' + problems.join('; ') : 'not within ' + timeoutMs / 1000 + ' s'}; last state ${JSON.stringify(state)}; ` +
               `last lines:\n${consoleLines.slice(-15).join('\n')}`);
@@ -100,8 +102,8 @@ async function loadGame() {
 
 // A point of the game's drawable (pixels, origin bottom left) in the page's
 // CSS pixels, where a finger touches.
-async function toPage(state, [x, y]) {
-  const box = await page.evaluate(() => {
+async function toPage(state, [x, y], on = page) {
+  const box = state.box || await on.evaluate(() => {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
@@ -109,8 +111,8 @@ async function toPage(state, [x, y]) {
   return { x: box.left + (x / w) * box.width, y: box.top + ((h - y) / h) * box.height };
 }
 
-async function centreOf(state, rect) {
-  return toPage(state, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2]);
+async function centreOf(state, rect, on = page) {
+  return toPage(state, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2], on);
 }
 
 // Chromium tracks at most 16 touch points and takes their ids as slots:
@@ -220,14 +222,14 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
       const finger = { x: point.x, y: point.y, id: newFinger() };
       await touch('touchStart', [held, finger]);
       await page.waitForTimeout(50);
-      await touch('touchEnd', [held]);
+      await touch('touchEnd', [finger]);  // the points a touchEnd lists are the ones lifted
     }
     await page.waitForTimeout(400);
     state = await probe();
   }
   assert.ok(state.look.dragging, 'the taps of the other hand leave the thumb\'s drag alone');
   const turned = state.view[1] - start.view[1];
-  await touch('touchEnd', []);
+  await touch('touchEnd', [held]);
   assert.ok(state.gold > goldBefore, `gold ${goldBefore} -> ${state.gold} after tapping enemies`);
   assert.ok(turned > 2, `dragging right turns the view right: yaw ${start.view[1]} -> ${state.view[1]}`);
   const released = await waitFor('the ring let go', (s) => !s.look.dragging, 5000);
@@ -270,18 +272,49 @@ test('a hidden tab pauses the stage and mutes; back again, the pause menu waits'
   assert.equal(later.timeScale, 0, 'the paused stage keeps its clock still');
   assert.ok(Math.abs(later.gameTime - time) < 1e-3, `game time ${time} -> ${later.gameTime} while paused`);
   await pixels('paused', { x: 0, y: 0, width: 1, height: 1 });
+  // Only the player's own touch on Resume goes on.
+  await tap(await centreOf(later, later.resume.rect));
+  await waitFor('the stage going on', (s) => !s.paused && s.timeScale > 0.5, 10000);
   noProblems('the pause');
 });
 
-test('a reload keeps the gold', async () => {
-  await waitFor('the kill\'s gold in the profile', (s) => s.gold >= goldAfterKill, 10000);
-  const saved = (await probe()).gold;
-  assert.ok(saved > 0);
+// Taps (or clicks) whatever enemy is nearest the crystal, as fast as a player
+// would, until the stage is won; fails when the crystal falls first.
+async function playToWin(on, press) {
+  let state = await probe(on);
+  const level = state.level;
+  const box = await on.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const end = Date.now() + 300000;
+  while (Date.now() < end && state.level === level) {
+    assert.ok(state.stage || state.level !== level, `the stage ended without a win: ${JSON.stringify(state)}`);
+    if (state.enemy) await press(await toPage({ ...state, box }, state.enemy, on));
+    else await on.waitForTimeout(100);
+    state = await probe(on);
+  }
+  await on.screenshot({ path: path.join(SHOTS, on === page ? 'victory.png' : 'mouse-victory.png') });
+  assert.equal(state.level, level + 1, `the won stage moves the profile on to the next; last ${JSON.stringify(state)}`);
+  return state;
+}
+
+test('touches on the road play the stage to its win', async () => {
+  await playToWin(page, tap);
+  await page.waitForTimeout(1500);
+  await pixels('victory-summary', { x: 0, y: 0, width: 1, height: 1 });
+  noProblems('the win');
+});
+
+test('a reload keeps the gold and the stage', async () => {
+  // The win stored the profile; gold still flying to the counter is not stored until claimed.
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.profile')));
+  const before = await probe();
+  assert.ok(stored.Gold >= goldAfterKill && stored.Gold > 0, `stored gold ${stored.Gold}`);
+  assert.equal(stored.Stage, before.level);
   await page.reload();
   const state = await waitFor('the menu after the reload', (s) => s.menu && s.begin);
-  assert.equal(state.gold, saved, 'the gold after the reload');
-  const stored = await page.evaluate(() => localStorage.getItem('velmora.profile'));
-  assert.match(stored, new RegExp(`"Gold":${saved}\\b`));
+  assert.deepEqual([state.gold, state.level], [stored.Gold, stored.Stage], 'gold and stage after the reload');
   noProblems('the reload');
 });
 
@@ -304,4 +337,74 @@ test('held upright, the phone shows the turn prompt', async () => {
   const back = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
   assert.equal(back, 'none');
   noProblems('the turn');
+});
+
+// A browser of our own with a profile on disk, driven over its debugging port,
+// so that the test can kill it as a crash or the system would.
+async function launchOwnBrowser(profileDir) {
+  const child = spawn(BROWSER, [
+    '--headless', '--no-sandbox', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-port=0', `--user-data-dir=${profileDir}`, 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const endpoint = await new Promise((resolve, reject) => {
+    let seen = '';
+    child.stderr.on('data', (chunk) => {
+      seen += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(seen);
+      if (found) resolve(found[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`${BROWSER} exited (${code}): ${seen}`)));
+  });
+  const own = await chromium.connectOverCDP(endpoint);
+  const tab = await own.contexts()[0].newPage();
+  tab.on('console', (message) => {
+    consoleLines.push(message.text());
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  tab.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  return { child, own, tab };
+}
+
+test('a browser killed right after a won stage keeps it (played with the mouse)', async () => {
+  const profileDir = mkdtempSync(path.join(os.tmpdir(), 'velmora-browser-'));
+  let child, tab;
+  try {
+    ({ child, tab } = await launchOwnBrowser(profileDir));
+    await tab.setViewportSize({ width: 1280, height: 720 });
+    await tab.goto(url);
+    let state = await waitFor('the menu', (s) => s.menu && s.begin && s.begin.pressable, 120000, tab);
+    assert.equal(state.gold, 0, 'a fresh profile');
+    const click = async (point) => tab.mouse.click(point.x, point.y);
+    await click(await centreOf(state, state.begin.rect, tab));
+    state = await waitFor('the Ready button', (s) => s.ready && s.ready.pressable, 20000, tab);
+    await click(await centreOf(state, state.ready.rect, tab));
+    state = await waitFor('an enemy on the road', (s) => s.stage && s.enemy, 60000, tab);
+    state = await playToWin(tab, click);
+    assert.equal(state.level, 2, 'clicks on the road won the first stage');
+    // Killed a quarter of a second after the win was stored, well within the
+    // seconds Chromium waits before it writes localStorage to disk.
+    await tab.waitForTimeout(250);
+    child.kill('SIGKILL');
+    await new Promise((resolve) => child.exitCode !== null || child.signalCode ? resolve() : child.on('exit', resolve));
+
+    ({ child, tab } = await launchOwnBrowser(profileDir));
+    await tab.setViewportSize({ width: 1280, height: 720 });
+    await tab.goto(url);
+    const after = await waitFor('the menu after the crash', (s) => s.menu && s.begin, 120000, tab);
+    assert.equal(after.level, 2, 'the won stage after the killed browser');
+    assert.ok(after.gold > 0, 'the stage\'s gold after the killed browser');
+    noProblems('the killed browser');
+  } finally {
+    if (child && child.exitCode === null && !child.signalCode) {
+      const gone = new Promise((resolve) => child.on('exit', resolve));
+      child.kill('SIGKILL');
+      await gone;
+    }
+    // The browser's helpers may still be leaving: a folder left in /tmp is no failure.
+    try {
+      rmSync(profileDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.log(`left ${profileDir}: ${error.message}`);
+    }
+  }
 });

@@ -11,27 +11,47 @@ namespace {
 
 // localStorage itself may be missing or throw on every touch (storage turned
 // off, some private modes): those read as nothing saved and refuse writes.
+// Chromium writes localStorage to disk only seconds after a change, so a
+// browser killed right after a purchase would lose it: every save also goes
+// to the page's IndexedDB copy (Module.velmoraDurable, page.js), committed
+// within milliseconds, and a load takes whichever of the two was saved last
+// ("<key>.savedAt" beside the text in localStorage).
 // clang-format off (the blocks are JavaScript)
 EM_JS(char*, StorageGet, (const char* key), {
+    var name = UTF8ToString(key);
+    var value = null;
+    var savedAt = -1;
     try {
-        var value = window.localStorage.getItem(UTF8ToString(key));
-        if (value == null) return 0;
-        var size = lengthBytesUTF8(value) + 1;
-        var copy = _malloc(size);
-        stringToUTF8(value, copy, size);
-        return copy;
+        value = window.localStorage.getItem(name);
+        savedAt = Number(window.localStorage.getItem(name + '.savedAt')) || 0;
     } catch (error) {
-        return 0;
+        value = null;
     }
+    var durable = Module['velmoraDurable'];
+    var kept = durable && durable.loaded[name];
+    if (kept && (value === null || kept.savedAt > savedAt)) value = kept.text;
+    if (value === null) return 0;
+    var size = lengthBytesUTF8(value) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(value, copy, size);
+    return copy;
 });
 
 EM_JS(int, StorageSet, (const char* key, const char* value), {
+    var name = UTF8ToString(key);
+    var text = UTF8ToString(value);
+    var durable = Module['velmoraDurable'];
+    var savedAt = durable ? durable.stamp() : Date.now();
+    var kept = 0;
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
-        return 1;
+        window.localStorage.setItem(name, text);
+        window.localStorage.setItem(name + '.savedAt', String(savedAt));
+        kept = 1;
     } catch (error) {
-        return 0;
+        kept = 0;
     }
+    if (durable && durable.put(name, text, savedAt)) kept = 1;
+    return kept;
 });
 // clang-format on
 
