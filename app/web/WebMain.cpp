@@ -38,7 +38,8 @@ using velmora::GameApp;
 
 // The value of `name` in the page's query ("?bench&seed=4"): null when absent,
 // "" when it has no value. The caller frees it.
-// clang-format off (the blocks are JavaScript)
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
 EM_JS(char*, QueryValue, (const char* name), {
     var params = new URLSearchParams(location.search);
     var key = UTF8ToString(name);

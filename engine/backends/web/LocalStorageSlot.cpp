@@ -16,7 +16,8 @@ namespace {
 // to the page's IndexedDB copy (Module.velmoraDurable, page.js), committed
 // within milliseconds, and a load takes whichever of the two was saved last
 // ("<key>.savedAt" beside the text in localStorage).
-// clang-format off (the blocks are JavaScript)
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
 EM_JS(char*, StorageGet, (const char* key), {
     var name = UTF8ToString(key);
     var value = null;

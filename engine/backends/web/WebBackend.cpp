@@ -19,7 +19,8 @@ World* openedWorld = nullptr;
 
 // SDL keeps its Web Audio context on the module. The page resumes it at the
 // first touch (browsers keep audio silent until a gesture) and marks it so.
-// clang-format off (the blocks are JavaScript)
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
 EM_JS(void, SetAudioSuspended, (int suspended), {
     var sdl = Module['SDL2'];
     var context = sdl && sdl.audioContext;

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 // With noopener the browser hands back nothing, opened or blocked alike.
-// clang-format off (the blocks are JavaScript)
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
 EM_JS(void, OpenInNewTab, (const char* url),
       { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
 
