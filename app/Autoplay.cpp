@@ -1,3 +1,4 @@
+// The bot's loop: what the game waits for, and the taps that move it on.
 #include "app/Autoplay.h"
 
 #include <cmath>
@@ -7,16 +8,12 @@
 #include <glm/common.hpp>
 
 #include "app/GameApp.h"
-#include "core/ClickCatcher.h"
 #include "core/GameEventBus.h"
 #include "core/Hider.h"
+#include "core/ObjectPool.h"
 #include "core/events/PlayerDefeatedEvent.h"
 #include "core/events/StageDefeatedEvent.h"
-#include "enemies/Enemy.h"
-#include "enemies/EnemyManager.h"
-#include "enemies/EnemyTower.h"
 #include "engine/input/InputState.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
@@ -24,7 +21,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "flow/GameController.h"
@@ -33,7 +29,6 @@
 #include "loot/UIChest.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 
@@ -44,45 +39,6 @@ constexpr float MIN_PRESS_SIZE = 2.f;
 // The same control is never tapped twice within this many seconds (it may stay
 // pressable for a moment while it leaves).
 constexpr double RETAP_SECONDS = 2.0;
-
-// The spell play: a missile tap every quarter second (the missile rests a fifth),
-// clicks taken in two frames, a fireball held this many frames while aimed.
-constexpr int MISSILE_TAP_FRAMES = 15;
-constexpr int CLICK_FRAMES = 2;
-constexpr int FIREBALL_HOLD_FRAMES = 20;
-constexpr int CAST_TIMEOUT_FRAMES = 30;
-// A fireball goes to at least this many enemies standing this close together.
-constexpr int FIREBALL_GROUP_SIZE = 3;
-constexpr float FIREBALL_GROUP_RADIUS = 6.f;
-// The bolt fall rains within this many units of the crystal; it waits for a crowd there.
-constexpr float BOLT_FALL_REACH = 10.f;
-constexpr int BOLT_FALL_CROWD = 2;
-// Where on an enemy a tap aims: its body, above its feet.
-constexpr glm::vec3 BODY_HEIGHT{0.f, 1.f, 0.f};
-
-const char* const SPELL_BUTTONS[SKILL_COUNT] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                                "SkillBoltFall"};
-
-std::vector<Enemy*> LivingEnemies(GameController& flow) {
-    std::vector<Enemy*> living;
-    EnemyManager* waves = flow.EnemyManager.Get();
-    if (!waves) return living;
-    for (const auto* root :
-         {&waves->runnersRoot, &waves->shootersRoot, &waves->bossesRoot, &waves->conquerorsRoot})
-        if (engine::GameObject* group = root->Get())
-            for (Enemy* enemy : group->GetComponentsInChildren<Enemy>())
-                if (!enemy->Dead) living.push_back(enemy);
-    return living;
-}
-
-glm::vec3 CrystalPosition(GameController& flow) {
-    CrystalController* crystal = flow.Crystal.Get();
-    return crystal ? crystal->GetTransform().Position() : glm::vec3(0.f);
-}
-
-bool Shown(const engine::Handle<engine::Image>& image) {
-    return image && image->GetGameObject().ActiveInHierarchy();
-}
 
 engine::Button* ButtonOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -97,9 +53,12 @@ engine::Button* FindButton(engine::GameObject* root, const char* name) {
 std::string AutoplayStageResult::Line() const {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.1f", Seconds);
+    std::string list;
+    for (const std::string& item : Bought)
+        list += (list.empty() ? "" : ",") + item;
     return "stage " + std::to_string(Stage) + ": " + (Won ? "victory" : "defeat") +
            " kills=" + std::to_string(Kills) + " gold=" + std::to_string(Gold) +
-           " mana=" + std::to_string(Mana) + " seconds=" + seconds;
+           " mana=" + std::to_string(Mana) + " seconds=" + seconds + " bought=" + (list.empty() ? "-" : list);
 }
 
 Autoplay::Autoplay(GameApp& app, AutoplaySettings settings, engine::Backend* backend)
@@ -133,6 +92,10 @@ void Autoplay::Progress() {
     lastProgress = world.GetTime().UnscaledTime();
 }
 
+double Autoplay::PlayTime() const {
+    return world.GetTime().UnscaledTime() - startTime;
+}
+
 void Autoplay::FollowScene() {
     engine::GameObject* object = world.Find("GameController");
     GameController* current = object ? object->GetComponent<GameController>() : nullptr;
@@ -160,10 +123,19 @@ PlayerService* Autoplay::Profile() const {
     return container ? container->TryResolve<PlayerService>() : nullptr;
 }
 
+ObjectPool* Autoplay::Pool() const {
+    GameController* flow = controller.Get();
+    engine::Scene* scene = flow ? flow->GetGameObject().GetScene() : nullptr;
+    engine::Container* container = scene ? scene->GetContainer() : nullptr;
+    return container ? container->TryResolve<ObjectPool>() : nullptr;
+}
+
 void Autoplay::OnOutcome(bool won) {
     if (waiting != WaitEnum::Outcome || outcomeWon) return;
     outcomeWon = won;
     outcomeTime = world.GetTime().GameTime();
+    PlayerService* profile = Profile();
+    outcomeHealth = won && profile && profile->MaxHp > 0.f ? profile->Hp / profile->MaxHp : 0.f;
     waiting = WaitEnum::Summary;
     Progress();
 }
@@ -196,172 +168,6 @@ std::optional<glm::vec2> Autoplay::PressPoint(engine::Button* button) {
 void Autoplay::Tap(glm::vec2 point) {
     Click(point);
     Progress();
-}
-
-void Autoplay::Click(glm::vec2 point) {
-    world.GetInput().InjectClick(point);
-    inputQuietFrames = CLICK_FRAMES;
-}
-
-void Autoplay::ReleaseHeldPointer() {
-    if (pointerHeld) world.GetInput().InjectMouseButton(engine::MouseButton::Left, false, heldAt);
-    pointerHeld = false;
-    casting = CastEnum::Idle;
-}
-
-// ---- spells during a stage ---------------------------------------------------------
-
-bool Autoplay::SpellReady(UIHolder& ui, SkillEnum skill) const {
-    auto i = static_cast<size_t>(skill);
-    if (Shown(ui.SkillLocks[i])) return false;
-    engine::Image* cooldown = ui.SkillCooldowns[i].Get();
-    if (cooldown && cooldown->FillAmount > 0.f) return false;
-    if (skill == SkillEnum::FireBall || skill == SkillEnum::MagicSpear) {
-        engine::Image* mana = ui.ManaBar.Get();
-        return mana && mana->FillAmount > 0.f;
-    }
-    return true;
-}
-
-engine::Button* Autoplay::SpellButton(UIHolder& ui, SkillEnum skill) const {
-    return FindButton(ui.InGameUI.Get(), SPELL_BUTTONS[static_cast<size_t>(skill)]);
-}
-
-std::optional<glm::vec2> Autoplay::PlayFieldPoint(GameController& flow, glm::vec3 point) const {
-    engine::Camera* camera = flow.MainCamera.Get();
-    if (!camera) return std::nullopt;
-    glm::vec3 screen = camera->WorldToScreenPoint(point);
-    glm::vec2 pixel = glm::floor(glm::vec2(screen));
-    if (screen.z <= 0.f || pixel.x < 0.f || pixel.y < 0.f ||
-        pixel.x >= static_cast<float>(world.ScreenWidth()) ||
-        pixel.y >= static_cast<float>(world.ScreenHeight()))
-        return std::nullopt;
-    // Only where no control covers the play field does a tap cast.
-    engine::GameObject* hit = world.GetUI().Raycast(pixel);
-    if (!hit || !hit->GetComponent<ClickCatcher>()) return std::nullopt;
-    return pixel;
-}
-
-std::optional<glm::vec2> Autoplay::MissileAim(GameController& flow) const {
-    // A held tower shoots the crystal until it falls: it comes first.
-    engine::GameObject* towerObject = world.Find("EnemyTower");
-    EnemyTower* tower = towerObject ? towerObject->GetComponent<EnemyTower>() : nullptr;
-    if (tower && tower->State() == TowerState::TakenOver) {
-        auto* body = towerObject->GetComponent<engine::CapsuleCollider>();
-        glm::vec3 centre = body ? towerObject->GetTransform().TransformPoint(body->Center())
-                                : towerObject->GetTransform().Position();
-        if (std::optional<glm::vec2> point = PlayFieldPoint(flow, centre)) return point;
-    }
-    glm::vec3 crystal = CrystalPosition(flow);
-    std::vector<Enemy*> living = LivingEnemies(flow);
-    std::stable_sort(living.begin(), living.end(), [&](Enemy* a, Enemy* b) {
-        return glm::distance(a->GetTransform().Position(), crystal) <
-               glm::distance(b->GetTransform().Position(), crystal);
-    });
-    for (Enemy* enemy : living)
-        if (std::optional<glm::vec2> point =
-                PlayFieldPoint(flow, enemy->GetTransform().Position() + BODY_HEIGHT))
-            return point;
-    return std::nullopt;
-}
-
-std::optional<glm::vec3> Autoplay::FireballGroup(GameController& flow) const {
-    std::vector<Enemy*> living = LivingEnemies(flow);
-    int best = 0;
-    glm::vec3 centre{0.f};
-    for (Enemy* around : living) {
-        glm::vec3 middle = around->GetTransform().Position();
-        glm::vec3 sum{0.f};
-        int count = 0;
-        for (Enemy* other : living) {
-            glm::vec3 position = other->GetTransform().Position();
-            if (glm::distance(position, middle) > FIREBALL_GROUP_RADIUS) continue;
-            sum += position;
-            ++count;
-        }
-        if (count > best) {
-            best = count;
-            centre = sum / static_cast<float>(count);
-        }
-    }
-    if (best < FIREBALL_GROUP_SIZE || !PlayFieldPoint(flow, centre)) return std::nullopt;
-    return centre;
-}
-
-int Autoplay::EnemiesNearCrystal(GameController& flow) const {
-    glm::vec3 crystal = CrystalPosition(flow);
-    int near = 0;
-    for (Enemy* enemy : LivingEnemies(flow)) {
-        glm::vec3 position = enemy->GetTransform().Position();
-        if (std::abs(position.x - crystal.x) <= BOLT_FALL_REACH &&
-            std::abs(position.z - crystal.z) <= BOLT_FALL_REACH)
-            ++near;
-    }
-    return near;
-}
-
-void Autoplay::PlaySpells(GameController& flow, UIHolder& ui) {
-    if (inputQuietFrames > 0) --inputQuietFrames;
-    if (missileWaitFrames > 0) --missileWaitFrames;
-    engine::InputState& input = world.GetInput();
-    switch (casting) {
-        case CastEnum::FireballHeld: {
-            // The aim follows the group while the game runs slowly, then lets go.
-            std::optional<glm::vec3> group = FireballGroup(flow);
-            std::optional<glm::vec2> point = group ? PlayFieldPoint(flow, *group) : std::nullopt;
-            if (point) {
-                heldAt = *point;
-                input.InjectMouseMove(heldAt);
-            }
-            if (++castFrames >= FIREBALL_HOLD_FRAMES) {
-                ReleaseHeldPointer();
-                inputQuietFrames = CLICK_FRAMES;
-            }
-            return;
-        }
-        case CastEnum::FireballChosen: {
-            bool chosen = Shown(ui.SkillSelects[static_cast<size_t>(SkillEnum::FireBall)]);
-            std::optional<glm::vec3> group = FireballGroup(flow);
-            std::optional<glm::vec2> point = group ? PlayFieldPoint(flow, *group) : std::nullopt;
-            if (chosen && point && inputQuietFrames == 0) {
-                heldAt = *point;
-                input.InjectMouseButton(engine::MouseButton::Left, true, heldAt);
-                pointerHeld = true;
-                casting = CastEnum::FireballHeld;
-                castFrames = 0;
-                return;
-            }
-            if (++castFrames > CAST_TIMEOUT_FRAMES) {
-                // The group broke up: the button again takes the missile back.
-                if (std::optional<glm::vec2> button =
-                        chosen ? PressPoint(SpellButton(ui, SkillEnum::FireBall)) : std::nullopt)
-                    Click(*button);
-                casting = CastEnum::Idle;
-            }
-            return;
-        }
-        case CastEnum::Idle:
-            break;
-    }
-    if (inputQuietFrames > 0) return;
-
-    if (SpellReady(ui, SkillEnum::BoltFall) && EnemiesNearCrystal(flow) >= BOLT_FALL_CROWD)
-        if (std::optional<glm::vec2> button = PressPoint(SpellButton(ui, SkillEnum::BoltFall))) {
-            Click(*button);
-            return;
-        }
-    if (SpellReady(ui, SkillEnum::FireBall) && FireballGroup(flow))
-        if (std::optional<glm::vec2> button = PressPoint(SpellButton(ui, SkillEnum::FireBall))) {
-            Click(*button);
-            casting = CastEnum::FireballChosen;
-            castFrames = 0;
-            return;
-        }
-    if (missileWaitFrames > 0) return;
-    if (std::optional<glm::vec2> point = MissileAim(flow)) {
-        Click(*point);
-        missileWaitFrames = MISSILE_TAP_FRAMES;
-    }
 }
 
 bool Autoplay::TapWhenReady(engine::Button* button) {
@@ -407,10 +213,53 @@ bool Autoplay::TapChest() {
         candidateFrames = 0;
         lastTapped = id;
         lastTapTime = world.GetTime().UnscaledTime();
+        Say("open a chest");
         Tap({screen.x, screen.y});
         return true;
     }
     return false;
+}
+
+void Autoplay::ReportStage(std::ostream& out, GameController& flow) {
+    AutoplayStageResult result;
+    result.Stage = stageNumber;
+    result.Won = outcomeWon.value_or(false);
+    result.Kills = flow.CreaturesKilledInStage;
+    result.Gold = flow.GoldGainedInStage;  // the video's doubling comes in as gold gained
+    result.Mana = flow.ManaGainedInStage;
+    result.Seconds = outcomeTime - readyTime;
+    result.Bought = bought;
+    out << result.Line() << std::endl;
+    lastResult = result;
+    ++stagesPlayed;
+
+    StageRecord record;
+    record.Try = stagesPlayed;
+    record.Stage = result.Stage;
+    record.Won = result.Won;
+    record.Seconds = result.Seconds;
+    record.PlayTime = PlayTime();
+    record.Kills = result.Kills;
+    record.KillsBySpell = kills.Kills();
+    record.GoldEarned = result.Gold;
+    record.GoldSpent = goldSpent;
+    PlayerService* profile = Profile();
+    record.GoldHeld = profile ? profile->Gold : 0;
+    record.Mana = result.Mana;
+    record.HealthLeft = outcomeHealth;
+    record.MaxHp = profile ? static_cast<int>(profile->MaxHp) : 0;
+    record.NextPrices = pricesBefore;
+    for (const std::string& item : bought)
+        record.Purchases += (record.Purchases.empty() ? "" : ",") + item;
+    records.push_back(record);
+    if (StagePlayed) StagePlayed(record);
+
+    // The policy weighs health by how this stage went.
+    lastHealthLeft = outcomeHealth;
+    lastLost = !result.Won;
+    bought.clear();
+    goldSpent = 0;
+    Progress();
 }
 
 void Autoplay::Step(std::ostream& out) {
@@ -423,6 +272,8 @@ void Autoplay::Step(std::ostream& out) {
         readyTime = world.GetTime().GameTime();
         readyStampPending = false;
     }
+    if (waiting == WaitEnum::Outcome || waiting == WaitEnum::Summary)
+        if (ObjectPool* pool = Pool()) kills.Observe(*flow, *pool);
     GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get();
     if (waiting != WaitEnum::Outcome && (pointerHeld || casting != CastEnum::Idle)) ReleaseHeldPointer();
 
@@ -440,10 +291,13 @@ void Autoplay::Step(std::ostream& out) {
                 // Back in the menu (the same scene after a victory, a new one after a defeat).
                 if (!PressPoint(start)) return;
                 waiting = WaitEnum::Menu;
+                shop = ShopEnum::Begin;
                 Progress();
                 if (stagesPlayed >= settings.Stages) finished = true;
+                if (settings.PlaySeconds >= 0.0 && PlayTime() >= settings.PlaySeconds) finished = true;
                 return;
             }
+            if (Shop(*flow, *ui)) return;
             if (TapWhenReady(start)) {
                 PlayerService* profile = Profile();
                 stageNumber = profile ? profile->Stage : 0;
@@ -457,6 +311,7 @@ void Autoplay::Step(std::ostream& out) {
             if (TapWhenReady(ready ? ButtonOf(&ready->GetGameObject()) : nullptr)) {
                 readyStampPending = true;
                 outcomeWon.reset();
+                kills.Reset();
                 waiting = WaitEnum::Outcome;
             }
             return;
@@ -466,23 +321,12 @@ void Autoplay::Step(std::ostream& out) {
             return;
         case WaitEnum::Summary: {
             engine::Button* claim = summary ? summary->ClaimButton.Get() : nullptr;
-            if (!PressPoint(claim)) return;
-            if (!reported) {
-                AutoplayStageResult result;
-                result.Stage = stageNumber;
-                result.Won = outcomeWon.value_or(false);
-                result.Kills = flow->CreaturesKilledInStage;
-                result.Gold = flow->GoldGainedInStage;
-                result.Mana = flow->ManaGainedInStage;
-                result.Seconds = outcomeTime - readyTime;
-                out << result.Line() << std::endl;
-                lastResult = result;
-                ++stagesPlayed;
-                reported = true;
-                Progress();
-            }
+            // The whole screen first: the video's offer comes in last.
+            if (summary && summary->IsShowing()) return;
+            if (WatchVideo(*ui)) return;
             if (TapWhenReady(claim)) {
-                reported = false;
+                ReportStage(out, *flow);
+                videoAsked = videoSettled = false;
                 waiting = WaitEnum::Leaving;
             }
             return;
@@ -491,6 +335,7 @@ void Autoplay::Step(std::ostream& out) {
 }
 
 int Autoplay::Run(std::ostream& out, std::ostream& err) {
+    startTime = world.GetTime().UnscaledTime();
     Progress();
     if (settings.Stages <= 0) return 0;
     long framesRun = 0;

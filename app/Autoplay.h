@@ -1,36 +1,68 @@
 #pragma once
-// The autoplay bot: plays stages of the running game the way a person would,
-// by pressing the controls on the screen. Each frame it looks for the control
-// the game is waiting for (the start button, the title card's ready button, the
-// summary's claim button, a chest to open, the continue button) and taps the
-// centre of it once it has been on screen, live and uncovered for a moment.
+// The autoplay bot: plays the whole loop of the running game the way a person
+// would, by pressing the controls on the screen. Each frame it looks for the
+// control the game is waiting for and taps the centre of it once it has been on
+// screen, live and uncovered for a moment (a person's reaction). It never
+// changes the profile itself: every purchase, claim and choice goes through a
+// button of the menus. (Autoplay.cpp: the loop and the taps; AutoplaySpells.cpp:
+// the spells during a stage; AutoplayMenus.cpp: the menus and the summary.)
 //
-// During a stage it plays the spells as a player would, through the screen
-// only: it taps the play field over the enemy nearest the crystal (or over the
-// tower a conqueror holds) so that the missiles fly, presses the bolt fall's
-// button when the storm is ready and enemies are near the crystal, and throws
-// a fireball (button, then press, hold and release) onto a group of enemies
-// when the fireball is ready and the mana bar holds a point. What it knows of a
-// spell is what the HUD shows: its lock, its cooldown overlay, its highlight.
+// During a stage it plays every spell it owns, through the screen only:
+//   - missiles: a tap every quarter second over the threat it picks: the tower a
+//     conqueror holds, else an archer or mage that stands back to shoot, else the
+//     enemy nearest the crystal;
+//   - the bolt fall: its button, when the storm is ready and enemies crowd the
+//     crystal;
+//   - the fireball: its button, then press, hold (the aim follows the group) and
+//     release over the largest group of enemies, when three stand close together;
+//   - the ice spear: its button, then press, hold and release along the lane, as
+//     seen from the crystal, that holds the most enemies (three at least).
+// The fireball and the spear need a point of the mana bar. What the bot knows of
+// a spell is what the HUD shows: its lock, its cooldown overlay, its highlight.
+//
+// After a stage: on a won stage's summary it waits for the whole screen, presses
+// the video button that doubles the stage's gold when it is offered (accepting
+// the ad-targeting question if it is asked) and watches the video to the end;
+// then it claims, opens a chest when there is one, and continues.
+//
+// In the main menu, before each stage: when a skin set is complete it opens
+// Skins, claims the set and selects the new skin; then it opens Upgrades,
+// combines any spell or crystal card with 100 fragments, and buys by the
+// purchase policy of app/PurchasePolicy.h: the affordable next level (a spell's
+// unlock or level, or a max-health level) that most raises the bot's damage per
+// second or the crystal's survivable hits per gold, keeping the gold for a
+// better purchase when the affordable ones score less than half of it. It
+// switches the menu's pages with the arrows to reach a card, and closes the
+// menus before it starts. Each choice is one line of the engine's log, starting
+// "autoplay: ".
 //
 // For every stage it writes one line,
-//   stage <n>: <victory|defeat> kills=<k> gold=<g> mana=<m> seconds=<s>
-// with the profile's stage number, the stage's tallies as the summary shows
-// them and the game seconds from the ready press to the outcome.
+//   stage <n>: <victory|defeat> kills=<k> gold=<g> mana=<m> seconds=<s> bought=<list>
+// with the profile's stage number, the stage's tallies as the summary shows them
+// (gold after a doubling), the game seconds from the ready press to the outcome,
+// and what it bought before the stage ("missile:3,health:2", "-" for nothing).
+// It also keeps a StageRecord of each for the balance report.
 //
 // A game that stops moving (no tap, outcome or summary for StuckSeconds of the
 // game's running time, which counts on even while the game is frozen) ends the
 // run with an error instead of spinning for ever.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/KillTally.h"
+#include "app/PurchasePolicy.h"
+#include "app/StageRecord.h"
 #include "core/SkillEnum.h"
 #include "engine/scene/Object.h"
+#include "profile/MagicMissileSkinsEnum.h"
 
 namespace engine {
 class Backend;
@@ -44,11 +76,17 @@ namespace velmora {
 class GameApp;
 class GameController;
 class GameEventBus;
+class ObjectPool;
 class PlayerService;
+class SkinMenuController;
 class UIHolder;
+class UpgradeMenuController;
 
 struct AutoplaySettings {
     int Stages = 1;
+    // Stop in the menu, before the next stage, once this many seconds of play
+    // (real time, as a person plays it) have passed; negative: no limit.
+    double PlaySeconds = -1.0;
     // How long the game may go without progress before the bot gives up.
     double StuckSeconds = 20.0 * 60.0;
     // Frames a control must stay pressable before the bot taps it (a person's reaction).
@@ -65,7 +103,8 @@ struct AutoplayStageResult {
     int Gold = 0;
     int Mana = 0;
     double Seconds = 0.0;
-    // "stage 1: defeat kills=12 gold=40 mana=0 seconds=93.4"
+    std::vector<std::string> Bought;  // short names, in the order bought
+    // "stage 1: defeat kills=12 gold=40 mana=0 seconds=93.4 bought=-"
     std::string Line() const;
 };
 
@@ -78,14 +117,32 @@ public:
     Autoplay& operator=(const Autoplay&) = delete;
 
     // Plays the stages, writing a line per stage to `out`. 0 when every stage was
-    // played; 1, with the reason on `err`, when the game got stuck or quit.
+    // played (or the play time ran out); 1, with the reason on `err`, when the
+    // game got stuck or quit.
     int Run(std::ostream& out, std::ostream& err);
 
     int StagesPlayed() const { return stagesPlayed; }
     const std::optional<AutoplayStageResult>& LastResult() const { return lastResult; }
+    const std::vector<StageRecord>& Records() const { return records; }
+    // Called with every stage's record as soon as its line is written.
+    std::function<void(const StageRecord&)> StagePlayed;
 
 private:
     enum class WaitEnum { Menu, Ready, Outcome, Summary, Leaving };
+    // The menu visit before a stage, in order.
+    enum class ShopEnum {
+        Begin,
+        OpenSkins,
+        InSkins,
+        CloseSkins,
+        OpenUpgrades,
+        InUpgrades,
+        CloseUpgrades,
+        Done
+    };
+    enum class CastEnum { Idle, Chosen, Held };
+
+    // ---- the loop (Autoplay.cpp) ----
 
     // Looks at the game and taps what it waits for. Writes the stage's line when its summary is up.
     void Step(std::ostream& out);
@@ -98,10 +155,14 @@ private:
     void Progress();
     void FollowScene();
     void OnOutcome(bool won);
+    void ReportStage(std::ostream& out, GameController& flow);
+    double PlayTime() const;
+    PlayerService* Profile() const;
+    ObjectPool* Pool() const;
+    static const char* WaitName(WaitEnum wait);
 
-    // ---- spells during a stage ----
+    // ---- the spells during a stage (AutoplaySpells.cpp) ----
 
-    enum class CastEnum { Idle, FireballChosen, FireballHeld };
     // One step of the spell play; runs every frame while the stage's outcome is awaited.
     void PlaySpells(GameController& flow, UIHolder& ui);
     // Ready as the HUD shows it: unlocked, cooldown overlay empty, and a mana point for the costly ones.
@@ -109,17 +170,36 @@ private:
     engine::Button* SpellButton(UIHolder& ui, SkillEnum skill) const;
     // The pixel of a world point where a tap reaches the play field.
     std::optional<glm::vec2> PlayFieldPoint(GameController& flow, glm::vec3 world) const;
-    // Where a missile tap goes: the taken tower, else the enemy nearest the crystal.
+    // Where a missile tap goes: the taken tower, a shooter standing back, else the enemy nearest the crystal.
     std::optional<glm::vec2> MissileAim(GameController& flow) const;
     // The middle of the largest group of enemies worth a fireball, if any.
     std::optional<glm::vec3> FireballGroup(GameController& flow) const;
+    // A point on the lane from the crystal that holds the most enemies (enough for a spear), if any.
+    std::optional<glm::vec3> SpearLane(GameController& flow) const;
+    // Where the held spell aims now.
+    std::optional<glm::vec3> CastTarget(GameController& flow) const;
     // Enemies standing where the bolt fall rains.
     int EnemiesNearCrystal(GameController& flow) const;
     // Injected input that is play, not progress (the stuck guard ignores it).
     void Click(glm::vec2 point);
     void ReleaseHeldPointer();
-    PlayerService* Profile() const;
-    static const char* WaitName(WaitEnum wait);
+
+    // ---- between stages (AutoplayMenus.cpp) ----
+
+    // One step of the menu visit; true while it is not done (the start button waits).
+    bool Shop(GameController& flow, UIHolder& ui);
+    // A skin whose set is complete and not yet claimed.
+    std::optional<MagicMissileSkinsEnum> ClaimableSkin() const;
+    bool BrowseSkins(SkinMenuController& menu);
+    bool BrowseUpgrades(UpgradeMenuController& menu);
+    // Taps the arrow toward the page that holds `card`; true when it did or waits for the page.
+    bool TurnToPage(UpgradeMenuController& menu, engine::GameObject& card);
+    ShopView View() const;
+    // What a purchase or a combine changes in the profile, to see that a tap went through.
+    std::vector<int> Signature() const;
+    // The summary after the outcome: true while the bot waits there (the video, the question).
+    bool WatchVideo(UIHolder& ui);
+    static void Say(const std::string& choice);
 
     GameApp& app;
     engine::Backend* backend;
@@ -134,13 +214,45 @@ private:
     double readyTime = 0.0;
     std::optional<bool> outcomeWon;
     double outcomeTime = 0.0;
+    float outcomeHealth = 1.f;  // share of the maximum at the outcome
     std::optional<AutoplayStageResult> lastResult;
+    std::vector<StageRecord> records;
+    KillTally kills;
 
     bool readyStampPending = false;
-    bool reported = false;
     bool finished = false;
 
+    // The menu visit and its purchases, reported with the stage that follows.
+    ShopEnum shop = ShopEnum::Begin;
+    PurchasePolicy policy;
+    std::vector<std::string> bought;
+    int goldSpent = 0;
+    std::array<int, StageRecord::PRICES> pricesBefore{};
+    std::optional<MagicMissileSkinsEnum> claimedSkin;  // to select once its claim has played
+    // A tapped purchase or combine, until the profile shows it.
+    struct PendingTap {
+        std::string What;
+        std::optional<Purchase> Buy;
+        std::vector<int> Before;  // the profile's signature at the tap
+    };
+    std::optional<PendingTap> pending;
+    int pageFrames = 0;  // frames since the last choice in a menu
+    int missedTaps = 0;  // taps of this menu visit that the menu did not take
+    bool savingSaid = false;
+    float lastHealthLeft = 1.f;
+    bool lastLost = false;
+
+    // The summary's video.
+    bool videoAsked = false;
+    bool videoSettled = false;
+    int goldBeforeVideo = 0;
+    int stageGoldBeforeVideo = 0;
+    int videoFrames = 0;
+
     CastEnum casting = CastEnum::Idle;
+    SkillEnum castSkill = SkillEnum::FireBall;
+    SkillEnum lastAimed = SkillEnum::MagicSpear;  // the fireball goes first
+    int turnWaitFrames = 0;
     int castFrames = 0;        // frames in the current step of a cast
     int inputQuietFrames = 0;  // frames until the bot's last click has been taken in full
     int missileWaitFrames = 0;
@@ -152,6 +264,7 @@ private:
     engine::ObjectId lastTapped;
     double lastTapTime = -1e9;
     double lastProgress = 0.0;
+    double startTime = 0.0;
 };
 
 }  // namespace velmora

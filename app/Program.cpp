@@ -2,8 +2,10 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,7 +14,10 @@
 #include <utility>
 
 #include "app/Autoplay.h"
+#include "app/BalanceReport.h"
 #include "app/GameApp.h"
+#include "app/Monkey.h"
+#include "app/SeedRunner.h"
 #include "content/audio/SoundLibrary.h"
 #include "enemies/StageTable.h"
 #include "engine/audio/AudioSystem.h"
@@ -71,12 +76,33 @@ int RunProgram(int argc, char** argv) {
     cli.add_flag("--dev", developmentKeys,
                  "Development keys: G gives 1000 gold, D deals 50 damage, M switches the missile skin, "
                  "W wins the stage");
+    std::string report;
+    cli.add_option("--report", report,
+                   "With --autoplay: write the balance report of the stages played to FILE.html");
+    int seeds = 0;
+    cli.add_option("--seeds", seeds, "With --report: play this many seeds (from --seed on) side by side")
+        ->check(CLI::PositiveNumber);
+    int jobs = 0;
+    cli.add_option("--jobs", jobs, "With --seeds: processes at once (default: one per core)")
+        ->check(CLI::PositiveNumber);
+    double playHours = -1.0;
+    cli.add_option("--play-hours", playHours,
+                   "With --autoplay: stop before the next stage once this many hours of play have passed")
+        ->check(CLI::NonNegativeNumber);
+    std::string stageRecords;
+    cli.add_option("--stage-records", stageRecords,
+                   "With --autoplay: write every stage's figures to FILE, tab-separated, as they come");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Run --frames frames in the window and save the last one as a PNG");
     std::string exportSounds;
     cli.add_option("--export-sounds", exportSounds,
                    "Write every sound and music track as WAV files into DIR, then exit");
+    long monkey = -1;
+    cli.add_option("--monkey", monkey,
+                   "With --headless: random input for FRAMES frames, rebooting now and then on the same "
+                   "--data-dir, checking the saved profile and that the game never gets stuck")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(cli, argc, argv);
 
     if (!exportSounds.empty()) return ExportSoundsToWav(exportSounds) ? 0 : 1;
@@ -93,6 +119,40 @@ int RunProgram(int argc, char** argv) {
         return 0;
     }
 
+    if ((!report.empty() || seeds > 0 || !stageRecords.empty() || playHours >= 0.0) &&
+        (!autoplay || !headless)) {
+        std::cerr
+            << "velmora: --report, --seeds, --play-hours and --stage-records go with --headless --autoplay\n";
+        return 2;
+    }
+    if (seeds > 0 && report.empty()) {
+        std::cerr << "velmora: --seeds needs --report FILE.html\n";
+        return 2;
+    }
+    if (seeds > 0) {
+        SeedRunSettings run;
+        std::error_code error;
+        run.Program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) run.Program = std::filesystem::absolute(argv[0]);
+        run.FirstSeed = seed;
+        run.Seeds = seeds;
+        run.Jobs = jobs;
+        run.Stages = stages;
+        run.PlayHours = playHours;
+        run.Log = log;
+        if (!dataDir.empty()) run.DataDir = std::filesystem::absolute(dataDir);
+        std::vector<SeedRun> runs = RunSeeds(run, std::cout, std::cerr);
+        std::ofstream page(report);
+        page << BalanceReportHtml(runs);
+        if (!page.flush()) {
+            std::cerr << "velmora: cannot write the report to '" << report << "'\n";
+            return 1;
+        }
+        bool all = runs.size() == static_cast<size_t>(seeds) &&
+                   std::all_of(runs.begin(), runs.end(), [](const SeedRun& r) { return r.Complete; });
+        return all ? 0 : 1;
+    }
+
     if (log) engine::Log::AttachStdout();
     if (!screenshot.empty() && headless) {
         std::cerr << "velmora: --screenshot needs the window; drop --headless\n";
@@ -100,15 +160,55 @@ int RunProgram(int argc, char** argv) {
     }
     if (!screenshot.empty() && frames < 0) frames = 1;
 
+    // The monkey presses no keys, and the development shortcuts stay off for it.
+    if (monkey >= 0 && (!headless || autoplay || developmentKeys)) {
+        std::cerr << "velmora: --monkey runs headless and alone; use it with --headless and without "
+                     "--autoplay or --dev\n";
+        return 2;
+    }
+
     std::filesystem::path directory = engine::ResolveDataDirectory(dataDir);
+    if (monkey >= 0) {
+        MonkeySettings settings;
+        settings.Frames = monkey;
+        settings.Seed = seed;
+        settings.DataDirectory = directory;
+        Monkey run(settings);
+        return run.Run(std::cout, std::cerr);
+    }
     GameApp app(GameAppSettings{.Seed = seed, .DevelopmentKeys = developmentKeys},
                 std::make_unique<engine::SqliteStore>(directory));
 
     if (headless) {
         if (!app.Boot()) return 1;
         if (autoplay) {
-            Autoplay bot(app, AutoplaySettings{.Stages = stages});
-            return bot.Run(std::cout, std::cerr);
+            AutoplaySettings botSettings{.Stages = stages};
+            if (playHours >= 0.0) botSettings.PlaySeconds = playHours * 3600.0;
+            Autoplay bot(app, botSettings);
+            std::ofstream records;
+            if (!stageRecords.empty()) {
+                records.open(stageRecords);
+                if (!records) {
+                    std::cerr << "velmora: cannot write the stage records to '" << stageRecords << "'\n";
+                    return 1;
+                }
+                WriteStageRecordHeader(records);
+                records.flush();
+                bot.StagePlayed = [&records](const StageRecord& record) {
+                    WriteStageRecord(records, record);
+                    records.flush();
+                };
+            }
+            int result = bot.Run(std::cout, std::cerr);
+            if (!report.empty()) {
+                std::ofstream page(report);
+                page << BalanceReportHtml({SeedRun{seed, bot.Records(), result == 0}});
+                if (!page.flush()) {
+                    std::cerr << "velmora: cannot write the report to '" << report << "'\n";
+                    return 1;
+                }
+            }
+            return result;
         }
         long run = app.RunFrames(frames);
         std::cout << "velmora: ran " << run << " frames headless.\n";

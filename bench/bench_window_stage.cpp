@@ -7,6 +7,11 @@
 // Runs on SDL's "offscreen" driver when there is no DISPLAY; under Xvfb
 // (xvfb-run -a ./build/bench_window_stage) it measures the X11 path.
 //   --msaa=N   samples per pixel (default 4, as the game opens its window)
+//   --still    the valley without its life: no wind in the trees, no waving
+//              banners or floating runes, no shaking plants (to weigh its cost)
+//
+// "Time" is the wall clock a frame takes; "CPU" is the whole process's, Mesa's
+// render threads included, which a busy machine disturbs far less.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,12 +23,32 @@
 #include "app/BusyMoment.h"
 #include "app/GameApp.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/VertexMotion.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
+#include "scenery/FoliageField.h"
 
 namespace {
 
 int msaa = 4;
+bool still = false;
+
+// Stops the valley's motion: the foliage field goes and every material forgets its motion.
+void StillTheScene(engine::World& world) {
+    if (engine::GameObject* foliage = world.Find(velmora::FoliageField::OBJECT_NAME))
+        if (auto* field = foliage->GetComponent<velmora::FoliageField>()) world.Destroy(field);
+    for (auto& scene : world.GetScenes().LoadedScenes())
+        for (engine::GameObject* root : scene->GetRootGameObjects())
+            for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true))
+                for (const auto& material : renderer->SharedMaterials())
+                    if (material)
+                        for (const char* keyword : engine::vertex_motion::ALL)
+                            material->DisableKeyword(keyword);
+}
 
 void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
     auto store = std::make_unique<engine::MemoryStore>();
@@ -50,6 +75,7 @@ void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
     }
     velmora::BusyMoment& moment = *busy;
     engine::World& world = app.World();
+    if (still) StillTheScene(world);
     for (auto _ : state) {
         moment.Refill();
         app.RunFrames(window, 1);
@@ -60,19 +86,26 @@ void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
     state.counters["bolts"] = moment.Bolts();
     state.counters["coins"] = moment.Coins();
     state.counters["meshes_drawn"] = window.Stats().MeshesDrawn;
+    state.counters["living"] = still ? 0 : 1;
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace
 
-BENCHMARK(BM_WindowFrameAtABusyMoment)->Unit(benchmark::kMillisecond)->MinTime(5.0)->UseRealTime();
+BENCHMARK(BM_WindowFrameAtABusyMoment)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(5.0)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--msaa=", 7) == 0)
             msaa = std::atoi(argv[i] + 7);
+        else if (std::strcmp(argv[i], "--still") == 0)
+            still = true;
         else
             rest.push_back(argv[i]);
     }

@@ -2,7 +2,7 @@
 # code, the game knows no backend, content or program, and no game folder but
 # the flow itself includes the flow.
 # Run as: cmake -DSOURCE_DIR=<repo> -P CheckLayers.cmake
-set(game_folders core profile spells enemies loot menus presentation ads)
+set(game_folders core profile spells enemies loot menus presentation ads scenery)
 set(all_game_folders ${game_folders} flow)
 function(check_folders folders forbidden)
   foreach(folder ${folders})
@@ -17,6 +17,6 @@ function(check_folders folders forbidden)
   endforeach()
 endfunction()
 
-check_folders("engine" "(core|profile|flow|spells|enemies|loot|menus|presentation|ads|content|app)/")
+check_folders("engine" "(core|profile|flow|spells|enemies|loot|menus|presentation|ads|scenery|content|app)/")
 check_folders("${all_game_folders}" "(engine/backends|content|app)/")
 check_folders("${game_folders}" "flow/")

@@ -4,6 +4,7 @@
 
 #include "content/meshes/Palette.h"
 #include "engine/render/Material.h"
+#include "engine/render/VertexMotion.h"
 
 namespace velmora {
 
@@ -31,7 +32,10 @@ ContentMaterials::ContentMaterials()
       CreatureDissolve(Make("Dissolve", "CreatureDissolveMat")),
       TowerNeutral(Make("Dissolve", "TowerNeutral")),
       TowerCaptured(Make("Dissolve", "TowerCaptured")),
-      Particle(Make("Particle", "Particle")) {
+      Particle(Make("Particle", "Particle")),
+      Foliage(Make("Standard", "Foliage")),
+      Banner(Make("Standard", "Banner")),
+      Rune(Make("Unlit", "Rune")) {
     Glass->RenderQueue = engine::Material::RENDER_QUEUE_TRANSPARENT;
     Particle->RenderQueue = engine::Material::RENDER_QUEUE_TRANSPARENT;
 
@@ -60,6 +64,30 @@ ContentMaterials::ContentMaterials()
         (*tower)->SetFloat("_DissolveGoneAt", 15.f);
         (*tower)->SetColor("_DissolveEdgeColor", palette::ARCANE);
     }
+
+    namespace vm = engine::vertex_motion;
+    // One wind over the valley, from the west and a little from the south; a tree
+    // six units tall leans about a third of a unit at its top in a gust.
+    Foliage->EnableKeyword(vm::SWAY);
+    Foliage->SetVector(vm::WIND_DIRECTION, {1.f, 0.f, 0.4f, 0.f});
+    Foliage->SetFloat(vm::SWAY_AMOUNT, 0.008f);
+    Foliage->SetFloat(vm::SWAY_RATE, 12.f);
+
+    Banner->EnableKeyword(vm::WAVE);
+    Banner->SetFloat(vm::WAVE_AMPLITUDE, 0.22f);
+    Banner->SetFloat(vm::WAVE_LENGTH, 1.8f);
+    Banner->SetFloat(vm::WAVE_RATE, 45.f);
+    Banner->SetFloat(vm::WAVE_SPAN, BANNER_LENGTH);
+
+    Rune->EnableKeyword(vm::BOB);
+    Rune->EnableKeyword(vm::SPIN);
+    Rune->EnableKeyword(vm::PULSE);
+    Rune->SetFloat(vm::BOB_HEIGHT, 0.3f);
+    Rune->SetFloat(vm::BOB_RATE, 15.f);
+    Rune->SetFloat(vm::SPIN_RATE, 6.f);
+    Rune->SetFloat(vm::PULSE_SCALE, 0.06f);
+    Rune->SetFloat(vm::PULSE_GLOW, 0.3f);
+    Rune->SetFloat(vm::PULSE_RATE, 30.f);
 }
 
 std::shared_ptr<engine::Material> ContentMaterials::GlowTinted(glm::vec4 tint) {

@@ -15,6 +15,9 @@ namespace velmora {
 
 class ContentMaterials {
 public:
+    // Length of a banner's cloth from its pole, in its mesh's units.
+    static constexpr float BANNER_LENGTH = 1.6f;
+
     ContentMaterials();
 
     // Lit, flat-shaded, vertex colours times "_Color".
@@ -34,6 +37,12 @@ public:
     std::shared_ptr<engine::Material> TowerCaptured;
     // Soft particles.
     std::shared_ptr<engine::Material> Particle;
+    // The living scene, moved on the GPU (engine/render/VertexMotion.h): trees and
+    // bushes bending in the wind, banners waving from their poles, and glowing
+    // rune stones that float, turn and pulse.
+    std::shared_ptr<engine::Material> Foliage;
+    std::shared_ptr<engine::Material> Banner;
+    std::shared_ptr<engine::Material> Rune;
 
     // A glowing material of its own, tinted (projectile skins, effects).
     static std::shared_ptr<engine::Material> GlowTinted(glm::vec4 tint);

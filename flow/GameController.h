@@ -431,6 +431,10 @@ private:
         glm::vec3 Origin;
     };
     std::optional<HeldAimPoints> HeldAim(float depth);
+    // The same through the screen point `screen` (a release's position).
+    std::optional<HeldAimPoints> AimThrough(glm::vec2 screen, float depth);
+    // The fireball's aim and marker onto the ground the aim ray meets (unchanged over the sky).
+    void AimFireball(const HeldAimPoints& aim);
 
     // ---- sharing and consent: private ----
 

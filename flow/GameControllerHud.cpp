@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include <glm/gtx/color_space.hpp>
 
@@ -29,6 +30,7 @@
 #include "engine/ui/Graphic.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
+#include "presentation/DigitRow.h"
 #include "presentation/WaveAnimationScript.h"
 #include "profile/PlayerService.h"
 
@@ -310,10 +312,15 @@ void GameController::UpdateStageNumber() {
     // The digits shown before go (the holder itself stays, whatever it shows).
     for (engine::Image* image : holder->GetComponentsInChildren<engine::Image>(false))
         if (&image->GetGameObject() != holder) GetWorld().Destroy(&image->GetGameObject());
+    std::vector<engine::GameObject*> digits;
     for (char c : std::to_string(stage)) {
         const engine::Template& digit = ui->StageNumbers[static_cast<size_t>(c - '0')];
-        if (digit) _container->Instantiate(digit, &holder->GetTransform());
+        if (!digit) continue;
+        if (engine::GameObject* copy = _container->Instantiate(digit, &holder->GetTransform()))
+            digits.push_back(copy);
     }
+    // Side by side, not stacked on the holder's centre.
+    DigitRow::LayOut(digits, *holder);
 }
 
 }  // namespace velmora

@@ -2,7 +2,7 @@
 //
 //   OnCreatureKilled      a kill's coins, its gold 4 game seconds later, the mana ball roll
 //   OnPlayerWon           mana award, stage advance, DisplayVictory (slow motion, emblem, summary)
-//   OnPlayerDefeated      saves, DisplayGameOver (emblem, summary)
+//   OnPlayerDefeated      pays the last kills' gold, saves, DisplayGameOver (emblem, summary)
 //   Restart               back to the menu after a victory (VictoryRestart...), a reload after a defeat
 //   BetweenGameCleanup    pays and clears whatever the stage left in play
 //   CollectRemaining...   the collections the scene may bind
@@ -169,6 +169,10 @@ void GameController::DisplayVictory() {
 
 void GameController::OnPlayerDefeated(PlayerDefeatedEvent&) {
     if (AwaitingRestart) return;
+    // The gold of the last kills is the player's all the same (the reload would
+    // pay it anyway): paid now, it is in the stage's tally that the summary
+    // counts and that the best stage gold is measured by.
+    FinishAll(GoldCreditSequences);
     _playerService->SaveGold();
     _playerService->SaveMana();
     _playerService->SaveTopGold(GoldGainedInStage);
@@ -285,6 +289,7 @@ void GameController::DefeatRestartComplete() {
         if (auto* mana = dynamic_cast<ManaBallScript*>(ball)) mana->RewardPlayer();
     _playerService->SaveGold();
     _playerService->SaveMana();
+    _playerService->SaveTopGold(GoldGainedInStage);  // a kill made after the defeat counts too
 
     // The environment goes first: its objects hold services of the gameplay
     // scene's container, which must outlive them.

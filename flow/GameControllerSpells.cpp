@@ -330,6 +330,11 @@ void GameController::OnPointerUp(const engine::PointerEventData& data) {
             LaunchMagicMissile(data);
             break;
         case SkillEnum::FireBall:
+            // The aim follows the finger once a physics step; where it is lifted
+            // counts, even when no step came after its last move.
+            if (GrabberId && data.pointerId == *GrabberId)
+                if (std::optional<HeldAimPoints> aim = AimThrough(data.position, FIREBALL_AIM_DEPTH))
+                    AimFireball(*aim);
             if (!_playerService->Indestructible) ChangeTimeScale(1.f, 0.f, -1.f);
             GrabberId.reset();
             LaunchFireball();
@@ -368,18 +373,24 @@ void GameController::FixedUpdate() {
 std::optional<GameController::HeldAimPoints> GameController::HeldAim(float depth) {
     const engine::InputState& input = GetInput();
     if (!PointerHelper::IsPressed(input, GrabberId)) return std::nullopt;
+    glm::vec3 screen = PointerHelper::GetCurrentPosition(input, *GrabberId);
+    return AimThrough({screen.x, screen.y}, depth);
+}
+
+std::optional<GameController::HeldAimPoints> GameController::AimThrough(glm::vec2 screen, float depth) {
     engine::Camera* camera = MainCamera.Get();
     engine::GameObject* holder = MainCameraHolder.Get();
     if (!camera || !holder) return std::nullopt;
-    glm::vec3 screen = PointerHelper::GetCurrentPosition(input, *GrabberId);
     return HeldAimPoints{camera->ScreenToWorldPoint({screen.x, screen.y, depth}),
                          holder->GetTransform().Position()};
 }
 
 void GameController::FireBallUpdate() {
-    std::optional<HeldAimPoints> aim = HeldAim(FIREBALL_AIM_DEPTH);
-    if (!aim) return;
-    const glm::vec3 aimed = aim->Aimed, origin = aim->Origin;
+    if (std::optional<HeldAimPoints> aim = HeldAim(FIREBALL_AIM_DEPTH)) AimFireball(*aim);
+}
+
+void GameController::AimFireball(const HeldAimPoints& aim) {
+    const glm::vec3 aimed = aim.Aimed, origin = aim.Origin;
 
     // Enemies do not stop this ray: the fireball lands on the ground behind them.
     engine::RaycastHit hit;

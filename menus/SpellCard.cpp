@@ -187,8 +187,13 @@ void SpellCard::PlayUpgradeEffect(std::function<void()> callback) {
     UpgradeSequence.InsertCallback(0.6f, [self] {
         if (!self) return;
         if (engine::Image* frame = self->CardFrame.Get()) frame->Material = engine::UIMaterialEnum::Normal;
+        // The shine brings the picture its unlocked look: the grey of a locked
+        // card goes with it, for good (a refill leaves an unlocked picture alone).
         if (engine::GameObject* picture = self->CardPicture())
-            if (auto* image = picture->GetComponent<engine::Image>()) image->Shine = true;
+            if (auto* image = picture->GetComponent<engine::Image>()) {
+                image->Shine = true;
+                image->Material = engine::UIMaterialEnum::Normal;
+            }
     });
     UpgradeSequence.InsertCallback(0.7f, [self] {
         if (!self) return;

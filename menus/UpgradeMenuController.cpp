@@ -287,6 +287,8 @@ void UpgradeMenuController::StopAllEffects() {
 }
 
 void UpgradeMenuController::Show() {
+    // A closing still under way is finished first: its end switches the menu off.
+    FinishPresentSequence();
     GenerateSkillButtons();
     FillCrystalView();
     if (Hider* close = CloseButton.Get()) {
@@ -295,7 +297,6 @@ void UpgradeMenuController::Show() {
     }
     GetGameObject().SetActive(true);
     UpdateGold();
-    FinishPresentSequence();
 
     engine::TweenManager& tweens = GetTweens();
     engine::Handle<UpgradeMenuController> self(this);
@@ -507,6 +508,7 @@ void UpgradeMenuController::ShowCrystal() {
                                                       if (image) image->Dissolve = d;
                                                   },
                                                   0.f, SCROLL_SECONDS)
+                                       .SetEase(engine::Ease::InOutCubic)
                                        .SetLink(card));
     }
     for (engine::GameObject* part : {CrystalHealthUpgradeHolder.Get(), ObjectOf(HealthUpgradeButton),

@@ -30,20 +30,29 @@ std::vector<engine::GameObject*> DigitRow::Build(engine::Container& container, e
         if (engine::GameObject* copy = container.Instantiate(source, &parent)) digits.push_back(copy);
     }
 
-    // Side by side by their widths, the row centred on the holder's origin.
+    LayOut(digits, holder);
+    return digits;
+}
+
+void DigitRow::LayOut(const std::vector<engine::GameObject*>& digits, const engine::GameObject& holder) {
     float total = 0.f;
     for (engine::GameObject* d : digits)
         if (auto* rect = d->GetComponent<engine::RectTransform>()) total += rect->SizeDelta.x;
-    float x = -total * 0.5f;
+    // The digits hang from the holder's centre (their anchor); its pivot moves the row within it.
+    float width = 0.f, pivot = 0.5f;
+    if (auto* own = holder.GetComponent<engine::RectTransform>()) {
+        width = own->LocalRect().Size().x;
+        pivot = own->Pivot.x;
+    }
+    float x = -width * 0.5f + pivot * (width - total);
     for (engine::GameObject* d : digits) {
         auto* rect = d->GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        float width = rect->SizeDelta.x;
+        float w = rect->SizeDelta.x;
         glm::vec3 p = d->GetTransform().LocalPosition();
-        d->GetTransform().SetLocalPosition({x + width * 0.5f, p.y, p.z});
-        x += width;
+        d->GetTransform().SetLocalPosition({x + w * 0.5f, p.y, p.z});
+        x += w;
     }
-    return digits;
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "spells/GroundTraceProjectile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "scenery/FoliageShake.h"
 
 namespace velmora {
 
@@ -35,6 +37,11 @@ constexpr glm::vec3 EFFECT_HIDDEN_LOCAL_POSITION{0.f, -100.f, 0.f};
 // The shortest text that reads back as the same number: "30", "12.5".
 std::string NumberText(float value) {
     char buffer[32];
+    // Whole numbers plainly ("30", not "3e+01"); others with the fewest digits that read back.
+    if (value == std::floor(value) && std::fabs(value) < 1e9f) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
     for (int digits = 1; digits <= 9; ++digits) {
         std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
         if (std::strtof(buffer, nullptr) == value) break;
@@ -86,6 +93,7 @@ void GroundTraceProjectile::GroundCheck() {
                     .SetLink(effect);
             Strike(effectTransform->Position());
         }
+        if (FoliageShake* shake = foliageShake.Get()) shake->Shake(hit.Point);
         CameraQuakeAt(position);
     } else {
         // Off the terrain: the spearhead is done.

@@ -25,6 +25,7 @@ namespace velmora {
 
 class CameraScript;
 class Enemy;
+class FoliageShake;
 class ObjectPool;
 
 class GroundTraceProjectile : public engine::Component, public IPoolable {
@@ -42,6 +43,7 @@ public:
     float CameraQuake = 0.f;                        // setting
     engine::Handle<engine::ParticleSystem> Effect;  // setting
     glm::vec3 MovementVector{0.f};                  // set at launch
+    engine::Handle<FoliageShake> foliageShake;      // setting: shakes the plants at each strike
 
     void Inject(engine::Container& container) override;
     void Start() override;

@@ -22,6 +22,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/util/Random.h"
+#include "scenery/FoliageShake.h"
 #include "spells/HomingProjectileScript.h"
 #include "spells/ProjectileDropScript.h"
 
@@ -126,6 +127,8 @@ engine::Routine ProjectileScript::ReturnAfter(float seconds) {
 void ProjectileScript::OnCollisionEnter(const engine::Collision& collision) {
     engine::Collider* collider = GetGameObject().GetComponent<engine::Collider>();
     if (collider && !collider->Enabled()) return;  // already struck in this step
+
+    if (FoliageShake* shake = foliageShake.Get()) shake->Shake(GetTransform().Position());
 
     // The lifetime no longer applies: the projectile goes back 8 s after the hit.
     CancelLifetime();

@@ -33,6 +33,7 @@ class Collider;
 namespace velmora {
 
 class CameraScript;
+class FoliageShake;
 
 class ProjectileScript : public engine::Component, public IPoolable {
 public:
@@ -64,6 +65,7 @@ public:
     float LightFlightRange = 7.5f;
     float LightExplosionIntensity = 15.f;
     float LightExplosionRange = 20.f;
+    engine::Handle<FoliageShake> foliageShake;  // optional: shakes the plants around the impact
 
     // Finds the "Main Camera" object's CameraScript.
     void Start() override;

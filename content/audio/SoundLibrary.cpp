@@ -1,9 +1,12 @@
 #include "content/audio/SoundLibrary.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "content/audio/Dsp.h"
 #include "content/audio/MusicComposer.h"
@@ -95,8 +98,21 @@ std::vector<engine::AudioClipPtr> SoundLibrary::AllClips() {
 
 double SoundLibrary::PrepareAll() {
     auto start = std::chrono::steady_clock::now();
-    for (const auto& clip : AllClips())
-        clip->Load();
+    // Each clip is made from its own recipe and seeds, touching nothing shared,
+    // so the clips are made side by side: the same samples in a fraction of the time.
+    const std::vector<engine::AudioClipPtr> clips = AllClips();
+    std::atomic<size_t> next{0};
+    auto work = [&clips, &next] {
+        for (size_t i = next++; i < clips.size(); i = next++)
+            clips[i]->Load();
+    };
+    unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), MAX_PREPARE_THREADS) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned i = 0; i < helpers; ++i)
+        threads.emplace_back(work);
+    work();
+    for (std::thread& thread : threads)
+        thread.join();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

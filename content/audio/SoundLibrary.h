@@ -61,8 +61,10 @@ public:
     engine::AudioClipPtr MenuMusic();
     engine::AudioClipPtr InGameMusic();
 
-    // Synthesises every clip not made yet; returns how long that took in seconds.
+    // Synthesises every clip not made yet, on up to MAX_PREPARE_THREADS threads
+    // (the clips share no state); returns how long that took in seconds.
     double PrepareAll();
+    static constexpr unsigned MAX_PREPARE_THREADS = 8;
     // Every clip (not necessarily synthesised yet): UI sounds, world sounds, the two tracks.
     std::vector<engine::AudioClipPtr> AllClips();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -22,6 +23,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/util/Random.h"
+#include "scenery/FoliageField.h"
 
 namespace velmora {
 
@@ -67,11 +69,13 @@ bool FreeGround(glm::vec2 p) {
 
 void BuildFoliage(engine::World& world, const HeightField& field, const EnvironmentSettings& s,
                   const ContentMaterials& materials) {
-    engine::GameObject* foliage = world.CreateGameObject("Foliage");
+    engine::GameObject* foliage = world.CreateGameObject(FoliageField::OBJECT_NAME);
     foliage->SetLayer(engine::Layers::Foliage);
+    auto* plants = foliage->AddComponent<FoliageField>();
     engine::Random random(s.Seed);
     glm::vec2 min = field.Origin() + glm::vec2(4.f), max = field.Origin() + field.Size() - glm::vec2(4.f);
-    auto place = [&](const std::string& name, MeshPtr mesh, float minScale, float maxScale) {
+    // Trees and bushes bend in the wind and shake at a blow; rocks stand still.
+    auto place = [&](const std::string& name, MeshPtr mesh, float minScale, float maxScale, bool sways) {
         for (int attempt = 0; attempt < 40; ++attempt) {
             glm::vec2 p{random.Range(min.x, max.x), random.Range(min.y, max.y)};
             if (!FreeGround(p)) continue;
@@ -81,7 +85,8 @@ void BuildFoliage(engine::World& world, const HeightField& field, const Environm
                                                   glm::vec3(0.f, 0.1f, 0.f));
             item->GetTransform().SetLocalEulerAngles({0.f, random.Range(0.f, 360.f), 0.f});
             item->GetTransform().SetLocalScale(glm::vec3(random.Range(minScale, maxScale)));
-            AddRenderer(*item, mesh, materials.Lit);
+            AddRenderer(*item, mesh, sways ? materials.Foliage : materials.Lit);
+            if (sways) plants->Plants.emplace_back(item);
             return;
         }
     };
@@ -102,11 +107,74 @@ void BuildFoliage(engine::World& world, const HeightField& field, const Environm
     MeshPtr rockMesh = Shapes::Icosphere(0.9f, 0, palette::ROCK, 0.3f, 9);
 
     for (int i = 0; i < s.Trees; ++i)
-        place(i % 2 ? "Pine" : "Tree", i % 2 ? pineMesh : roundMesh, 0.8f, 1.5f);
+        place(i % 2 ? "Pine" : "Tree", i % 2 ? pineMesh : roundMesh, 0.8f, 1.5f, true);
     for (int i = 0; i < s.Bushes; ++i)
-        place("Bush", bushMesh, 0.6f, 1.3f);
+        place("Bush", bushMesh, 0.6f, 1.3f, true);
     for (int i = 0; i < s.Rocks; ++i)
-        place("Rock", rockMesh, 0.5f, 1.8f);
+        place("Rock", rockMesh, 0.5f, 1.8f, false);
+}
+
+// A cloth hanging from a pole along +x, its top edge at y = 0, cut into strips
+// so that the wave bends it; both faces, for it turns in the wind.
+MeshPtr BannerCloth(glm::vec4 cloth, glm::vec4 trim) {
+    constexpr int STRIPS = 8;
+    constexpr float HEIGHT = 1.1f, TRIM = 0.18f;
+    const float length = ContentMaterials::BANNER_LENGTH;
+    MeshBuilder b;
+    for (int i = 0; i < STRIPS; ++i) {
+        float x0 = length * static_cast<float>(i) / STRIPS, x1 = length * static_cast<float>(i + 1) / STRIPS;
+        for (auto [top, bottom, color] : {std::tuple{0.f, -TRIM, trim}, std::tuple{-TRIM, -HEIGHT, cloth}}) {
+            glm::vec3 a{x0, top, 0.f}, c{x1, top, 0.f}, d{x1, bottom, 0.f}, e{x0, bottom, 0.f};
+            b.AddQuad(a, c, d, e, color);
+            b.AddQuad(a, e, d, c, color);
+        }
+    }
+    return b.Build("BannerCloth");
+}
+
+// Whether a decoration may stand at `p`: clear of the roads and of the tower.
+bool ClearOfTheRoads(glm::vec2 p, float margin) {
+    return WorldLayout::DistanceToRoad(p) > WorldLayout::ROAD_HALF_WIDTH + margin &&
+           glm::length(p - WorldLayout::TOWER_POSITION) > 9.f;
+}
+
+// Banners on the plateau's rim beside the crystal, and rune stones around it
+// that float, turn and glow. Nothing here collides: it is only seen.
+void BuildDecorations(engine::World& world, const HeightField& field, const EnvironmentSettings& s,
+                      const ContentMaterials& materials) {
+    engine::GameObject* decorations = world.CreateGameObject("Decorations");
+    MeshPtr poleMesh = Shapes::Cylinder(0.08f, 4.f, 5, palette::WOOD);
+    MeshPtr clothMesh = BannerCloth(s.Tower.RoofColor, palette::GOLD);
+    int banners = 0;
+    for (glm::vec2 p :
+         {glm::vec2(-7.5f, -1.5f), glm::vec2(7.5f, -1.5f), glm::vec2(-6.f, 5.5f), glm::vec2(6.f, 5.5f)}) {
+        if (!ClearOfTheRoads(p, 0.8f)) continue;
+        engine::GameObject* pole =
+            world.CreateGameObject("BannerPole" + std::to_string(banners++), &decorations->GetTransform());
+        pole->GetTransform().SetLocalPosition(WorldLayout::OnGround(field, p) - glm::vec3(0.f, 0.1f, 0.f));
+        AddRenderer(*pole, poleMesh, materials.Lit);
+        engine::GameObject* cloth = world.CreateGameObject("Banner", &pole->GetTransform());
+        // Flying away from the crystal on either side.
+        cloth->GetTransform().SetLocalPosition({0.f, 3.9f, 0.f});
+        cloth->GetTransform().SetLocalEulerAngles({0.f, p.x < 0.f ? 180.f : 0.f, 0.f});
+        AddRenderer(*cloth, clothMesh, materials.Banner);
+    }
+
+    MeshPtr baseMesh = Shapes::Cylinder(0.55f, 0.35f, 6, palette::STONE);
+    MeshPtr runeMesh = Shapes::Crystal(0.3f, 1.f, 5, palette::ARCANE, 0.4f);
+    int runes = 0;
+    for (int i = 0; i < 10 && runes < 5; ++i) {
+        const float angle = 6.28318530718f * static_cast<float>(i) / 10.f + 0.3f;
+        glm::vec2 p = 12.5f * glm::vec2(std::sin(angle), std::cos(angle));
+        if (!ClearOfTheRoads(p, 1.5f)) continue;
+        engine::GameObject* stone =
+            world.CreateGameObject("RuneStone" + std::to_string(runes++), &decorations->GetTransform());
+        stone->GetTransform().SetLocalPosition(WorldLayout::OnGround(field, p) - glm::vec3(0.f, 0.1f, 0.f));
+        AddRenderer(*stone, baseMesh, materials.Lit);
+        engine::GameObject* rune = world.CreateGameObject("Rune", &stone->GetTransform());
+        rune->GetTransform().SetLocalPosition({0.f, 1.2f, 0.f});
+        AddRenderer(*rune, runeMesh, materials.Rune);
+    }
 }
 
 void BuildLights(engine::World& world, const HeightField& field, const EnvironmentSettings& s,
@@ -199,6 +267,7 @@ void EnvironmentSceneBuilder::Build(engine::World& world, engine::Scene&, const 
     HeightField field = WorldLayout::BuildTerrain(settings.Hilliness);
     BuildTerrain(world, field, settings, materials);
     BuildFoliage(world, field, settings, materials);
+    BuildDecorations(world, field, settings, materials);
     CrystalBuilder::Build(world, settings.Crystal, materials);
     TowerBuilder::Build(world, field, settings.Tower, materials, effects);
     BuildLights(world, field, settings, materials);

@@ -300,10 +300,12 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
     engine::GameObject* stage = ui.Element(top, "StageHolder", anchors::TOP, {0.f, -300.f}, {600.f, 110.f});
     holder.StageHolder = stage;
-    engine::GameObject* label = ui.Element(stage, "StageLabel", anchors::LEFT, {120.f, 0.f}, {240.f, 100.f});
-    UIBuilder::AddText(label, "Stage", 64.f);
+    // The word ends where the number starts, a space apart, the pair about the centre.
+    engine::GameObject* label =
+        ui.Element(stage, "StageLabel", anchors::LEFT, {330.f, 0.f}, {300.f, 100.f}, {1.f, 0.5f});
+    UIBuilder::AddText(label, "Stage", 64.f)->Align = engine::TextAlignEnum::Right;
     engine::GameObject* numbers =
-        ui.Element(stage, "StageNumberHolder", anchors::LEFT, {380.f, 0.f}, {260.f, 100.f});
+        ui.Element(stage, "StageNumberHolder", anchors::LEFT, {345.f, 0.f}, {260.f, 100.f}, {0.f, 0.5f});
     holder.StageNumberHolder = numbers;
     for (int d = 0; d < 10; ++d)
         holder.StageNumbers[static_cast<size_t>(d)] = Digit(d);

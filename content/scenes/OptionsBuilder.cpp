@@ -23,7 +23,9 @@ namespace velmora {
 
 namespace {
 
-constexpr float PANEL_TRAVEL = 1400.f;
+// Far enough for a centred panel to clear the widest screen: at 21:9 the canvas is
+// 2520 units wide, so half of it plus half the widest panel (1000) and a margin.
+constexpr float PANEL_TRAVEL = 1800.f;
 constexpr glm::vec4 PANEL{0.08f, 0.10f, 0.16f, 0.92f};
 constexpr glm::vec4 DARK{0.05f, 0.05f, 0.08f, 0.9f};
 constexpr glm::vec4 BUTTON{0.22f, 0.30f, 0.55f, 1.f};

@@ -4,6 +4,7 @@
 
 #include "content/meshes/Palette.h"
 #include "content/scenes/UIBuilder.h"
+#include "core/Hider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -32,6 +33,7 @@ constexpr glm::vec4 GLOW{1.f, 1.f, 1.f, 0.f};
 constexpr float PANEL_WIDTH = 900.f;
 constexpr float ROW_WIDTH = 820.f;
 constexpr float ROW_HEIGHT = 80.f;
+constexpr float PROMPT_ROOM_TRAVEL = 1400.f;  // canvas units: off the 1080-high screen
 
 struct Row {
     engine::GameObject* Object;
@@ -124,6 +126,25 @@ void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::Ga
     canvas->SetActive(false);
 }
 
+// The consent prompt that the video button may open needs the screen to itself:
+// the panels and buttons slide down out of it and the victory emblem up, and
+// their buttons take no taps meanwhile. They stay put otherwise.
+void MakeRoomForPrompts(GameOverSummaryScript& summary, UIHolder& holder) {
+    auto slide = [](engine::GameObject* object, HideDirectionEnum direction) {
+        if (!object) return;
+        auto* hider = object->AddComponent<Hider>();
+        hider->HideDirection = direction;
+        hider->MoveAmount = PROMPT_ROOM_TRAVEL;
+    };
+    for (engine::Component* part : {static_cast<engine::Component*>(summary.Panel.Get()),
+                                    static_cast<engine::Component*>(summary.Panel2.Get()),
+                                    static_cast<engine::Component*>(summary.ClaimButton.Get())})
+        slide(part ? &part->GetGameObject() : nullptr, HideDirectionEnum::Down);
+    slide(summary.AdButton.Get(), HideDirectionEnum::Down);
+    if (VictoryAnimationScript* victory = holder.VictoryAnimation.Get())
+        slide(&victory->GetGameObject(), HideDirectionEnum::Up);
+}
+
 }  // namespace
 
 GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameController& controller,
@@ -200,6 +221,7 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     summary->ContinueButton = next;
 
     BuildChestSummary(ui, *summary, root);
+    MakeRoomForPrompts(*summary, holder);
 
     // The chest stage: the chests drop onto it from 10 units above.
     if (engine::Camera* camera = controller.UI3DCamera.Get()) {

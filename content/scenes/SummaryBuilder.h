@@ -13,6 +13,8 @@
 //   ChestHolder3D   in front of the UI3DCamera, layer "OverUI"
 // The summary's canvas draws with the main camera, so the UI3DCamera's chest
 // stage draws over it (see GameplaySceneBuilder).
+// Panel, Panel2, ClaimButton, AdButton and the victory emblem carry Hiders, so that
+// the consent prompt opened from the video button has the screen to itself.
 // The claim button calls GameController::ClaimChests, the continue button
 // GameController::Restart; the ad button has no action until the game has its
 // ad controller.

@@ -39,6 +39,10 @@ struct ProjectileSettings {
     float LightExplosionRange = 20.f;
     bool TerrainDust = false;    // a puff of dust where it strikes the ground
     float UpdateDistance = 2.f;  // ice spearhead: travel between two ground checks
+    // How far the plants shake around its impact (or each strike) and how hard
+    // they tilt right at it; 0 = it shakes nothing.
+    float FoliageShakeRadius = 0.f;
+    float FoliageShakeDegrees = 0.f;
     // World sounds (SoundLibrary names; empty = none): on the root at launch, on
     // the trail in flight, on the explosion at the impact.
     std::string_view LaunchSound;
@@ -109,6 +113,8 @@ inline ProjectileSettings Fireball() {
     s.LightExplosionIntensity = 20.f;
     s.LightExplosionRange = 25.f;
     s.TerrainDust = true;
+    s.FoliageShakeRadius = 12.f;
+    s.FoliageShakeDegrees = 14.f;
     s.LaunchSound = SoundLibrary::FIREBALL_LAUNCH;
     s.FlightSound = SoundLibrary::FIREBALL_FLIGHT;
     s.ExplosionSound = SoundLibrary::FIREBALL_EXPLOSION;
@@ -141,6 +147,8 @@ inline ProjectileSettings Bolt() {
     s.LightExplosionIntensity = 25.f;
     s.LightExplosionRange = 20.f;
     s.TerrainDust = true;
+    s.FoliageShakeRadius = 6.f;
+    s.FoliageShakeDegrees = 7.f;
     s.ExplosionSound = SoundLibrary::BOLT_STRIKE;
     return s;
 }
@@ -153,6 +161,8 @@ inline ProjectileSettings IceSpearhead() {
     s.Radius = 0.8f;
     s.CameraQuake = 0.05f;
     s.UpdateDistance = 2.f;
+    s.FoliageShakeRadius = 5.f;
+    s.FoliageShakeDegrees = 6.f;
     s.LaunchSound = SoundLibrary::SPEAR_TRAVEL;  // loops until it leaves the terrain
     return s;
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
+#include "scenery/FoliageShake.h"
 #include "spells/GroundTraceProjectile.h"
 #include "spells/HomingProjectileScript.h"
 #include "spells/ProjectileScript.h"
@@ -74,6 +75,15 @@ engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return child;
 }
 
+// The shake its blow gives the plants around it, when its settings ask for one.
+FoliageShake* AddFoliageShake(engine::GameObject& root, const ProjectileSettings& s) {
+    if (s.FoliageShakeRadius <= 0.f) return nullptr;
+    auto* shake = root.AddComponent<FoliageShake>();
+    shake->Radius = s.FoliageShakeRadius;
+    shake->Degrees = s.FoliageShakeDegrees;
+    return shake;
+}
+
 void AddSound(engine::GameObject& object, std::string_view sound) {
     if (!sound.empty()) AudioSetup::AddWorldSource(object, sound);
 }
@@ -104,6 +114,7 @@ void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts,
     projectile->LightFlightRange = s.LightRange;
     projectile->LightExplosionIntensity = s.LightExplosionIntensity;
     projectile->LightExplosionRange = s.LightExplosionRange;
+    projectile->foliageShake = AddFoliageShake(root, s);
 
     engine::GameObject* trail = Child(root, "Trail");
     projectile->TrailParticles =
@@ -216,6 +227,7 @@ engine::Template ProjectileTemplates::IceSpearhead() const {
         auto* spearhead = root.AddComponent<GroundTraceProjectile>();
         spearhead->UpdateDistance = s.UpdateDistance;
         spearhead->CameraQuake = s.CameraQuake;
+        spearhead->foliageShake = AddFoliageShake(root, s);
 
         engine::GameObject* effect = Child(root, "Effect");
         EffectSettings frost = EffectTemplates::Trail(s.TrailColor);

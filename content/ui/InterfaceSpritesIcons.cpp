@@ -233,7 +233,7 @@ void PaintAppIcon(uint32_t* px, int w, int h) {
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
     Paint paint(px, w, h);
     const float t = 20.f, b = paint.H() - 20.f;
-    const std::vector<DigitStroke> strokes = SevenSegmentStrokes(digit, 22.f, paint.W() - 22.f, t, b);
+    const std::vector<DigitStroke> strokes = StrokesOfDigit(digit, 22.f, paint.W() - 22.f, t, b);
     auto sdf = [&](vec2 p) {
         float d = 1e9f;
         for (const auto& s : strokes)

@@ -44,6 +44,15 @@ constexpr glm::vec4 VICTORY_RED{0.82f, 0.16f, 0.20f, 1.f};
 constexpr glm::vec4 DEFEAT_GREY{0.30f, 0.30f, 0.38f, 1.f};
 constexpr float STAGE_DIGIT_HEIGHT = 200.f;
 constexpr float WAVE_DIGIT_HEIGHT = 150.f;
+// Where a caption ends and its number begins, in the panel's units: the number
+// follows its word after a letter's space, and the pair sits about the centre.
+constexpr float STAGE_WORD_END = 120.f;
+constexpr float STAGE_NUMBER_START = 150.f;
+constexpr float WAVE_WORD_END = 100.f;
+constexpr float WAVE_NUMBER_START = 160.f;
+// Pivots at a word's right end and a number's left end, so each scales about where they meet.
+constexpr glm::vec2 RIGHT_END{1.f, 0.5f};
+constexpr glm::vec2 LEFT_END{0.f, 0.5f};
 
 engine::Image* Picture(engine::GameObject* element, glm::vec4 color, const std::string& sprite) {
     engine::Image* image = UIBuilder::AddImage(element, color, sprite);
@@ -136,12 +145,14 @@ private:
         engine::GameObject* shield =
             ui.Element(container, "Shield", anchors::CENTER, {0.f, 110.f}, {300.f, 338.f});
         card->Shield = Picture(shield, SHIELD_BLUE, PresentationSprites::SHIELD);
-        engine::GameObject* text =
-            ui.Element(container, "Text", anchors::CENTER, {-120.f, -140.f}, {560.f, 200.f});
-        UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD)->Bold = true;
+        engine::GameObject* text = ui.Element(container, "Text", anchors::CENTER, {STAGE_WORD_END, -140.f},
+                                              {560.f, 200.f}, RIGHT_END);
+        engine::Text* caption = UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD);
+        caption->Bold = true;
+        caption->Align = engine::TextAlignEnum::Right;
         card->Text = text;
-        engine::GameObject* number =
-            ui.Element(container, "StageNumberHolder", anchors::CENTER, {190.f, -140.f}, {300.f, 220.f});
+        engine::GameObject* number = ui.Element(container, "StageNumberHolder", anchors::CENTER,
+                                                {STAGE_NUMBER_START, -140.f}, {300.f, 220.f}, LEFT_END);
         card->StageNumberHolder = number;
         for (int d = 0; d < 10; ++d)
             card->StageDigitTemplates[static_cast<size_t>(d)] =
@@ -186,11 +197,13 @@ private:
         Picture(main, BANNER_BLUE, PresentationSprites::BANNER);
         banner->MainHolder = main->GetComponent<engine::RectTransform>();
         engine::GameObject* caption =
-            ui.Element(main, "WaveText", anchors::CENTER, {-150.f, 0.f}, {400.f, 116.f});
+            ui.Element(main, "WaveText", anchors::CENTER, {WAVE_WORD_END, 0.f}, {400.f, 116.f}, RIGHT_END);
         Picture(caption, palette::GOLD, PresentationSprites::WAVE_CAPTION);
         banner->WaveTextDissolve = caption->AddComponent<UIDissolve>();
+        // As wide as one digit, so the burst that shows the number centres on it.
         engine::GameObject* number =
-            ui.Element(main, "NumberHolder", anchors::CENTER, {250.f, 0.f}, {220.f, 170.f});
+            ui.Element(main, "NumberHolder", anchors::CENTER, {WAVE_NUMBER_START, 0.f},
+                       {WAVE_DIGIT_HEIGHT * 2.f / 3.f, 170.f}, LEFT_END);
         banner->NumberHolder = number;
         for (int d = 0; d < 10; ++d)
             banner->NumberTemplates[static_cast<size_t>(d)] =

@@ -233,7 +233,7 @@ void PaintWaveCaption(uint32_t* px, int w, int h) {
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
     Painter paint(px, w, h);
     Strokes strokes =
-        SevenSegmentStrokes(digit, 22.f, static_cast<float>(w) - 22.f, 20.f, static_cast<float>(h) - 20.f);
+        StrokesOfDigit(digit, 22.f, static_cast<float>(w) - 22.f, 20.f, static_cast<float>(h) - 20.f);
     PaintStrokes(paint, strokes, {0, 0}, {1, 1}, 10.f, 1.f);
 }
 

@@ -13,13 +13,18 @@ public:
     virtual ~AudioDevice() = default;
     // A short name for the log ("null", "SDL dummy", ...).
     virtual std::string_view Name() const = 0;
-    // Takes `frames` frames (2 * frames floats) of mixed output.
+    // Takes `frames` frames (2 * frames floats) of mixed output; `interleaved` is
+    // null for a device that wants no samples.
     virtual void Submit(const float* interleaved, int frames) = 0;
+    // False when the device throws what it is given away: the mixer then only
+    // keeps time and makes no samples.
+    virtual bool WantsSamples() const { return true; }
 };
 
 class NullAudioDevice final : public AudioDevice {
 public:
     std::string_view Name() const override { return "null"; }
+    bool WantsSamples() const override { return false; }
     void Submit(const float*, int frames) override {
         consumed += frames > 0 ? static_cast<uint64_t>(frames) : 0;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/RepeatedSum.h"
 #include "engine/scene/Time.h"
 
 namespace engine {
@@ -58,19 +59,37 @@ void AudioSystem::Advance(float seconds) {
     pendingFrames += static_cast<double>(seconds) * OUTPUT_RATE;
     auto whole = static_cast<int64_t>(std::floor(pendingFrames));
     pendingFrames -= static_cast<double>(whole);
+    const bool listened = device->WantsSamples();
     while (whole > 0) {
         int n = static_cast<int>(std::min<int64_t>(whole, CHUNK_FRAMES));
-        Mix(scratch.data(), n);
-        device->Submit(scratch.data(), n);
+        if (listened) {
+            Mix(scratch.data(), n);
+            device->Submit(scratch.data(), n);
+        } else {
+            // Nobody hears it: every voice moves on exactly as a mix would move it.
+            AdvanceVoices(n);
+            device->Submit(nullptr, n);
+        }
         whole -= n;
     }
+}
+
+void AudioSystem::AdvanceVoices(int frames) {
+    if (frames <= 0) return;
+    for (size_t i = 0; i < voices.size();) {
+        if (RenderVoice<false>(voices[i], nullptr, frames))
+            ++i;
+        else
+            voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    framesMixed += static_cast<uint64_t>(frames);
 }
 
 void AudioSystem::Mix(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + static_cast<size_t>(frames) * OUTPUT_CHANNELS, 0.f);
     for (size_t i = 0; i < voices.size();) {
-        if (RenderVoice(voices[i], out, frames))
+        if (RenderVoice<true>(voices[i], out, frames))
             ++i;
         else
             voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(i));
@@ -88,6 +107,7 @@ void AudioSystem::Targets(const Voice& v, const AudioSource& s, float& gain, dou
            mixer.GroupGain(mixer.GroupIndex(s.OutputGroup));
 }
 
+template <bool WithSamples>
 bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     float target;
     double step;
@@ -104,8 +124,8 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     }
     const AudioClip& clip = *v.clip;
     const int length = clip.Frames();
-    const int channels = clip.Channels();
-    const float* data = clip.Samples().data();
+    [[maybe_unused]] const int channels = clip.Channels();
+    [[maybe_unused]] const float* data = WithSamples ? clip.Samples().data() : nullptr;
 
     int i = 0;
     if (v.delayFrames > 0) {
@@ -121,6 +141,29 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     float gainStep = rampLeft > 0 ? (target - gain) / static_cast<float>(rampLeft) : 0.f;
 
     for (; i < frames; ++i) {
+        if constexpr (!WithSamples) {
+            // Steady playback at the clip's own speed from a whole frame: every
+            // sample adds exactly 1, so a run of them is one exact addition.
+            if (rampLeft == 0 && v.releaseFrames < 0 && step == 1.0 && v.position == std::floor(v.position)) {
+                double left = static_cast<double>(frames - i);
+                double toEnd = static_cast<double>(length) - v.position;
+                if (left < toEnd) {
+                    v.position += left;
+                    break;
+                }
+                if (!loop) return false;
+                v.position = std::fmod(v.position + toEnd, static_cast<double>(length));
+                i += static_cast<int>(toEnd) - 1;  // the loop steps past the sample that wrapped
+                continue;
+            }
+            // Steady playback at any other speed: the additions in bulk, up to the
+            // one that reaches the end (made below, with its wrap or its stop).
+            if (rampLeft == 0 && v.releaseFrames < 0) {
+                i += static_cast<int>(
+                    AddRepeatedly(v.position, step, frames - i, static_cast<double>(length)));
+                if (i >= frames) break;
+            }
+        }
         if (rampLeft > 0) {
             gain = --rampLeft == 0 ? target : gain + gainStep;
         }
@@ -129,22 +172,26 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
             if (v.releaseFrames == 0) return false;
             g *= static_cast<float>(v.releaseFrames--) / RELEASE_FRAMES;
         }
-        auto i0 = static_cast<int>(v.position);
-        float frac = static_cast<float>(v.position - i0);
-        int i1 = i0 + 1;
-        if (i1 >= length) i1 = loop ? 0 : -1;
-        float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
-        if (channels == 1) {
-            float a = data[i0], b = i1 >= 0 ? data[i1] : 0.f;
-            float x = (a + (b - a) * frac) * g;
-            o[0] += x;
-            o[1] += x;
+        if constexpr (WithSamples) {
+            auto i0 = static_cast<int>(v.position);
+            float frac = static_cast<float>(v.position - i0);
+            int i1 = i0 + 1;
+            if (i1 >= length) i1 = loop ? 0 : -1;
+            float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
+            if (channels == 1) {
+                float a = data[i0], b = i1 >= 0 ? data[i1] : 0.f;
+                float x = (a + (b - a) * frac) * g;
+                o[0] += x;
+                o[1] += x;
+            } else {
+                const float* p0 = data + static_cast<size_t>(i0) * 2;
+                float l1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2] : 0.f;
+                float r1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2 + 1] : 0.f;
+                o[0] += (p0[0] + (l1 - p0[0]) * frac) * g;
+                o[1] += (p0[1] + (r1 - p0[1]) * frac) * g;
+            }
         } else {
-            const float* p0 = data + static_cast<size_t>(i0) * 2;
-            float l1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2] : 0.f;
-            float r1 = i1 >= 0 ? data[static_cast<size_t>(i1) * 2 + 1] : 0.f;
-            o[0] += (p0[0] + (l1 - p0[0]) * frac) * g;
-            o[1] += (p0[1] + (r1 - p0[1]) * frac) * g;
+            (void)g;
         }
         v.position += step;
         if (v.position >= length) {

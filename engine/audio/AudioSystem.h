@@ -49,6 +49,8 @@ public:
     // unscaled time to the device. A second call in the same frame does nothing.
     void Update(const Time& time);
     // Renders `seconds` of output to the device now (fractions of a sample carry over).
+    // A device that takes no samples (the null one) gets none made: the voices
+    // only move on, exactly as far and ending exactly when a mix would end them.
     void Advance(float seconds);
     // Renders `frames` frames of interleaved stereo into `out` and advances every voice.
     void Mix(float* out, int frames);
@@ -94,8 +96,11 @@ private:
     // A one-shot of the source that is sounding (not paused, not fading out).
     bool HasOneShotsOf(const AudioSource& source) const;
 
-    // Adds one voice into `out`; false once it has finished.
+    // Adds one voice into `out` (without samples: only moves it on); false once it has finished.
+    template <bool WithSamples>
     bool RenderVoice(Voice& voice, float* out, int frames);
+    // Moves every voice on by `frames` as Mix would, without making a sample.
+    void AdvanceVoices(int frames);
 
     AudioMixer mixer;
     std::unique_ptr<AudioDevice> device;

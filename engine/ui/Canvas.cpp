@@ -7,8 +7,23 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
+
+Canvas::~Canvas() {
+    if (joined) GetWorld().GetUI().Leave(this);
+}
+
+void Canvas::OnEnable() {
+    GetWorld().GetUI().Join(this);
+    joined = true;
+}
+
+void Canvas::OnDisable() {
+    GetWorld().GetUI().Leave(this);
+    joined = false;
+}
 
 bool Canvas::IsRootForDrawing() const {
     if (OverrideSorting) return true;

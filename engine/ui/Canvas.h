@@ -53,6 +53,13 @@ public:
     glm::vec2 Size() const;
     // World space: from canvas units (origin bottom left) to world space.
     glm::mat4 CanvasToWorld() const;
+
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool joined = false;  // in the interface's list of live canvases
 };
 
 }  // namespace engine

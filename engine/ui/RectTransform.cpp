@@ -30,16 +30,6 @@ glm::mat3 Rotate2(float degrees) {
     return m;
 }
 
-// The rectangle children are laid out in, in this element's local space.
-Rect ParentLocalRect(const GameObject& object) {
-    Transform* parent = object.GetTransform().Parent();
-    if (!parent) return {};
-    GameObject& p = parent->GetGameObject();
-    if (auto* rect = p.GetComponent<RectTransform>()) return rect->LocalRect();
-    if (auto* canvas = p.GetComponent<Canvas>()) return Rect{{0.f, 0.f}, canvas->Size()};
-    return {};
-}
-
 }  // namespace
 
 void RectTransform::Place(glm::vec2 anchor, glm::vec2 anchoredPosition, glm::vec2 size, glm::vec2 pivot) {
@@ -65,34 +55,45 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     GetTransform().SetLocalPosition({position.x, position.y, p.z});
 }
 
-Rect RectTransform::LocalRect() const {
-    Rect parent = ParentLocalRect(GetGameObject());
-    glm::vec2 size = (AnchorMax - AnchorMin) * parent.Size() + SizeDelta;
-    return Rect{-Pivot * size, (glm::vec2(1.f) - Pivot) * size};
-}
-
-glm::mat3 RectTransform::LocalToCanvas() const {
+void RectTransform::Resolve(Rect& rect, glm::mat3* toCanvas) const {
+    // The parent's rectangle (the one this element is laid out in) and its map
+    // to the canvas come from one walk up the chain, each level visited once.
     const GameObject& object = GetGameObject();
     Transform* parentTransform = object.GetTransform().Parent();
     glm::mat3 parentToCanvas(1.f);
     Rect parentRect{};
     if (parentTransform) {
         GameObject& p = parentTransform->GetGameObject();
-        if (auto* rect = p.GetComponent<RectTransform>()) {
-            parentToCanvas = rect->LocalToCanvas();
-            parentRect = rect->LocalRect();
+        if (auto* parentRectTransform = p.GetComponent<RectTransform>()) {
+            parentRectTransform->Resolve(parentRect, toCanvas ? &parentToCanvas : nullptr);
         } else if (auto* canvas = p.GetComponent<Canvas>()) {
             parentRect = Rect{{0.f, 0.f}, canvas->Size()};
         }
     }
+    glm::vec2 size = (AnchorMax - AnchorMin) * parentRect.Size() + SizeDelta;
+    rect = Rect{-Pivot * size, (glm::vec2(1.f) - Pivot) * size};
+    if (!toCanvas) return;
     glm::vec2 anchorMin = parentRect.min + AnchorMin * parentRect.Size();
     glm::vec2 anchorMax = parentRect.min + AnchorMax * parentRect.Size();
     glm::vec2 anchorPoint = anchorMin + (anchorMax - anchorMin) * Pivot;
     const Transform& t = GetTransform();
     glm::vec3 scale = t.LocalScale();
     float angle = t.LocalEulerAngles().z;
-    return parentToCanvas * Translate2(anchorPoint + AnchoredPosition()) * Rotate2(angle) *
-           Scale2({scale.x, scale.y});
+    *toCanvas = parentToCanvas * Translate2(anchorPoint + AnchoredPosition()) * Rotate2(angle) *
+                Scale2({scale.x, scale.y});
+}
+
+Rect RectTransform::LocalRect() const {
+    Rect rect;
+    Resolve(rect, nullptr);
+    return rect;
+}
+
+glm::mat3 RectTransform::LocalToCanvas() const {
+    Rect rect;
+    glm::mat3 m(1.f);
+    Resolve(rect, &m);
+    return m;
 }
 
 glm::mat4 RectTransform::LocalToWorldSpace() const {
@@ -116,8 +117,9 @@ void RectTransform::GetWorldCorners(glm::vec3 corners[4]) const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    Rect local = LocalRect();
-    glm::mat3 m = LocalToCanvas();
+    Rect local;
+    glm::mat3 m(1.f);
+    Resolve(local, &m);
     float scale = 1.f;
     if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
     glm::vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};

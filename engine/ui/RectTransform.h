@@ -53,6 +53,10 @@ public:
     // The pivot's screen position in pixels.
     glm::vec2 ScreenPosition() const;
     Canvas* GetCanvas() const;
+
+private:
+    // The local rectangle and, when asked for, the map to canvas space.
+    void Resolve(Rect& rect, glm::mat3* toCanvas) const;
 };
 
 }  // namespace engine

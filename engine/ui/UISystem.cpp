@@ -43,13 +43,51 @@ void CollectFrom(GameObject& g, std::vector<Graphic*>& out) {
 
 }  // namespace
 
+void UISystem::Join(Canvas* canvas) {
+    if (std::find(liveCanvases.begin(), liveCanvases.end(), canvas) == liveCanvases.end())
+        liveCanvases.push_back(canvas);
+}
+
+void UISystem::Leave(Canvas* canvas) {
+    std::erase(liveCanvases, canvas);
+}
+
 std::vector<Canvas*> UISystem::DrawingCanvases() {
+    // In hierarchy order, as a walk of every loaded scene would find them: by
+    // scene, then by the path of sibling indices from the root (an ancestor
+    // before what lies below it), then by the order of the object's components.
+    struct Placed {
+        std::vector<int> path;
+        int component;
+        Canvas* canvas;
+    };
+    std::vector<Placed> placed;
+    const auto& scenes = world.GetScenes().LoadedScenes();
+    for (Canvas* c : liveCanvases) {
+        GameObject& object = c->GetGameObject();
+        if (!c->Enabled() || !object.ActiveInHierarchy() || !c->IsRootForDrawing()) continue;
+        Placed p{{}, 0, c};
+        const Transform* t = &object.GetTransform();
+        for (; t->Parent(); t = t->Parent())
+            p.path.push_back(t->GetSiblingIndex());
+        const Scene* scene = t->GetGameObject().GetScene();
+        auto at = std::find_if(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene; });
+        if (at == scenes.end()) continue;
+        p.path.push_back(t->GetSiblingIndex());
+        p.path.push_back(static_cast<int>(at - scenes.begin()));
+        std::reverse(p.path.begin(), p.path.end());
+        const auto& components = object.Components();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i].get() == c) p.component = static_cast<int>(i);
+        placed.push_back(std::move(p));
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.path != b.path ? a.path < b.path : a.component < b.component;
+    });
     std::vector<Canvas*> canvases;
-    for (auto& scene : world.GetScenes().LoadedScenes())
-        for (GameObject* root : scene->GetRootGameObjects())
-            for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-                if (c->Enabled() && c->GetGameObject().ActiveInHierarchy() && c->IsRootForDrawing())
-                    canvases.push_back(c);
+    canvases.reserve(placed.size());
+    for (const Placed& p : placed)
+        canvases.push_back(p.canvas);
     return canvases;
 }
 

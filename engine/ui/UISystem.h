@@ -37,6 +37,11 @@ public:
     // canvases inside it that draw on their own. Appends to `out`.
     static void CollectGraphics(Canvas& canvas, std::vector<Graphic*>& out);
 
+    // The live canvases (enabled, on an active object), kept by the canvases
+    // themselves so that finding them walks no scene graph.
+    void Join(Canvas* canvas);
+    void Leave(Canvas* canvas);
+
 private:
     struct Press {
         int pointerId;
@@ -48,6 +53,7 @@ private:
 
     World& world;
     std::vector<Press> presses;
+    std::vector<Canvas*> liveCanvases;
 };
 
 }  // namespace engine

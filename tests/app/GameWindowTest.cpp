@@ -15,6 +15,7 @@
 #include "enemies/EnemyManager.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -157,6 +158,32 @@ TEST_F(GameWindowTest, StageShowsTheHudTheCrystalAndTheMarchingEnemies) {
     EXPECT_GT(Changed(picture, without, walkerOnScreen, 3), 0.3f) << "the enemy is drawn where it walks";
     EXPECT_GT(Changed(picture, without, crystal, 8), 0.5f) << "the crystal is what is drawn there";
     EXPECT_LT(Changed(picture, without, health, 6), 0.05f);
+}
+
+// Mean brightness of a box around `centre`.
+float Brightness(const windowtest::Picture& picture, glm::ivec2 centre, int half) {
+    float sum = 0.f;
+    for (int y = centre.y - half; y < centre.y + half; ++y)
+        for (int x = centre.x - half; x < centre.x + half; ++x) {
+            glm::vec3 c = picture.At(x, y);
+            sum += (c.r + c.g + c.b) / 3.f;
+        }
+    return sum / static_cast<float>(4 * half * half);
+}
+
+TEST_F(GameWindowTest, AMenuSwitchClickedOffIsDrawnDarkAndItsNeighbourStaysAsItWas) {
+    app->RunFrames(*backend, 260);
+    UIHolder& ui = *Controller().UI;
+    ASSERT_TRUE(ui.MainMenu->ActiveInHierarchy()) << "the menu should be up by now";
+    const glm::ivec2 sound = Centre(*ui.MainMenuSoundToggle), music = Centre(*ui.MainMenuMusicToggle);
+    Picture on = Shot("game-menu-switches-on");
+
+    app->World().GetInput().InjectClick(ui.MainMenuSoundToggle->GetRect()->ScreenRect().Center());
+    app->RunFrames(*backend, 40);
+    Picture off = Shot("game-menu-sound-off");
+    EXPECT_LT(Brightness(off, sound, 20), 0.7f * Brightness(on, sound, 20))
+        << "the grey of a switch that is off";
+    EXPECT_NEAR(Brightness(off, music, 20), Brightness(on, music, 20), 0.02f);
 }
 
 }  // namespace

@@ -122,6 +122,22 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
+TEST_F(ProgramTest, TheMonkeyRunsHeadlessOnItsDataDirectoryAndAlone) {
+    RunResult run = RunVelmora("--headless --monkey 300 --seed 9 " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("monkey: 300 frames, seed 9, "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": ok"), std::string::npos) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "profile.db"));
+
+    for (const char* bad :
+         {"--monkey 300", "--headless --autoplay --monkey 300", "--headless --dev --monkey 300"}) {
+        run = RunVelmora(std::string(bad) + " " + DataDir());
+        EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("--monkey runs headless and alone"), std::string::npos)
+            << bad << ": " << run.output;
+    }
+}
+
 TEST(StageRange, AcceptsOnlyOrderedPositiveWholeNumbers) {
     struct Case {
         const char* text;

@@ -32,6 +32,11 @@ public:
         app = std::make_unique<GameApp>(settings, std::move(store));
         booted = app->Boot();
     }
+    // The same over a store of the test's own (the save file, to boot again over it).
+    BootScenario(GameAppSettings settings, std::unique_ptr<engine::KeyValueStore> store) {
+        app = std::make_unique<GameApp>(settings, std::move(store));
+        booted = app->Boot();
+    }
 
     engine::World& World() { return app->World(); }
     engine::KeyValueStore& Store() { return app->Store(); }

@@ -59,6 +59,35 @@ TEST(ChestSlots, FillInDropOrderAndAFourthChestVanishesAtOnce) {
     }
 }
 
+TEST(ChestSlots, AfterADefeatTheClaimReloadsWithoutOpeningTheChestsGained) {
+    OutcomeScenario game([](engine::KeyValueStore& store) {
+        store.SetInt("Stage", 2);
+        store.SetInt("Gold", 40);
+    });
+    game.StartStage();
+    engine::Container& container = *game.World().GetScenes().GetSceneByName("GameplayScene")->GetContainer();
+    container.Instantiate(game.Waves().DropChests[0], nullptr)->GetTransform().SetPosition({0.f, 1.f, 12.f});
+    game.Tick(60 * 3);
+    ASSERT_EQ(game.Profile().ChestsGained.size(), 1u);
+    ASSERT_TRUE(game.UI()->ChestSlots[0]->ChestIcon->GetGameObject().ActiveSelf());
+
+    game.Profile().TakeDamage(1e6f);
+    ASSERT_TRUE(game.RunToSummary(60 * 40));
+    engine::Handle<GameController> flow(game.Controller());
+    ASSERT_TRUE(flow->GameOvered);
+    const int gold = game.Profile().Gold;
+    game.Click(game.Summary().ClaimButton->GetGameObject());
+    game.Tick(3);
+    EXPECT_FALSE(flow) << "the gameplay scene was loaded again, with no chest offered";
+
+    game.RunToMenu();
+    ASSERT_TRUE(game.MenuShown());
+    EXPECT_TRUE(game.Profile().ChestsGained.empty());
+    EXPECT_FALSE(game.UI()->ChestSlots[0]->ChestIcon->GetGameObject().ActiveSelf());
+    EXPECT_EQ(game.Profile().Gold, gold);
+    EXPECT_EQ(game.Store().GetInt("Stage"), 2);
+}
+
 // ---- what an opened chest gives --------------------------------------------------
 
 struct OpeningCase {

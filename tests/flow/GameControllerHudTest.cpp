@@ -206,6 +206,14 @@ TEST_F(HudStageTen, StageNumberIsBuiltFromDigitsAndRebuiltForANewStage) {
     EXPECT_EQ(holder.Child(0)->Name(), "Digit1");
     EXPECT_EQ(holder.Child(1)->Name(), "Digit2");
     EXPECT_EQ(holder.Child(2)->Name(), "Digit3");
+    // Side by side from the holder's left end, where the word "Stage" ends.
+    engine::Rect row = holder.GetComponent<engine::RectTransform>()->ScreenRect();
+    float left = row.min.x;
+    for (int i = 0; i < 3; ++i) {
+        engine::Rect digit = holder.Child(i)->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_NEAR(digit.min.x, left, 0.5f) << "digit " << i;
+        left = digit.max.x;
+    }
 
     profile().Stage = 1;
     flow().UpdateStageNumber();

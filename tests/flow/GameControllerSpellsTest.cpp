@@ -15,7 +15,11 @@
 #include "core/AudioRouter.h"
 #include "core/IUISoundPlayer.h"
 #include "core/ObjectPool.h"
+#include "enemies/EnemyConqueror.h"
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemyTower.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -330,6 +334,140 @@ TEST_F(Spells, TheFireballLandsOnTheAimedPointWhereTheMarkerWaits) {
     EXPECT_FALSE(ui().CollisionPredictorTarget->ActiveSelf()) << "the impact hides the marker";
 }
 
+// The ground point under a screen pixel, as the fireball's aim ray finds it.
+glm::vec3 GroundUnder(OutcomeScenario& game, glm::vec2 pixel) {
+    engine::Camera& camera = *game.Controller()->MainCamera;
+    glm::vec3 origin = game.Controller()->MainCameraHolder->GetTransform().Position();
+    glm::vec3 aimed = camera.ScreenToWorldPoint({pixel.x, pixel.y, 5.f});
+    engine::RaycastHit hit;
+    EXPECT_TRUE(game.World().GetPhysics().Raycast(origin, aimed - origin, 1000.f,
+                                                  engine::Layers::GetMask({"Terrain", "Building"}), hit));
+    return hit.Point;
+}
+
+// Counts physics steps, to look at the aim right after each.
+class StepCounter : public engine::Component {
+public:
+    void FixedUpdate() override { ++Steps; }
+    int Steps = 0;
+};
+
+TEST_F(Spells, ADraggedFireballAimFollowsTheFingerEveryPhysicsStepAndLandsWhereItIsLifted) {
+    auto* counter = flow().GetGameObject().AddComponent<StepCounter>();
+    glm::vec3 crystal = flow().Crystal->GetTransform().Position();
+    const struct {
+        const char* pointer;
+        int fingerId;  // -1: the mouse
+    } cases[] = {{"mouse", -1}, {"finger", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        flow().ResetCooldowns();
+        profile().Mana = 8;
+        ClickSpell("SkillFireBall");
+        ASSERT_EQ(ui().SelectedSkill, SkillEnum::FireBall);
+        auto move = [&](glm::vec2 pixel, engine::TouchPhase phase) {
+            if (c.fingerId < 0) {
+                if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Ended)
+                    input().InjectMouseButton(engine::MouseButton::Left, phase == engine::TouchPhase::Began,
+                                              pixel);
+                else
+                    input().InjectMouseMove(pixel);
+            } else {
+                input().InjectTouch(c.fingerId, phase, pixel);
+            }
+        };
+        // From the road in front of the crystal sideways and away, a few pixels a frame.
+        glm::vec2 from = PixelOf(crystal + glm::vec3(0, 0, 14));
+        glm::vec2 to = PixelOf(crystal + glm::vec3(8, 0, 22));
+        move(from, engine::TouchPhase::Began);
+        game.Tick();
+        ASSERT_FLOAT_EQ(time().TimeScale(), GameController::AIM_TIME_SCALE);
+        const int frames = 40;
+        int checked = 0;
+        for (int f = 1; f <= frames; ++f) {
+            glm::vec2 pixel = glm::floor(from + (to - from) * (static_cast<float>(f) / frames));
+            move(pixel, engine::TouchPhase::Moved);
+            int steps = counter->Steps;
+            game.Tick();
+            if (counter->Steps == steps) continue;  // slow motion: not every frame has a step
+            ++checked;
+            glm::vec3 ground = GroundUnder(game, pixel);
+            EXPECT_LT(glm::distance(flow().LastGrabberPosition, ground), 0.05f) << "frame " << f;
+            EXPECT_LT(glm::distance(ui().CollisionPredictorTarget->GetTransform().Position(), ground), 0.05f)
+                << "the marker waits where the aim is, frame " << f;
+        }
+        EXPECT_GT(checked, frames / 2) << "the slow motion still steps most frames";
+
+        // Lifted at once after one more move: the throw goes where the finger left the field.
+        glm::vec2 last = PixelOf(crystal + glm::vec3(10, 0, 24));
+        move(last, engine::TouchPhase::Moved);
+        move(last, engine::TouchPhase::Ended);
+        game.Tick();
+        std::vector<IPoolable*> thrown = Active(PoolTypeEnum::Projectile_Fireball);
+        ASSERT_EQ(thrown.size(), 1u);
+        auto* fireball = dynamic_cast<ProjectileScript*>(thrown[0]);
+        ASSERT_NE(fireball, nullptr);
+        glm::vec3 target = GroundUnder(game, last);
+        ASSERT_TRUE(game.RunUntil([&] { return !fireball->InFlight(); }, 60 * 4));
+        EXPECT_LT(glm::distance(fireball->GetTransform().Position(), target), 1.5f);
+        ASSERT_TRUE(game.RunUntil([&] { return Active(PoolTypeEnum::Projectile_Fireball).empty(); }))
+            << "the fireball goes back to the pool";
+    }
+}
+
+TEST_F(Spells, AFireballAndMissilesWearDownACapturedTowerUntilItFalls) {
+    profile().MaxHp = profile().Hp = 1e6f;  // the waves must not end the stage meanwhile
+    EnemyManager& waves = game.Waves();
+    engine::GameObject* towerObject = game.World().Find("EnemyTower");
+    ASSERT_NE(towerObject, nullptr);
+    EnemyTower& tower = *towerObject->GetComponent<EnemyTower>();
+    std::vector<engine::Template> conqueror;
+    waves.AddEnemiesToSpawnForWave(0, waves.conquerorRacesToSpawn, 1, conqueror);
+    ASSERT_EQ(conqueror.size(), 1u);
+    waves.StartCoroutine(waves.Spawn(conqueror, waves.conquerorsRoot, 0.f, false, true));
+    ASSERT_TRUE(game.RunUntil([&] { return tower.State() == TowerState::TakenOver; }, 60 * 120))
+        << "the conqueror should reach the tower";
+    EnemyConqueror& holder = *tower.Conqueror();
+    const float fireballDamage = static_cast<float>(profile().GetSkillDamage(SkillEnum::FireBall));
+    const float missileDamage = static_cast<float>(profile().GetSkillDamage(SkillEnum::MagicMissile));
+    ASSERT_GT(fireballDamage, 0.f);
+    holder.CurrentHealth = 2.5f * fireballDamage;
+    const int kills = flow().CreaturesKilledInStage;
+
+    // The pooled fireball, aimed at the tower's body and thrown through the physics.
+    auto* body = towerObject->GetComponent<engine::CapsuleCollider>();
+    ASSERT_NE(body, nullptr);
+    glm::vec2 towerPixel = PixelOf(towerObject->GetTransform().TransformPoint(body->Center()));
+    ClickSpell("SkillFireBall");
+    Press(towerPixel);
+    Release(towerPixel);
+    ASSERT_EQ(Active(PoolTypeEnum::Projectile_Fireball).size(), 1u);
+    auto* fireball = dynamic_cast<ProjectileScript*>(Active(PoolTypeEnum::Projectile_Fireball)[0]);
+    ASSERT_NE(fireball, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return !fireball->InFlight(); }, 60 * 4));
+    game.Tick(2);
+    EXPECT_FLOAT_EQ(holder.CurrentHealth, 1.5f * fireballDamage) << "one fireball's direct damage";
+    EXPECT_EQ(tower.State(), TowerState::TakenOver);
+
+    // Missile bursts take it the rest of the way, each hit its direct damage.
+    std::vector<float> drops;
+    float health = holder.CurrentHealth;
+    ASSERT_TRUE(game.RunUntil(
+        [&] {
+            if (holder.CurrentHealth != health) drops.push_back(health - holder.CurrentHealth);
+            health = holder.CurrentHealth;
+            if (game.World().GetTime().FrameCount() % 15 == 0) input().InjectClick(towerPixel);
+            return tower.State() == TowerState::Destroyed;
+        },
+        60 * 30));
+    ASSERT_FALSE(drops.empty());
+    for (size_t i = 0; i + 1 < drops.size(); ++i)
+        EXPECT_NEAR(std::remainder(drops[i], missileDamage), 0.f, 1e-3f)
+            << "hit " << i << " took " << drops[i];
+    EXPECT_TRUE(holder.Dead);
+    EXPECT_EQ(flow().CreaturesKilledInStage, kills + 1) << "the fall kills the conqueror, who counts";
+}
+
 TEST_F(Spells, AfterAWonStageAnAimNeitherSlowsNorRestoresTime) {
     flow().ChangeTimeScale(0.5f, 0.f, -1.f);
     profile().Indestructible = true;
@@ -438,6 +576,35 @@ TEST_F(BoltFall, WithoutACrystalTheStormCentresUnderFortyPercentOfTheScreen) {
     std::vector<BoltRelease> bolts = WatchBolts(game, pool(), 2.f);
     ASSERT_FALSE(bolts.empty());
     ExpectSquareAround(bolts, {ground.Point.x, ground.Point.z});
+}
+
+TEST_F(BoltFall, WithNoGroundUnderItsRayNothingIsCastUntilATapFindsGround) {
+    // The crystal carried off over the void: its straight-down ray meets nothing.
+    engine::Transform& crystal = flow().Crystal->GetTransform();
+    const glm::vec3 home = crystal.Position();
+    crystal.SetPosition(home + glm::vec3(5000.f, 0.f, 0.f));
+    const int mana = profile().Mana;
+    game.ClickNamed("SkillBoltFall");
+    EXPECT_TRUE(Available(SkillEnum::BoltFall)) << "no rest for a storm that never came";
+    EXPECT_EQ(ui().SelectedSkill, SkillEnum::BoltFall) << "the selection stays on the bolt fall";
+    EXPECT_FALSE(flow().LightningSequence.IsActive());
+    EXPECT_TRUE(WatchBolts(game, pool(), 1.f).empty());
+    EXPECT_EQ(profile().Mana, mana);
+    EXPECT_FLOAT_EQ(time().TimeScale(), 1.f);
+    EXPECT_FLOAT_EQ(ui().SkillCooldowns[static_cast<size_t>(SkillEnum::BoltFall)]->FillAmount, 0.f)
+        << "no cooldown shown";
+
+    // Back over the ground, the next tap on the field casts it.
+    crystal.SetPosition(home);
+    game.Tick();
+    Tap(GroundPixel());
+    EXPECT_FALSE(Available(SkillEnum::BoltFall));
+    EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+    std::vector<BoltRelease> bolts = WatchBolts(game, pool(), 2.f);
+    ASSERT_FALSE(bolts.empty());
+    ExpectSquareAround(bolts, {home.x, home.z});
+    EXPECT_TRUE(Active(PoolTypeEnum::Projectile_MagicMissile).empty())
+        << "the tap was the storm, not a missile";
 }
 
 // ---- the rest of the flow's hooks ---------------------------------------------------------

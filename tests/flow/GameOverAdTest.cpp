@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/HouseVideoAdNetwork.h"
 #include "core/Hider.h"
@@ -15,6 +16,7 @@
 #include "flow/AdsTargetingConsentPopup.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
+#include "presentation/VictoryAnimationScript.h"
 #include "tests/flow/OutcomeScenario.h"
 
 namespace velmora::testing {
@@ -87,6 +89,56 @@ TEST(GameOverVideo, WithoutConsentAsksFirstAndAnAcceptStartsTheVideoAtOnce) {
     ASSERT_TRUE(game.RunUntil([&] { return !network.IsPlaying(); }, SECOND * 10));
     game.Tick(SECOND * 3);  // the knob's 0.2 s of game time in the summary's slow motion
     EXPECT_EQ(game.UI()->MainMenuAdsToggle->AnchoredPosition().x, 50.f);
+}
+
+TEST(GameOverVideo, WithoutConsentADeclinePlaysNothingAndBringsTheSummaryBackToClaim) {
+    OutcomeScenario game;
+    WinToSummary(game);
+    GameController& flow = *game.Controller();
+    GameOverSummaryScript& summary = game.Summary();
+    const int gold = flow.GoldGainedInStage;
+    const int profileGold = game.Profile().Gold;
+    // What makes room for the prompt: the summary's panels and buttons, and the victory emblem.
+    std::vector<Hider*> panels = summary.GetGameObject().GetComponentsInChildren<Hider>(true);
+    ASSERT_FALSE(panels.empty());
+    Hider* emblem = game.UI()->VictoryAnimation->GetGameObject().GetComponent<Hider>();
+    ASSERT_NE(emblem, nullptr);
+    panels.push_back(emblem);
+    auto inView = [](const Hider* h) {
+        return h->OriginalPosition && h->GetTransform().LocalPosition() == *h->OriginalPosition;
+    };
+
+    const glm::vec2 claimOnScreen =
+        summary.ClaimButton->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    game.Click(*summary.AdButton);
+    AdsTargetingConsentPopup& popup = *game.UI()->AdsTargetingConsentPopup;
+    ASSERT_TRUE(popup.GetGameObject().ActiveSelf());
+    game.Tick(SLIDE_FRAMES);
+    for (Hider* panel : panels)
+        EXPECT_FALSE(inView(panel)) << panel->GetGameObject().Name() << " makes room";
+    game.World().GetInput().InjectClick(claimOnScreen);  // where the claim was
+    game.Tick(2);
+    EXPECT_TRUE(flow.AwaitingRestart) << "no claim under the prompt";
+    EXPECT_FALSE(summary.ChestHolder3D->ActiveSelf());
+
+    game.Click(popup.DeclineButton->GetGameObject());
+    EXPECT_EQ(game.Store().GetString("AdsConsent"), "false");
+    auto& network = game.Service<HouseVideoAdNetwork>();
+    EXPECT_FALSE(network.IsPlaying());
+    game.Tick(SECOND * 3);  // the slides, and the knob's 0.2 s of game time in the slow motion
+    EXPECT_FALSE(network.IsPlaying());
+    EXPECT_FALSE(popup.Hider->GetTransform().LocalPosition() == *popup.Hider->OriginalPosition);
+    for (Hider* panel : panels)
+        EXPECT_TRUE(inView(panel)) << panel->GetGameObject().Name() << " is back";
+    EXPECT_EQ(game.UI()->MainMenuAdsToggle->AnchoredPosition().x, -50.f);
+    EXPECT_EQ(game.Profile().Gold, profileGold);
+    EXPECT_EQ(flow.GoldGainedInStage, gold);
+    EXPECT_NEAR(game.World().GetTime().TimeScale(), 0.1f, 1e-6f);
+    EXPECT_TRUE(summary.AdButton->ActiveSelf()) << "the offer stands";
+
+    // The summary answers again: the claim leads on to the chests or the menu.
+    game.Click(summary.ClaimButton->GetGameObject());
+    EXPECT_TRUE(game.RunUntil([&] { return summary.CanClickChests() || game.MenuShown(); }, SECOND * 10));
 }
 
 }  // namespace

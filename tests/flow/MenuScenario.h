@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "core/Hider.h"
 #include "engine/input/InputState.h"
@@ -26,6 +28,8 @@ public:
     explicit MenuScenario(const std::function<void(engine::KeyValueStore&)>& prepare = {},
                           GameAppSettings settings = {})
         : BootScenario(prepare, settings) {}
+    MenuScenario(GameAppSettings settings, std::unique_ptr<engine::KeyValueStore> store)
+        : BootScenario(settings, std::move(store)) {}
 
     // Boots to the menu and lets its panels slide in.
     void RunToIdleMenu() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "core/GameEventBus.h"
@@ -160,6 +161,46 @@ TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGol
     EXPECT_TRUE(game.MenuShown());
     EXPECT_EQ(game.Profile().Gold, 47);
     EXPECT_FLOAT_EQ(game.World().GetTime().TimeScale(), 1.f);
+}
+
+TEST(OutcomeDefeat, TheSummaryAndTheBestStageGoldCountAllTheGoldTheProfileIsPaid) {
+    OutcomeScenario game([](engine::KeyValueStore& store) {
+        store.SetInt("Stage", 3);
+        store.SetInt("Gold", 40);
+    });
+    game.StartStage();
+    // One kill's gold paid in play, and a last one's on its way when the crystal falls
+    // (one ordinary kill in three carries gold).
+    auto killForGold = [&] {
+        const size_t pending = game.Controller()->GoldCreditSequences.size();
+        for (int kills = 0; kills < 30 && game.Controller()->GoldCreditSequences.size() == pending; ++kills) {
+            ASSERT_TRUE(game.RunUntil([&] { return !game.LivingEnemies().empty(); }, 60 * 30));
+            game.KillOne(*game.LivingEnemies().front());
+            game.Tick();
+        }
+        ASSERT_GT(game.Controller()->GoldCreditSequences.size(), pending);
+    };
+    killForGold();
+    game.Tick(60 * 5);
+    ASSERT_GT(game.Controller()->GoldGainedInStage, 0);
+    killForGold();
+    ASSERT_FALSE(game.Controller()->AwaitingRestart) << "the stage is still being played";
+    game.Profile().TakeDamage(1e6f);
+    ASSERT_TRUE(game.RunToSummary(60 * 40));
+    game.Tick(70);  // the figures have counted up
+
+    GameController& flow = *game.Controller();
+    ASSERT_TRUE(flow.GameOvered);
+    const int credited = game.Profile().Gold - 40;
+    EXPECT_EQ(flow.GoldGainedInStage, credited);
+    EXPECT_EQ(game.Summary().GoldGainedText->Value, std::to_string(credited));
+    EXPECT_EQ(game.Store().GetInt("TopGold"), credited);
+    EXPECT_EQ(game.Store().GetInt("Gold"), game.Profile().Gold);
+
+    game.Click(game.Summary().ClaimButton->GetGameObject());
+    game.Tick(3);
+    EXPECT_EQ(game.Store().GetInt("Gold"), 40 + credited) << "the reload pays nothing the summary left out";
+    EXPECT_EQ(game.Store().GetInt("TopGold"), credited);
 }
 
 TEST(OutcomeRestart, AVictoryRestartPaysTheCoinsManaAndGoldStillPendingAndSavesThem) {

@@ -2,9 +2,11 @@
 // one card per catalogue skin, selecting, claiming and the progress of a set.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdMobController.h"
 #include "content/scenes/SkinMenuBuilder.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
@@ -208,6 +210,45 @@ TEST_F(SkinMenuTest, ClosingDuringAClaimFinishesItAtOnce) {
     EXPECT_EQ(Label(Skin::Spaz), SkinCard::SELECT_TEXT);
     game->Tick(SCROLL_FRAMES);
     EXPECT_FALSE(Menu()->GetGameObject().ActiveSelf());
+}
+
+// A banner of the ad network, as a device would show it: it only counts what it is told.
+class CountingBanner : public BannerView {
+public:
+    void Show() override { ++shown; }
+    void Hide() override { ++hidden; }
+    int shown = 0, hidden = 0;
+};
+
+// The banner network's state is shared by every AdMobController; each test leaves it as it found it.
+struct BannerOnScreen {
+    BannerOnScreen() {
+        AdMobController::Banner = banner;
+        AdMobController::BannerAdLoaded = true;
+    }
+    ~BannerOnScreen() {
+        AdMobController::Banner.reset();
+        AdMobController::BannerAdLoaded = false;
+        AdMobController::ShowingBanner = false;
+    }
+    std::shared_ptr<CountingBanner> banner = std::make_shared<CountingBanner>();
+};
+
+TEST_F(SkinMenuTest, ClosingHidesTheBannerOnceTheParchmentHasRolledAway) {
+    BannerOnScreen ads;
+    Open();
+    game->Controller()->AdMobController->ShowBanner();
+    ASSERT_EQ(ads.banner->shown, 1);
+    game->Tick(testing::SLIDE_FRAMES);
+
+    game->Click(Menu()->CloseButton->GetGameObject());
+    game->Tick(20);
+    EXPECT_EQ(ads.banner->hidden, 0) << "the banner stays while the parchment rolls up";
+    EXPECT_TRUE(AdMobController::ShowingBanner);
+    game->Tick(SCROLL_FRAMES);
+    EXPECT_FALSE(Menu()->GetGameObject().ActiveSelf());
+    EXPECT_EQ(ads.banner->hidden, 1);
+    EXPECT_FALSE(AdMobController::ShowingBanner);
 }
 
 }  // namespace

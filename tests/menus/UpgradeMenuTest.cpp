@@ -2,10 +2,12 @@
 // by a click, driven by clicks on its buttons, read as a player would read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameController.h"
@@ -106,6 +108,7 @@ TEST(UpgradeMenuScenario, OpensFromTheMainMenuBuysTheFireballAndClosesWithItCast
     EXPECT_EQ(fireball.LevelText->Value, "1");
     EXPECT_EQ(fireball.CardFrame->Material, engine::UIMaterialEnum::Normal);
     EXPECT_TRUE(picture->Shine);
+    EXPECT_EQ(picture->Material, engine::UIMaterialEnum::Normal) << "the picture is no longer grey";
     int nextCost = game.Service<SkillRepository>().GetDamageUpgradeCost(SkillEnum::FireBall, 2);
     EXPECT_EQ(fireball.CostText->Value, SpellCard::FormatNumber(nextCost));
 
@@ -119,6 +122,14 @@ TEST(UpgradeMenuScenario, OpensFromTheMainMenuBuysTheFireballAndClosesWithItCast
     flow.UpdateSkillLocks();
     EXPECT_TRUE(flow.SkillsAvailable[static_cast<size_t>(SkillEnum::FireBall)]);
     EXPECT_FALSE(game.UI()->SkillLocks[1]->GetGameObject().ActiveSelf());
+
+    // Opened again, the card keeps its unlocked look.
+    game.Open();
+    ASSERT_TRUE(menu.GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(fireball.UpgradeButtonText->Value, "Upgrade");
+    EXPECT_EQ(fireball.CardFrame->Material, engine::UIMaterialEnum::Normal);
+    EXPECT_EQ(picture->Material, engine::UIMaterialEnum::Normal);
+    EXPECT_TRUE(picture->Shine);
 }
 
 TEST(UpgradeMenuScenario, ASpellLevelIsRefusedWithoutEnoughGold) {
@@ -220,6 +231,84 @@ TEST(UpgradeMenuScenario, HundredFragmentsCombineIntoTheBonus) {
     EXPECT_FALSE(missile.CombineCount->GetGameObject().ActiveSelf());
     EXPECT_FALSE(missile.CombineButton->GetGameObject().ActiveSelf());
     EXPECT_FALSE(missile.CombineInstructions->GetGameObject().ActiveSelf());
+}
+
+TEST(UpgradeMenuScenario, HundredCrystalFragmentsCombineIntoTheCrystalBadge) {
+    UpgradeMenu game(
+        [](engine::KeyValueStore& store) { store.SetInt(profile_keys::CRYSTAL_CARD_FRAGMENTS, 100); });
+    game.Open();
+    UpgradeMenuController& menu = game.Menu();
+    EXPECT_EQ(menu.CrystalCombineCountText->Value, "100/100");
+    EXPECT_EQ(menu.CrystalCombineCountText->Color, SpellCard::COMBINE_READY_COLOR);
+    EXPECT_TRUE(game.Shown(menu.CrystalCombineButton));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineInstructions));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineBonus));
+
+    game.Click(*menu.CrystalCombineButton);
+    EXPECT_EQ(game.Profile().CrystalBonusUnlocks, 1);
+    EXPECT_EQ(game.Profile().CrystalCardFragments, 0);
+    EXPECT_EQ(game.Store().GetInt(profile_keys::CRYSTAL_BONUS_UNLOCKS), 1);
+    ASSERT_TRUE(menu.CombineSequence.IsActive());
+    EXPECT_FALSE(menu.CrystalCard->Enabled()) << "only the flying copy is seen";
+
+    game.Tick(COMBINE_FRAMES);
+    EXPECT_FALSE(menu.CombineSequence.IsActive());
+    EXPECT_TRUE(menu.CrystalCard->Enabled());
+    EXPECT_EQ(menu.CombineCardHolder->GetTransform().ChildCount(), 0);
+    EXPECT_TRUE(game.Shown(menu.CrystalCombineBonus));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineCountText));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineButton));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineInstructions));
+
+    // Closed and opened again from the main menu, the badge stays.
+    game.Controller()->HideUpgradeMenu();
+    game.Tick(OPEN_FRAMES + SLIDE_FRAMES);
+    ASSERT_FALSE(menu.GetGameObject().ActiveSelf());
+    game.Open();
+    EXPECT_TRUE(game.Shown(menu.CrystalCombineBonus));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineCountText));
+    EXPECT_FALSE(game.Shown(menu.CrystalCombineButton));
+}
+
+TEST(UpgradeMenuScenario, OpenedAgainWhileClosingItFinishesTheCloseAndStaysOpen) {
+    UpgradeMenu game(WithProfile(0));
+    game.Open();
+    UpgradeMenuController& menu = game.Menu();
+    game.Controller()->HideUpgradeMenu();
+    game.Tick(20);
+    ASSERT_TRUE(menu.ScrollSequence.IsActive()) << "still rolling up";
+    game.Controller()->ShowUpgradeMenu();
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf());
+    game.Tick(OPEN_FRAMES);
+    EXPECT_TRUE(menu.GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(menu.Parchment->SizeDelta.x, menu.OpenWidth);
+    EXPECT_EQ(menu.Parchment->GetTransform().LocalPosition(), glm::vec3(0.f));
+}
+
+TEST(UpgradeMenuScenario, TheCrystalRevealDissolvesWithInOutCubicEasing) {
+    UpgradeMenu game(WithProfile(0));
+    game.Open();
+    UpgradeMenuController& menu = game.Menu();
+    engine::Image& card = *menu.CrystalCard;
+    menu.ShowCrystal();
+    EXPECT_FLOAT_EQ(card.Dissolve, 1.f);
+
+    // Frame by frame from the first one that moves: after k more frames the
+    // dissolve's clock stands between k and k + 1 frames into its half second.
+    constexpr float DISSOLVE_FRAMES = 30.f;
+    int frames = 0;
+    while (card.Dissolve >= 1.f && frames++ < 60)
+        game.Tick();
+    ASSERT_LT(card.Dissolve, 1.f) << "the reveal should have begun after its quarter second";
+    for (int k = 0; card.Dissolve > 0.f && k < 40; ++k) {
+        float early =
+            1.f - engine::Evaluate(engine::Ease::InOutCubic, std::min(1.f, (k + 1) / DISSOLVE_FRAMES));
+        float late = 1.f - engine::Evaluate(engine::Ease::InOutCubic, k / DISSOLVE_FRAMES);
+        EXPECT_GE(card.Dissolve, early - 1e-3f) << "frame " << k;
+        EXPECT_LE(card.Dissolve, late + 1e-3f) << "frame " << k;
+        game.Tick();
+    }
+    EXPECT_FLOAT_EQ(card.Dissolve, 0.f);
 }
 
 TEST(UpgradeMenuScenario, ArrowsSwitchTabsAndShowOnlyTheWayBack) {

@@ -18,6 +18,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/render/VertexMotion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -83,7 +84,15 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         p.CameraPosition = p.Shader.Uniform("uCameraPosition");
         p.HasNormals = p.Shader.Uniform("uHasNormals");
         p.HasMainTex = p.Shader.Uniform("uHasMainTex");
+        p.Time = p.Shader.Uniform("uTime");
+        p.Motion = p.Shader.Uniform("uMotion");
+        p.Sway = p.Shader.Uniform("uSway");
+        p.Wave = p.Shader.Uniform("uWave");
+        p.Bob = p.Shader.Uniform("uBob");
+        p.Spin = p.Shader.Uniform("uSpin");
+        p.Pulse = p.Shader.Uniform("uPulse");
         p.Shader.Use();
+        gl.Uniform1i(p.Motion, 0);
         gl.Uniform1i(p.Shader.Uniform("uMainTex"), 0);
         gl.Uniform1i(p.Shader.Uniform("uEmissionMap"), 1);
         gl.Uniform1i(p.Shader.Uniform("uDecalTex"), 1);
@@ -146,6 +155,9 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
 void GlRenderer::Render(World& world, int width, int height) {
     ++frame;
     stats = RenderStats{};
+    motions.clear();
+    std::fill(std::begin(motionKnown), std::end(motionKnown), false);
+    motionClock = static_cast<float>(std::fmod(world.GetTime().GameTime(), vertex_motion::CLOCK_PERIOD));
     sprites.BeginFrame();
     if (frame % 600 == 0) meshes.Collect();
 
@@ -393,7 +405,13 @@ void GlRenderer::Collect(World& world, const View& view) {
         const MeshCache::GpuMesh* gpu = meshes.Get(renderer->Mesh, frame);
         if (!gpu) continue;
         glm::vec3 min, max;
-        WorldBox(renderer->GetTransform().LocalToWorld(), gpu->Min, gpu->Max, min, max);
+        const glm::mat4& toWorld = renderer->GetTransform().LocalToWorld();
+        WorldBox(toWorld, gpu->Min, gpu->Max, min, max);
+        if (const Material* first = renderer->SharedMaterial(0).get(); first && !first->Keywords().empty()) {
+            const float reach = MotionReach(MotionOf(first), toWorld, min, max);
+            min -= glm::vec3(reach);
+            max += glm::vec3(reach);
+        }
         if (!Visible(view, min, max)) {
             ++stats.MeshesCulled;
             continue;
@@ -454,8 +472,85 @@ void GlRenderer::Collect(World& world, const View& view) {
 void GlRenderer::UseProgram(Program kind) {
     if (current == kind) return;
     current = kind;
-    programs[static_cast<int>(kind)].Shader.Use();
+    const int index = static_cast<int>(kind);
+    programs[index].Shader.Use();
     ApplyLights(kind);
+    if (timeSetIn[index] != frame) {
+        timeSetIn[index] = frame;
+        gl.Uniform1f(programs[index].Time, motionClock);
+    }
+}
+
+// ---------------------------------------------------------------- vertex motion
+
+const GlRenderer::Motion& GlRenderer::MotionOf(const Material* material) {
+    static const Motion still;
+    if (!material || material->Keywords().empty()) return still;
+    for (const MotionEntry& entry : motions)
+        if (entry.Material == material && entry.Version == material->Version()) return entry.Value;
+    namespace vm = vertex_motion;
+    // Whole cycles per minute, so that the clock's wrap does not show.
+    auto rate = [material](const char* name) { return std::round(material->GetFloat(name)); };
+    Motion m;
+    if (material->IsKeywordEnabled(vm::SWAY)) {
+        m.Bits |= 1;
+        glm::vec2 wind(material->GetVector(vm::WIND_DIRECTION).x, material->GetVector(vm::WIND_DIRECTION).z);
+        wind = glm::dot(wind, wind) > 1e-8f ? glm::normalize(wind) : glm::vec2(1.f, 0.f);
+        m.Sway = {wind.x, wind.y, material->GetFloat(vm::SWAY_AMOUNT), rate(vm::SWAY_RATE)};
+    }
+    if (material->IsKeywordEnabled(vm::WAVE)) {
+        m.Bits |= 2;
+        m.Wave = {material->GetFloat(vm::WAVE_AMPLITUDE), material->GetFloat(vm::WAVE_LENGTH),
+                  rate(vm::WAVE_RATE), material->GetFloat(vm::WAVE_SPAN)};
+    }
+    if (material->IsKeywordEnabled(vm::BOB)) {
+        m.Bits |= 4;
+        m.Bob = {material->GetFloat(vm::BOB_HEIGHT), rate(vm::BOB_RATE)};
+    }
+    if (material->IsKeywordEnabled(vm::SPIN)) {
+        m.Bits |= 8;
+        m.Spin = rate(vm::SPIN_RATE);
+    }
+    if (material->IsKeywordEnabled(vm::PULSE)) {
+        m.Bits |= 16;
+        m.Pulse = {material->GetFloat(vm::PULSE_SCALE), material->GetFloat(vm::PULSE_GLOW),
+                   rate(vm::PULSE_RATE)};
+    }
+    motions.push_back({material, material->Version(), m});
+    return motions.back().Value;
+}
+
+float GlRenderer::MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max) {
+    if (motion.Bits == 0) return 0.f;
+    const float scale = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
+                                  glm::length(glm::vec3(toWorld[2]))});
+    const glm::vec3 size = max - min;
+    float reach = 0.f;
+    if (motion.Bits & 1) reach += std::abs(motion.Sway.z) * size.y * size.y * 1.5f;
+    if (motion.Bits & 2) reach += std::abs(motion.Wave.x) * scale;
+    if (motion.Bits & 4) reach += std::abs(motion.Bob.x) * scale;
+    if (motion.Bits & 8) reach += 0.5f * std::max(size.x, size.z);  // a turned box's corners reach further
+    if (motion.Bits & 16) reach += std::abs(motion.Pulse.x) * 0.5f * std::max({size.x, size.y, size.z});
+    return reach;
+}
+
+void GlRenderer::SetMotion(Program kind, const Material* material) {
+    const int index = static_cast<int>(kind);
+    const Motion& m = MotionOf(material);
+    const Material* key = m.Bits ? material : nullptr;
+    if (motionKnown[index] && motionSet[index] == key && (!key || motionVersion[index] == key->Version()))
+        return;
+    motionKnown[index] = true;
+    motionSet[index] = key;
+    motionVersion[index] = key ? key->Version() : 0;
+    const ProgramSlots& p = programs[index];
+    gl.Uniform1i(p.Motion, m.Bits);
+    if (m.Bits == 0) return;
+    gl.Uniform4fv(p.Sway, 1, glm::value_ptr(m.Sway));
+    gl.Uniform4fv(p.Wave, 1, glm::value_ptr(m.Wave));
+    gl.Uniform2f(p.Bob, m.Bob.x, m.Bob.y);
+    gl.Uniform1f(p.Spin, m.Spin);
+    gl.Uniform3fv(p.Pulse, 1, glm::value_ptr(m.Pulse));
 }
 
 GLuint GlRenderer::TextureOf(const Material* material, const char* property) {
@@ -526,6 +621,7 @@ void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
     gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
     SetMaterial(item.Kind, item.Material);
+    SetMotion(item.Kind, item.Material);
     if (item.Kind == Program::Dissolve) {
         // Counting down from "shown" to "gone" melts the object from the top, counting up from the bottom.
         float direction =

@@ -13,7 +13,8 @@
 // Lighting: the first directional light is the sun, over a soft sky/ground
 // ambient; up to MAX_POINT_LIGHTS point lights nearest to the camera add to it.
 // Shaders by material: "Standard" (lit; anything unknown draws so), "Unlit",
-// "Dissolve", "Shield", "Particle".
+// "Dissolve", "Shield", "Particle". Any of them moves its meshes in the vertex
+// shader when the material asks for it by keyword (VertexMotion.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -88,6 +89,20 @@ private:
         GlShader Shader;
         GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, CameraPosition = -1,
               HasNormals = -1, HasMainTex = -1;
+        GLint Time = -1, Motion = -1, Sway = -1, Wave = -1, Bob = -1, Spin = -1, Pulse = -1;
+    };
+    // A material's vertex motion, as the shader takes it.
+    struct Motion {
+        int Bits = 0;
+        glm::vec4 Sway{0.f}, Wave{0.f};
+        glm::vec2 Bob{0.f};
+        float Spin = 0.f;
+        glm::vec3 Pulse{0.f};
+    };
+    struct MotionEntry {
+        const engine::Material* Material;
+        uint64_t Version;
+        Motion Value;
     };
     struct EffectVertex {
         float Position[3];
@@ -102,6 +117,11 @@ private:
     void Collect(World& world, const View& view);
     void DrawMesh(const MeshItem& item, const View& view);
     void SetMaterial(Program kind, const Material* material);
+    // The motion of `material`, read once a frame (most materials have none).
+    const Motion& MotionOf(const Material* material);
+    void SetMotion(Program kind, const Material* material);
+    // How far the motion can carry a mesh whose world box is [min, max] out of it.
+    static float MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max);
     void DrawDecals(World& world, const View& view);
     void DrawParticles(const ParticleSystem& system, const View& view);
     void DrawTrail(const TrailRenderer& trail, const View& view);
@@ -129,6 +149,14 @@ private:
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0;
     Program current = Program::Count;
     bool lightsApplied[static_cast<int>(Program::Count)] = {};
+    // Per program, the frame its clock was set in and the material whose motion it
+    // holds (none: still), once known this frame.
+    uint64_t timeSetIn[static_cast<int>(Program::Count)] = {};
+    bool motionKnown[static_cast<int>(Program::Count)] = {};
+    const Material* motionSet[static_cast<int>(Program::Count)] = {};
+    uint64_t motionVersion[static_cast<int>(Program::Count)] = {};
+    float motionClock = 0.f;
+    std::vector<MotionEntry> motions;  // this frame's, of the materials with keywords
     uint64_t frame = 0;
     RenderStats stats;
 

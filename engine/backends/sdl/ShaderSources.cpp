@@ -2,6 +2,9 @@
 
 namespace engine::shaders {
 
+// Vertex motion (see VertexMotion.h): uMotion's bits 1 sway, 2 wave, 4 bob,
+// 8 spin, 16 pulse; uTime is game time wrapped every minute and every rate is
+// in whole cycles per minute, so the clock's wrap never shows.
 const char* const MESH_VS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -10,16 +13,78 @@ layout(location = 3) in vec2 aUV;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+uniform float uTime;
+uniform int uMotion;
+uniform vec4 uSway;   // wind direction x, z; amount; gusts per minute
+uniform vec4 uWave;   // amplitude; wavelength; waves per minute; span
+uniform vec2 uBob;    // height; per minute
+uniform float uSpin;  // turns per minute
+uniform vec3 uPulse;  // scale; glow; per minute
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+out float vGlow;
+
+const float TAU = 6.2831853;
+
+float Cycle(float perMinute) {
+    return TAU * fract(uTime * perMinute / 60.0);
+}
+
+// A phase of the object's own from where it stands, so neighbours move out of step.
+float ObjectPhase() {
+    vec3 p = fract(uModel[3].xyz * 0.1031 + 0.37);
+    p += dot(p, p.yzx + 33.33);
+    return TAU * fract((p.x + p.y) * p.z);
+}
+
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 local = aPosition;
+    vec3 normal = aNormal;
+    vGlow = 1.0;
+    if (uMotion != 0) {
+        float phase = ObjectPhase();
+        if ((uMotion & 8) != 0) {
+            float a = Cycle(uSpin) + phase;
+            mat2 turn = mat2(cos(a), -sin(a), sin(a), cos(a));
+            local.xz = turn * local.xz;
+            normal.xz = turn * normal.xz;
+        }
+        if ((uMotion & 16) != 0) {
+            float beat = sin(Cycle(uPulse.z) + phase);
+            local *= 1.0 + uPulse.x * beat;
+            vGlow += uPulse.y * beat;
+        }
+        if ((uMotion & 4) != 0) local.y += uBob.x * sin(Cycle(uBob.y) + phase);
+        if ((uMotion & 2) != 0) {
+            // Fixed at the pole, freer toward the end; the normal follows the slope.
+            float span = max(uWave.w, 1e-3);
+            float k = TAU / max(uWave.y, 1e-3);
+            float along = clamp(local.x / span, 0.0, 1.0);
+            float arg = Cycle(uWave.z) + phase - k * local.x;
+            float across = uWave.x * along * sin(arg);
+            float slope = uWave.x * (sin(arg) / span - along * k * cos(arg));
+            local.z += across;
+            normal = normalize(normal + vec3(-slope * normal.z, 0.0, 0.0));
+        }
+    }
+    vec4 world = uModel * vec4(local, 1.0);
+    if ((uMotion & 1) != 0) {
+        // A lean downwind that swells with each gust (gusts roll across the field
+        // with the wind), and a quicker flutter that keeps coincident corners together.
+        float h = max(world.y - uModel[3].y, 0.0);
+        vec2 wind = uSway.xy;
+        float roll = -dot(uModel[3].xz, wind) * 0.12 + ObjectPhase() * 0.25;
+        float gust = 0.55 + 0.45 * sin(Cycle(uSway.w) + roll);
+        float flutter = 0.2 * sin(Cycle(uSway.w * 4.0 + 7.0) + dot(world.xyz, vec3(1.7, 2.3, 1.3)));
+        vec2 bend = wind * (gust + flutter) + vec2(-wind.y, wind.x) * flutter;
+        world.xz += bend * (uSway.z * h * h);
+    }
     vWorld = world.xyz;
-    vLocal = aPosition;
-    vNormal = uNormalMatrix * aNormal;
+    vLocal = local;
+    vNormal = uNormalMatrix * normal;
     vColor = aColor;
     vUV = aUV;
     gl_Position = uViewProjection * world;
@@ -33,6 +98,7 @@ in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
+in float vGlow;
 out vec4 fragColor;
 
 uniform vec4 uColor;
@@ -142,6 +208,7 @@ uniform int uHasDecalTex;
 void main() {
     vec4 base = vColor * uColor;
     if (uHasMainTex != 0) base *= texture(uMainTex, vUV);
+    base.rgb *= vGlow;
     vec3 n = SurfaceNormal();
 
 #if defined(DECAL)

@@ -101,3 +101,17 @@ TEST(SoundLibraryTest, ExportIntoAFileFailsAndSaysWhy) {
     EXPECT_TRUE(said);
     std::filesystem::remove_all(dir);
 }
+
+// Clips made side by side by PrepareAll are the very samples each recipe makes alone.
+TEST(SoundLibraryTest, PreparingAllAtOnceMakesTheSameSamplesAsOneByOne) {
+    SoundLibrary together, alone;
+    together.PrepareAll();
+    std::vector<engine::AudioClipPtr> made = together.AllClips();
+    std::vector<engine::AudioClipPtr> reference = alone.AllClips();
+    ASSERT_EQ(made.size(), reference.size());
+    for (size_t i = 0; i < made.size(); ++i) {
+        reference[i]->Load();
+        EXPECT_EQ(made[i]->Name(), reference[i]->Name());
+        EXPECT_TRUE(made[i]->Samples() == reference[i]->Samples()) << made[i]->Name();
+    }
+}

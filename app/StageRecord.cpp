@@ -1,0 +1,82 @@
+#include "app/StageRecord.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* HEADER =
+    "try\tstage\tresult\tseconds\tplay_time\tkills\tkills_missile\tkills_fireball\tkills_spear\tkills_"
+    "boltfall"
+    "\tkills_other\tgold_earned\tgold_spent\tgold_held\tmana\thealth_left\tmax_hp\tprice_missile"
+    "\tprice_fireball\tprice_spear\tprice_boltfall\tprice_health\tpurchases";
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, '\t'))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == '\t') fields.emplace_back();
+    return fields;
+}
+
+template <class T>
+bool Parse(const std::string& text, T& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+void WriteStageRecordHeader(std::ostream& out) {
+    out << HEADER << '\n';
+}
+
+void WriteStageRecord(std::ostream& out, const StageRecord& r) {
+    // Play times run to hours: keep their tenths of a second.
+    std::streamsize precision = out.precision(10);
+    out << r.Try << '\t' << r.Stage << '\t' << (r.Won ? "victory" : "defeat") << '\t' << r.Seconds << '\t'
+        << r.PlayTime << '\t' << r.Kills;
+    for (int kills : r.KillsBySpell)
+        out << '\t' << kills;
+    out << '\t' << r.GoldEarned << '\t' << r.GoldSpent << '\t' << r.GoldHeld << '\t' << r.Mana << '\t'
+        << r.HealthLeft << '\t' << r.MaxHp;
+    for (int price : r.NextPrices)
+        out << '\t' << price;
+    out << '\t' << r.Purchases << '\n';
+    out.precision(precision);
+}
+
+std::vector<StageRecord> ReadStageRecords(std::istream& in) {
+    std::vector<StageRecord> records;
+    std::string line;
+    if (!std::getline(in, line) || line != HEADER) return records;
+    const size_t columns = Fields(HEADER).size();
+    while (std::getline(in, line)) {
+        std::vector<std::string> f = Fields(line);
+        if (f.size() != columns) continue;
+        StageRecord r;
+        size_t i = 0;
+        bool ok = Parse(f[i++], r.Try) && Parse(f[i++], r.Stage);
+        const std::string& result = f[i++];
+        ok = ok && (result == "victory" || result == "defeat");
+        r.Won = result == "victory";
+        ok = ok && Parse(f[i++], r.Seconds) && Parse(f[i++], r.PlayTime) && Parse(f[i++], r.Kills);
+        for (int& kills : r.KillsBySpell)
+            ok = ok && Parse(f[i++], kills);
+        ok = ok && Parse(f[i++], r.GoldEarned) && Parse(f[i++], r.GoldSpent) && Parse(f[i++], r.GoldHeld) &&
+             Parse(f[i++], r.Mana) && Parse(f[i++], r.HealthLeft) && Parse(f[i++], r.MaxHp);
+        for (int& price : r.NextPrices)
+            ok = ok && Parse(f[i++], price);
+        r.Purchases = f[i++];
+        if (ok) records.push_back(r);
+    }
+    return records;
+}
+
+}  // namespace velmora
