@@ -63,9 +63,10 @@ velmora_sources(CONTENT_SOURCES content)
 add_library(velmora_content STATIC ${CONTENT_SOURCES})
 target_link_libraries(velmora_content PUBLIC velmora_game)
 
-# the program's shared parts; the desktop's command line stays out.
-velmora_sources(APP_SOURCES app)
-list(FILTER APP_SOURCES EXCLUDE REGEX "/app/(main.cpp|Program.cpp|web/.*)$")
+# the program's parts the page uses: the game's assembly and the benchmark's
+# busy moment. The desktop's command line and its runners (the bot, the
+# monkey, the seed runs, the balance report) stay out.
+set(APP_SOURCES ${CMAKE_SOURCE_DIR}/app/GameApp.cpp ${CMAKE_SOURCE_DIR}/app/BusyMoment.cpp)
 add_library(velmora_app STATIC ${APP_SOURCES})
 target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 

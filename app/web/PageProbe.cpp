@@ -98,6 +98,7 @@ std::string ProbeGame(engine::World& world) {
     auto active = [](const engine::Handle<engine::GameObject>& o) { return o && o->ActiveInHierarchy(); };
     out += std::string(",\"menu\":") + (active(ui->MainMenu) ? "true" : "false");
     out += std::string(",\"stage\":") + (active(ui->InGameUI) ? "true" : "false");
+    out += std::string(",\"lost\":") + (flow->GameOvered ? "true" : "false");
     bool paused = !ui->ActivateOnPause.empty() && active(ui->ActivateOnPause.front());
     out += std::string(",\"paused\":") + (paused ? "true" : "false");
     if (engine::Scene* scene = world.GetScenes().GetSceneByName("GameplayScene"))
