@@ -315,6 +315,10 @@ async function playToTheEnd(on, press) {
     else await on.waitForTimeout(100);
     state = await probe(on);
   }
+  // A fallen crystal shatters before the defeat stores the stage's gold: wait for the save.
+  const saved = () => on.evaluate(() => JSON.parse(localStorage.getItem('velmora.profile') || '{}'));
+  const until = Date.now() + 30000;
+  while (Date.now() < until && !((await saved()).Gold > 0)) await on.waitForTimeout(200);
   await on.waitForTimeout(1500);  // the summary comes in
   await on.screenshot({ path: path.join(SHOTS, on === page ? 'stage-end.png' : 'mouse-stage-end.png') });
   assert.ok(state.level === level + 1 || state.lost, `the stage ended; last ${JSON.stringify(state)}`);
