@@ -337,10 +337,10 @@ test('a reload keeps the gold and the stage', async () => {
   const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.profile')));
   const before = await probe();
   assert.ok(stored.Gold >= goldAfterKill && stored.Gold > 0, `stored gold ${stored.Gold}`);
-  assert.equal(stored.Stage, before.level);
+  assert.equal(stored.Stage ?? 1, before.level);  // "Stage" is first stored by a win
   await page.reload();
   const state = await waitFor('the menu after the reload', (s) => s.menu && s.begin);
-  assert.deepEqual([state.gold, state.level], [stored.Gold, stored.Stage], 'gold and stage after the reload');
+  assert.deepEqual([state.gold, state.level], [stored.Gold, stored.Stage ?? 1], 'gold and stage after the reload');
   noProblems('the reload');
 });
 
@@ -418,7 +418,7 @@ test('a browser killed right after the stage ended keeps its gold (played with t
     await tab.setViewportSize({ width: 1280, height: 720 });
     await tab.goto(url);
     const after = await waitFor('the menu after the crash', (s) => s.menu && s.begin, 120000, tab);
-    assert.deepEqual([after.gold, after.level], [stored.Gold, stored.Stage], 'gold and stage after the killed browser');
+    assert.deepEqual([after.gold, after.level], [stored.Gold, stored.Stage ?? 1], 'gold and stage after the killed browser');
     noProblems('the killed browser');
   } finally {
     if (child && child.exitCode === null && !child.signalCode) {
