@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks, then configures and builds.
-# Usage: ./setup.sh [normal|asan|all]   (default: normal)
+# Usage: ./setup.sh [normal|asan|all|web]   (default: normal)
+#   web: the browser version (Emscripten, Chromium, the browser test's node
+#        modules) built into build-web/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -33,9 +35,13 @@ build() { # dir, build type, extra cmake args...
 }
 
 mode=${1:-normal}
+if [ "$mode" = web ]; then
+  web/setup.sh
+  exit 0
+fi
 case "$mode" in
   normal) build build RelWithDebInfo ;;
   asan) build build-asan Debug -DVELMORA_SANITIZE=ON ;;
   all) build build RelWithDebInfo; build build-asan Debug -DVELMORA_SANITIZE=ON ;;
-  *) echo "usage: $0 [normal|asan|all]" >&2; exit 2 ;;
+  *) echo "usage: $0 [normal|asan|all|web]" >&2; exit 2 ;;
 esac

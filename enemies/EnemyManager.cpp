@@ -271,28 +271,34 @@ engine::Routine EnemyManager::Spawn(std::vector<engine::Template> enemyList,
     ++WaveSpawnsInProgress;
     ShuffleEnemyList(enemyList);
     for (const engine::Template& source : enemyList) {
-        engine::Transform* spawnPath = ChoosePath(isBoss, isConqueror);
-        if (spawnPath && !creatureRoot)
-            engine::Log::Warning("EnemyManager: no root node for " + source.Name() + "; none spawned");
-        if (spawnPath && creatureRoot) {
-            engine::GameObject* created =
-                Create(source, &creatureRoot->GetTransform(), spawnPath->Position(), spawnPath->Rotation());
-            Enemy* enemy = created ? created->GetComponent<Enemy>() : nullptr;
-            if (enemy) {
-                SetUpEnemy(*enemy, *spawnPath, isBoss);
-                ++CreatureCount;
-                ++TotalSpawned;
-            } else if (created) {
-                // Nothing could ever report its death, and the wave would never end.
-                engine::Log::Error("EnemyManager: template " + source.Name() + " has no Enemy component");
-                GetWorld().Destroy(created);
-            }
-        }
+        SpawnOne(source, creatureRoot, isBoss, isConqueror);
         while (CreatureCount >= CreatureOnScreenSpawnLimit)
             co_await engine::WaitForSeconds(SPAWN_LIMIT_POLL_SECONDS);
         co_await engine::WaitForSeconds(spawnInterval);
     }
     --WaveSpawnsInProgress;
+}
+
+void EnemyManager::SpawnOne(const engine::Template& source,
+                            const engine::Handle<engine::GameObject>& creatureRoot, bool isBoss,
+                            bool isConqueror) {
+    engine::Transform* spawnPath = ChoosePath(isBoss, isConqueror);
+    if (spawnPath && !creatureRoot)
+        engine::Log::Warning("EnemyManager: no root node for " + source.Name() + "; none spawned");
+    if (spawnPath && creatureRoot) {
+        engine::GameObject* created =
+            Create(source, &creatureRoot->GetTransform(), spawnPath->Position(), spawnPath->Rotation());
+        Enemy* enemy = created ? created->GetComponent<Enemy>() : nullptr;
+        if (enemy) {
+            SetUpEnemy(*enemy, *spawnPath, isBoss);
+            ++CreatureCount;
+            ++TotalSpawned;
+        } else if (created) {
+            // Nothing could ever report its death, and the wave would never end.
+            engine::Log::Error("EnemyManager: template " + source.Name() + " has no Enemy component");
+            GetWorld().Destroy(created);
+        }
+    }
 }
 
 engine::Transform* EnemyManager::ChoosePath(bool isBoss, bool isConqueror) {

@@ -152,6 +152,10 @@ private:
     // The race's template `variant`, or an empty template (logged) when the scene lacks it.
     engine::Template RaceTemplate(const std::vector<Race>& races, int raceIndex, int variant,
                                   const char* group) const;
+    // One enemy of a wave on its path (kept out of the Spawn routine, whose
+    // frame stays small).
+    void SpawnOne(const engine::Template& source, const engine::Handle<engine::GameObject>& creatureRoot,
+                  bool isBoss, bool isConqueror);
     // The path a new enemy walks, or nullptr (logged) when the scene has none for it.
     engine::Transform* ChoosePath(bool isBoss, bool isConqueror);
     // Builds, places and injects a copy of `source` under `parent` (the scene root when null).

@@ -1,8 +1,9 @@
 #include "spells/GroundTraceProjectile.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -35,9 +36,17 @@ constexpr glm::vec3 EFFECT_HIDDEN_LOCAL_POSITION{0.f, -100.f, 0.f};
 
 // The shortest text that reads back as the same number: "30", "12.5".
 std::string NumberText(float value) {
-    std::array<char, 32> buffer{};
-    auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::to_string(value);
+    char buffer[32];
+    // Whole numbers plainly ("30", not "3e+01"); others with the fewest digits that read back.
+    if (value == std::floor(value) && std::fabs(value) < 1e9f) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return buffer;
 }
 
 }  // namespace

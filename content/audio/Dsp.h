@@ -194,6 +194,8 @@ public:
 
 private:
     unsigned saved;
+#else
+    DenormalGuard() {}  // WebAssembly's floats have no such mode to set
 #endif
 };
 

@@ -45,6 +45,7 @@ public:
     static constexpr const char* COIN = "UI/Coin";
     static constexpr const char* MANA_ORB = "UI/ManaOrb";
     static constexpr const char* CRYSTAL_ICON = "UI/CrystalIcon";
+    static constexpr const char* APP_ICON = "UI/AppIcon";  // the home screen's, painted at any size
     static constexpr const char* SKIN_ICON_PATH = "UI/Skins/Icons/";
 
     // "UI/Skills/<spell>", the spell's button.

@@ -210,6 +210,26 @@ void PaintCrystalIcon(uint32_t* px, int w, int h) {
     CrystalSymbol(paint, {paint.Center(), paint.H() * 0.46f}, {Grey(1.f), Grey(0.82f), Grey(0.6f)});
 }
 
+// The game's icon on a home screen: the hub crystal in its own blue-violet over
+// a night-sky disc with a faint rune ring, painted to the edges so that a
+// launcher may cut it to any shape.
+void PaintAppIcon(uint32_t* px, int w, int h) {
+    Paint paint(px, w, h);
+    vec2 c = paint.Center();
+    const float r = paint.H() * 0.5f;
+    paint.Shade([](vec2) { return -1.f; },
+                [&](vec2 p) {
+                    return Radial(p, c - vec2(0.f, r * 0.2f), r * 1.4f, vec4(0.3f, 0.26f, 0.52f, 1.f),
+                                  vec4(0.06f, 0.06f, 0.16f, 1.f));
+                });
+    paint.Fill([&](vec2 p) { return Ring(p, c, r * 0.78f, r * 0.02f); }, vec4(0.72f, 0.8f, 1.f, 0.3f));
+    std::vector<vec2> star = StarPoints(c, r * 0.74f, r * 0.44f, 6);
+    paint.Fill([&](vec2 p) { return std::abs(Polygon(p, star)) - r * 0.008f; }, vec4(0.72f, 0.8f, 1.f, 0.2f));
+    CrystalSymbol(
+        paint, {c, r * 0.56f},
+        {vec4(0.78f, 0.9f, 1.f, 1.f), vec4(0.45f, 0.56f, 0.96f, 1.f), vec4(0.3f, 0.26f, 0.7f, 1.f)});
+}
+
 void PaintDigit(int digit, uint32_t* px, int w, int h) {
     Paint paint(px, w, h);
     const float t = 20.f, b = paint.H() - 20.f;
@@ -412,6 +432,7 @@ void InterfaceSprites::RegisterIcons(engine::SpriteRegistry& registry) {
     AddOnce(registry, COIN, PaintCoin, 128, 128);
     AddOnce(registry, MANA_ORB, PaintManaOrb, 128, 128);
     AddOnce(registry, CRYSTAL_ICON, PaintCrystalIcon, 128, 128);
+    AddOnce(registry, APP_ICON, PaintAppIcon, 512, 512);
     for (int s = 0; s < SKILL_COUNT; ++s) {
         auto skill = static_cast<SkillEnum>(s);
         AddOnce(

@@ -18,6 +18,11 @@ public:
     virtual void Present(World& world) = 0;
 };
 
+// Runs one frame: the platform's events, the world's tick, the picture. False
+// (and nothing run) once the backend or the platform asks to quit. A browser
+// calls this from its animation frame; RunFrames calls it in a loop.
+bool RunFrame(World& world, Backend& backend);
+
 // Runs frames until `frames` have run (negative: until the backend or the
 // platform asks to quit). Returns the number of frames run.
 long RunFrames(World& world, Backend& backend, long frames);

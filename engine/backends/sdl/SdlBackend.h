@@ -87,6 +87,7 @@ public:
     void Close();
     bool IsOpen() const { return window != nullptr; }
     const std::string& Error() const { return error; }
+    const SdlBackendSettings& Settings() const { return settings; }
 
     bool PumpEvents(World& world) override;
     float NextFrameDelta(World& world) override;

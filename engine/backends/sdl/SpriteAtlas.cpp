@@ -95,18 +95,18 @@ SpriteAtlas::Frame SpriteAtlas::Add(const std::vector<uint32_t>& pixels, int w, 
     const int pw = w + GAP * 2, ph = h + GAP * 2;
     Page* page = pages.empty() ? nullptr : &pages.back();
     auto fits = [&](Page& p) {
-        if (p.ShelfX + pw > PAGE_SIZE) {
+        if (p.ShelfX + pw > PAGE_EDGE) {
             p.ShelfY += p.ShelfHeight;
             p.ShelfX = 0;
             p.ShelfHeight = 0;
         }
-        return p.ShelfY + ph <= PAGE_SIZE;
+        return p.ShelfY + ph <= PAGE_EDGE;
     };
     if (!page || !fits(*page)) {
         Page fresh;
         gl.GenTextures(1, &fresh.Texture);
         BeginTextureUpload(fresh.Texture);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PAGE_SIZE, PAGE_SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PAGE_EDGE, PAGE_EDGE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                       nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -139,7 +139,7 @@ SpriteAtlas::Frame SpriteAtlas::Add(const std::vector<uint32_t>& pixels, int w, 
 
     Frame frame;
     frame.Page = static_cast<int>(pages.size()) - 1;
-    const float size = static_cast<float>(PAGE_SIZE);
+    const float size = static_cast<float>(PAGE_EDGE);
     frame.UvMin = {static_cast<float>(x + GAP) / size, static_cast<float>(y + GAP) / size};
     frame.UvMax = {static_cast<float>(x + GAP + w) / size, static_cast<float>(y + GAP + h) / size};
     frame.Size = {static_cast<float>(w), static_cast<float>(h)};

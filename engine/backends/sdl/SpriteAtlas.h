@@ -25,7 +25,7 @@ class SpriteRegistry;
 
 class SpriteAtlas {
 public:
-    static constexpr int PAGE_SIZE = 2048;
+    static constexpr int PAGE_EDGE = 2048;
     static constexpr const char* ROUNDED_RECT = "__rounded_rect";
 
     struct Frame {

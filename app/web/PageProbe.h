@@ -1,0 +1,24 @@
+#pragma once
+// What the page can ask the running game, as one line of JSON: where its
+// controls are, what the player holds and whether a stage runs or is paused.
+// The browser test finds the buttons and the enemies it touches through it,
+// as the window tests find them through the scene; a developer can call
+// `Module.probe()` in the browser's console.
+//
+//   {"screen":[w,h],"menu":true,"stage":false,"paused":false,"gold":120,
+//    "level":3,"gameTime":12.5,"timeScale":1,
+//    "begin":{"rect":[x,y,w,h],"color":[r,g,b],"pressable":true},"ready":{...},
+//    "look":{"rect":[x,y,w,h],"dragging":false},"view":[pitch,yaw],"enemy":[x,y]}
+// Rects and points are in drawable pixels with the origin at the bottom left;
+// "enemy" is the living enemy nearest the crystal where a tap would reach it.
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace velmora {
+
+std::string ProbeGame(engine::World& world);
+
+}  // namespace velmora

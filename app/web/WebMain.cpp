@@ -1,0 +1,177 @@
+// The game in a browser page: the web backend over the page's canvas, the save
+// in the browser's localStorage, frames from the browser's animation frames.
+// The page's address picks the mode:
+//   index.html            the game
+//   index.html?seed=S     the same with another seed of the game's random numbers
+//   index.html?bench      the busy-moment benchmark: the median frame time goes to the console
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/BusyMoment.h"
+#include "app/GameApp.h"
+#include "app/web/PageProbe.h"
+#include "content/audio/SoundLibrary.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/web/LocalStorageSlot.h"
+#include "engine/backends/web/WebBackend.h"
+#include "engine/backends/web/WebPlatform.h"
+#include "engine/scene/World.h"
+#include "engine/storage/MemoryStore.h"
+#include "engine/storage/SnapshotStore.h"
+#include "engine/util/Log.h"
+
+namespace {
+
+using velmora::BusyMoment;
+using velmora::GameApp;
+
+// The value of `name` in the page's query ("?bench&seed=4"): null when absent,
+// "" when it has no value. The caller frees it.
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
+EM_JS(char*, QueryValue, (const char* name), {
+    var params = new URLSearchParams(location.search);
+    var key = UTF8ToString(name);
+    if (!params.has(key)) return 0;
+    var value = params.get(key) || "";
+    var size = lengthBytesUTF8(value) + 1;
+    var copy = _malloc(size);
+    stringToUTF8(value, copy, size);
+    return copy;
+});
+
+EM_JS(void, TellPage, (const char* what), {
+    if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString(what));
+});
+// clang-format on
+
+std::optional<std::string> Query(const char* name) {
+    char* value = QueryValue(name);
+    if (!value) return std::nullopt;
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+// Lives as long as the page: the browser calls back into it after main returns.
+struct Page {
+    std::unique_ptr<GameApp> app;
+    std::unique_ptr<engine::WebBackend> backend;
+    std::unique_ptr<BusyMoment> moment;
+    std::vector<double> frameMs, workMs;
+    double frameStart = -1.0;
+};
+Page* page = nullptr;
+
+constexpr int BENCH_WARMUP_FRAMES = 60;
+constexpr int BENCH_FRAMES = 300;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0.0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// One measured frame of the benchmark: the refill, the frame, and a read of
+// one pixel so the GPU's share of the work is inside the time.
+bool BenchFrame() {
+    double now = emscripten_get_now();
+    if (page->frameStart >= 0.0) page->frameMs.push_back(now - page->frameStart);
+    page->frameStart = now;
+    page->moment->Refill();
+    if (!engine::RunFrame(page->app->World(), *page->backend)) return false;
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    page->workMs.push_back(emscripten_get_now() - now);
+    const size_t measured = page->workMs.size();
+    if (measured == BENCH_WARMUP_FRAMES) {
+        page->frameMs.clear();
+        page->workMs.clear();
+    }
+    if (measured < BENCH_FRAMES || page->frameMs.size() < BENCH_FRAMES - 1) return true;
+    engine::World& world = page->app->World();
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "bench: busy moment %dx%d, %d enemies, %d bolts, %d coins: median frame %.2f ms, "
+                  "median work %.2f ms over %zu frames",
+                  world.ScreenWidth(), world.ScreenHeight(), page->moment->LiveEnemies(),
+                  page->moment->Bolts(), page->moment->Coins(), Median(page->frameMs), Median(page->workMs),
+                  page->workMs.size());
+    engine::Log::Info(line);
+    TellPage("bench-done");
+    return true;
+}
+
+}  // namespace
+
+// The page's console asks through this (Module.probe()).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_probe() {
+    static std::string last;
+    last = page && page->app ? velmora::ProbeGame(page->app->World()) : "{}";
+    return last.c_str();
+}
+
+int main() {
+    engine::Log::AttachStdout();  // the console: the game's log lines are part of what it does
+    page = new Page();
+    const bool bench = Query("bench").has_value();
+    uint64_t seed = 1;
+    if (std::optional<std::string> s = Query("seed")) seed = std::strtoull(s->c_str(), nullptr, 10);
+
+    std::unique_ptr<engine::KeyValueStore> store;
+    if (bench) {
+        store = std::make_unique<engine::MemoryStore>();
+        BusyMoment::PrepareStore(*store);
+    } else {
+        auto saved = std::make_unique<engine::SnapshotStore>(std::make_unique<engine::LocalStorageSlot>());
+        if (!saved->IsPersistent())
+            engine::Log::Warning("Page: this browser keeps no save; progress lasts until the page closes");
+        store = std::move(saved);
+    }
+    velmora::GameAppSettings settings{.Seed = bench ? 3u : seed};
+    page->app = std::make_unique<GameApp>(settings, std::move(store));
+
+    engine::SdlBackendSettings window;
+    window.FontPath = "/fonts/DejaVuSans.ttf";
+    window.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
+    if (bench) window.FixedFrameTime = page->app->Settings().FrameTime;
+    page->backend = std::make_unique<engine::WebBackend>(window);
+    engine::World& world = page->app->World();
+    if (!page->backend->Open(world)) {
+        engine::Log::Error("Page: the game cannot draw here: " + page->backend->Error());
+        TellPage("failed");
+        return 1;
+    }
+    world.SetPlatform(std::make_unique<engine::WebPlatform>());
+    world.GetAudio().SetDevice(engine::SdlAudioDevice::Open());
+    velmora::SoundLibrary::Shared().PrepareAll();
+    if (!page->app->Boot()) {
+        TellPage("failed");
+        return 1;
+    }
+    if (bench) {
+        std::string error;
+        page->moment = BusyMoment::Prepare(*page->app, *page->backend, error);
+        if (!page->moment) {
+            engine::Log::Error("bench: " + error);
+            TellPage("failed");
+            return 1;
+        }
+        page->backend->Run(world, [] { return BenchFrame(); });
+    } else {
+        page->backend->Run(world);
+    }
+    TellPage("running");
+    return 0;
+}

@@ -1,0 +1,107 @@
+# The browser build: the game's libraries compiled by Emscripten, the web
+# backend, the page's program and the static site under ${CMAKE_BINARY_DIR}/site.
+# Configured by web/build.sh with emcmake; VELMORA_WEB_PREFIX holds the
+# libraries web/deps.sh built (Bullet, SDL2, FreeType, SDL2_ttf).
+set(VELMORA_WEB_PREFIX "" CACHE PATH "Where web/deps.sh installed the web build's libraries")
+if(NOT EXISTS "${VELMORA_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "VELMORA_WEB_PREFIX (${VELMORA_WEB_PREFIX}) lacks the libraries: run web/build.sh")
+endif()
+set(FONT_DIR /usr/share/fonts/truetype/dejavu)
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+  if(NOT EXISTS ${FONT_DIR}/${font})
+    message(FATAL_ERROR "${FONT_DIR}/${font} is missing (apt-get install fonts-dejavu-core)")
+  endif()
+endforeach()
+
+# Header-only libraries come from the machine's Debian packages through a
+# folder of links, so that no other system header reaches Emscripten.
+set(WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${WEB_INCLUDE})
+foreach(dir glm spdlog fmt stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "/usr/include/${dir} is missing: run ./setup.sh once to install the packages")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${WEB_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
+
+# Routines hand over to one another with tail calls (symmetric transfer).
+# SSE headers map onto WebAssembly's SIMD.
+add_compile_options(-O2 -msimd128 -msse -mtail-call -Wno-deprecated-experimental-coroutine
+                    -Wno-unknown-pragmas)
+add_link_options(-O2 -mtail-call)
+
+add_library(web_platform INTERFACE)
+target_include_directories(web_platform INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web)
+target_include_directories(web_platform SYSTEM INTERFACE ${WEB_INCLUDE} ${WEB_INCLUDE}/stb
+                           ${VELMORA_WEB_PREFIX}/include/bullet)
+target_compile_definitions(web_platform INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL
+                           SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
+target_link_libraries(web_platform INTERFACE ${VELMORA_WEB_PREFIX}/lib/libbullet.a)
+
+# engine: the platform; the browser keeps the save in its own store, not SQLite.
+velmora_sources(ENGINE_SOURCES engine)
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/backends/(sdl|web)/")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/storage/(SqliteStore|DataDirectory).cpp$")
+add_library(velmora_engine STATIC ${ENGINE_SOURCES})
+target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(velmora_engine PUBLIC web_platform)
+
+# the window backend over SDL2's canvas and WebGL 2, and the page around it.
+velmora_sources(SDL_SOURCES engine/backends/sdl engine/backends/web)
+add_library(velmora_sdl STATIC ${SDL_SOURCES})
+target_include_directories(velmora_sdl SYSTEM PRIVATE ${VELMORA_WEB_PREFIX}/include/SDL2)
+target_link_libraries(velmora_sdl PUBLIC velmora_engine ${VELMORA_WEB_PREFIX}/lib/libSDL2_ttf.a
+                      ${VELMORA_WEB_PREFIX}/lib/libfreetype.a ${VELMORA_WEB_PREFIX}/lib/libSDL2.a)
+
+velmora_sources(GAME_SOURCES core profile flow spells enemies loot menus presentation ads scenery)
+add_library(velmora_game STATIC ${GAME_SOURCES})
+# Emscripten's clang 14 crashes splitting the wave routines' coroutines at -O2.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/enemies/EnemyManager.cpp PROPERTIES COMPILE_OPTIONS -O1)
+target_link_libraries(velmora_game PUBLIC velmora_engine)
+
+velmora_sources(CONTENT_SOURCES content)
+add_library(velmora_content STATIC ${CONTENT_SOURCES})
+target_link_libraries(velmora_content PUBLIC velmora_game)
+
+# the program's parts the page uses: the game's assembly and the benchmark's
+# busy moment. The desktop's command line and its runners (the bot, the
+# monkey, the seed runs, the balance report) stay out.
+set(APP_SOURCES ${CMAKE_SOURCE_DIR}/app/GameApp.cpp ${CMAKE_SOURCE_DIR}/app/BusyMoment.cpp)
+add_library(velmora_app STATIC ${APP_SOURCES})
+target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
+
+# The page's program: velmora.js and velmora.wasm, the fonts inside.
+set(SITE ${CMAKE_BINARY_DIR}/site)
+add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp)
+target_link_libraries(velmora PRIVATE velmora_app)
+set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
+target_link_options(velmora PRIVATE
+  -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576 -sEXIT_RUNTIME=0 -sINVOKE_RUN=1
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  # SDL's Web Audio code calls these; Emscripten adds them only for its own SDL port.
+  # (The list is a file: the shell would take its $ names for variables.)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/SdlLibraryFunctions.json
+  "SHELL:--embed-file ${FONT_DIR}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
+  "SHELL:--embed-file ${FONT_DIR}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
+
+# The home-screen icons, painted by the game's own sprite painter: a small
+# program run under node at build time.
+add_executable(velmora-icons ${CMAKE_SOURCE_DIR}/app/web/IconTool.cpp)
+target_link_libraries(velmora-icons PRIVATE velmora_app)
+target_link_options(velmora-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+                    -sEXIT_RUNTIME=1)
+set(ICONS ${SITE}/icons/icon-192.png ${SITE}/icons/icon-512.png)
+add_custom_command(OUTPUT ${ICONS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SITE}/icons
+  COMMAND node --no-experimental-fetch $<TARGET_FILE:velmora-icons> ${SITE}/icons 192 512
+  DEPENDS velmora-icons VERBATIM)
+
+# The static files, and the service worker whose cache is named after a hash
+# of everything it caches: a new build replaces the old cache.
+file(GLOB PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/page/*)
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/page -DSITE=${SITE}
+          -P ${CMAKE_SOURCE_DIR}/cmake/web/StageSite.cmake
+  DEPENDS velmora ${ICONS} ${PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web/StageSite.cmake
+  VERBATIM)

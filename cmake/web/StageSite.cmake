@@ -1,0 +1,23 @@
+# Copies the page's files next to the program and writes the service worker
+# with the list of what it caches and a version made of their hash.
+# cmake -DSOURCE=web/page -DSITE=build-web/site -P StageSite.cmake
+file(GLOB page_files RELATIVE ${SOURCE} ${SOURCE}/*)
+list(REMOVE_ITEM page_files sw.js.in)
+foreach(f ${page_files})
+  configure_file(${SOURCE}/${f} ${SITE}/${f} COPYONLY)
+endforeach()
+set(cached ${page_files} velmora.js velmora.wasm icons/icon-192.png icons/icon-512.png)
+list(SORT cached)
+set(hashes "")
+set(FILES "'./'")
+foreach(f ${cached})
+  if(NOT EXISTS ${SITE}/${f})
+    message(FATAL_ERROR "${SITE}/${f} is missing")
+  endif()
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND hashes "${f}:${h}\n")
+  string(APPEND FILES ", './${f}'")
+endforeach()
+string(SHA256 all "${hashes}")
+string(SUBSTRING ${all} 0 16 VERSION)
+configure_file(${SOURCE}/sw.js.in ${SITE}/sw.js @ONLY)

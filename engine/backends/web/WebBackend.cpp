@@ -1,0 +1,159 @@
+#include "engine/backends/web/WebBackend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/InputState.h"
+#include "engine/scene/World.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+
+WebBackend* opened = nullptr;  // the page runs one game; its listeners find it here
+World* openedWorld = nullptr;
+
+// SDL keeps its Web Audio context on the module. The page resumes it at the
+// first touch (browsers keep audio silent until a gesture) and marks it so.
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
+EM_JS(void, SetAudioSuspended, (int suspended), {
+    var sdl = Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (!context) return;
+    if (suspended) {
+        context.suspend();
+    } else if (Module['velmoraAudioUnlocked']) {
+        context.resume();
+    }
+});
+
+EM_JS(int, ScreenAngle, (), {
+    if (screen.orientation && typeof screen.orientation.angle == 'number') return screen.orientation.angle;
+    return typeof window.orientation == 'number' ? window.orientation : 0;
+});
+
+// A page being left (or put in the back-forward cache) fires pagehide, and a
+// page shown again from that cache fires pageshow, without visibilitychange.
+EM_JS(void, ListenToPageLifecycle, (), {
+    addEventListener(
+        'pagehide', function() { Module['_velmora_web_page_visible'](0); });
+    addEventListener(
+        'pageshow', function() {
+            if (document.visibilityState != 'hidden') Module['_velmora_web_page_visible'](1);
+        });
+});
+// clang-format on
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (opened) opened->OnPageVisible(*openedWorld, !event->hidden);
+    return EM_FALSE;
+}
+
+EM_BOOL OnDeviceMotion(int, const EmscriptenDeviceMotionEvent* event, void*) {
+    if (!opened || !(event->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ROTATION_RATE))
+        return EM_FALSE;
+    opened->OnDeviceRotation(*openedWorld, event->rotationRateAlpha, event->rotationRateBeta,
+                             event->rotationRateGamma, ScreenAngle());
+    return EM_FALSE;
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_web_page_visible(int visible) {
+    if (opened) opened->OnPageVisible(*openedWorld, visible != 0);
+}
+
+WebBackend::WebBackend(SdlBackendSettings settings) : window(std::move(settings)) {}
+
+WebBackend::~WebBackend() {
+    if (opened != this) return;
+    emscripten_cancel_main_loop();
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr);
+    opened = nullptr;
+    openedWorld = nullptr;
+}
+
+bool WebBackend::Open(World& world) {
+    if (!window.Open(world)) return false;
+    opened = this;
+    openedWorld = &world;
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
+    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnDeviceMotion);
+    ListenToPageLifecycle();
+    EmscriptenVisibilityChangeEvent state;
+    if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.hidden)
+        OnPageVisible(world, false);
+    return true;
+}
+
+void WebBackend::OnPageVisible(World& world, bool nowVisible) {
+    if (nowVisible == visible) return;
+    visible = nowVisible;
+    world.GetInput().InjectFocus(visible);
+    SetAudioSuspended(visible ? 0 : 1);
+    Log::Info(visible ? "Page: visible again" : "Page: hidden; sound off");
+    // The time away is not game time: the next frame starts the clock afresh.
+    if (visible) lastFrameMs = -1.0;
+}
+
+void WebBackend::OnDeviceRotation(World& world, double alpha, double beta, double gamma, int screenAngle) {
+    // The browser reports about the device's portrait axes; the game turns its
+    // view about the screen's, which the orientation angle rotates.
+    const double radians = screenAngle * M_PI / 180.0;
+    const double c = std::cos(radians), s = std::sin(radians);
+    const double toRadians = M_PI / 180.0;
+    glm::vec3 rate(static_cast<float>((c * beta + s * gamma) * toRadians),
+                   static_cast<float>((-s * beta + c * gamma) * toRadians),
+                   static_cast<float>(alpha * toRadians));
+    world.GetInput().InjectGyro(true, rate);
+}
+
+bool WebBackend::FrameDue(double nowMs, double lastMs, int targetFrameRate) {
+    if (lastMs < 0.0 || targetFrameRate <= 0) return true;
+    // Animation frames come at the display's pace; a frame that comes within a
+    // millisecond of its slot counts as on time, so 60 on a 60 Hz display skips none.
+    return nowMs - lastMs >= 1000.0 / targetFrameRate - 1.0;
+}
+
+void WebBackend::Run(World& w, std::function<bool()> frame) {
+    world = &w;
+    customFrame = std::move(frame);
+    lastFrameMs = -1.0;
+    emscripten_set_main_loop_arg(&WebBackend::Frame, this, 0, EM_FALSE);
+}
+
+void WebBackend::Frame(void* self) {
+    auto& backend = *static_cast<WebBackend*>(self);
+    World& world = *backend.world;
+    if (!FrameDue(emscripten_get_now(), backend.lastFrameMs,
+                  world.VSyncCount() > 0 ? 0 : world.TargetFrameRate()))
+        return;
+    if (!(backend.customFrame ? backend.customFrame() : RunFrame(world, backend))) {
+        emscripten_cancel_main_loop();
+        Log::Info("Page: the game stopped");
+    }
+}
+
+bool WebBackend::PumpEvents(World& w) {
+    return window.PumpEvents(w);
+}
+
+float WebBackend::NextFrameDelta(World&) {
+    const double now = emscripten_get_now();
+    float delta = lastFrameMs < 0.0 ? 1.f / 60.f : static_cast<float>((now - lastFrameMs) / 1000.0);
+    lastFrameMs = now;
+    if (window.Settings().FixedFrameTime > 0.f) return window.Settings().FixedFrameTime;
+    return std::clamp(delta, 1e-4f, SdlBackend::MAX_FRAME_DELTA);
+}
+
+void WebBackend::Present(World& w) {
+    window.Present(w);
+}
+
+}  // namespace engine

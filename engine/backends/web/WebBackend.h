@@ -1,0 +1,64 @@
+#pragma once
+// The browser backend: the window backend's SDL2 + WebGL 2 canvas, input and
+// drawing, run from the browser's animation frames instead of a blocking loop.
+// On top of the window it listens to the page: a hidden tab (or a page being
+// left) tells the game it lost the player's attention and silences the sound
+// until it is back; the device's motion sensor is the gyroscope where the
+// browser delivers it.
+//
+//   engine::WebBackend page;
+//   if (!page.Open(world)) { log(page.Error()); return 1; }
+//   page.Run(world);          // returns at once; frames follow from the browser
+//
+// Frames keep the window's rules: the frame time is the time between two
+// animation frames, capped at SdlBackend::MAX_FRAME_DELTA, and the world's
+// frame-rate cap skips animation frames that come too soon.
+#include <functional>
+#include <string>
+
+#include "engine/backends/Backend.h"
+#include "engine/backends/sdl/SdlBackend.h"
+
+namespace engine {
+
+class WebBackend : public Backend {
+public:
+    explicit WebBackend(SdlBackendSettings settings = {});
+    ~WebBackend() override;
+    WebBackend(const WebBackend&) = delete;
+    WebBackend& operator=(const WebBackend&) = delete;
+
+    // Opens the canvas's GL context and starts listening to the page.
+    bool Open(World& world);
+    const std::string& Error() const { return window.Error(); }
+    SdlBackend& Window() { return window; }
+
+    // Hands the world to the browser's animation frames and returns. With
+    // `frame`, each animation frame calls it instead of RunFrame (the benchmark
+    // runs and times its own frames); when it returns false the loop stops.
+    void Run(World& world, std::function<bool()> frame = {});
+
+    bool PumpEvents(World& world) override;
+    float NextFrameDelta(World& world) override;
+    void Present(World& world) override;
+
+    // What the page tells the backend (called from its listeners; tests too).
+    void OnPageVisible(World& world, bool visible);
+    // Rotation rate in degrees per second about the device's own axes, as the
+    // browser's motion event gives it, and the screen's orientation angle.
+    void OnDeviceRotation(World& world, double alpha, double beta, double gamma, int screenAngle);
+
+    // Whether an animation frame at `nowMs` runs, given the last one that ran and the cap.
+    static bool FrameDue(double nowMs, double lastMs, int targetFrameRate);
+
+private:
+    static void Frame(void* self);
+
+    SdlBackend window;
+    World* world = nullptr;
+    std::function<bool()> customFrame;
+    double lastFrameMs = -1.0;
+    bool visible = true;
+};
+
+}  // namespace engine

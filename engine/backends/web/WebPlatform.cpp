@@ -1,0 +1,60 @@
+#include "engine/backends/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+
+// With noopener the browser hands back nothing, opened or blocked alike.
+// The blocks are JavaScript: clang-format would take === apart.
+// clang-format off
+EM_JS(void, OpenInNewTab, (const char* url),
+      { window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer'); });
+
+// 2 the share sheet, 1 the clipboard, 0 nothing to share with. The outcome of
+// the sheet (shared, dismissed) comes later and is only logged.
+EM_JS(int, ShareThroughBrowser, (const char* subject, const char* text), {
+    var title = UTF8ToString(subject);
+    var body = UTF8ToString(text);
+    if (navigator.share) {
+        navigator.share({title : title, text : body})
+            .then(
+                function() { console.log('Platform: shared through the share sheet'); },
+                function(error) { console.log('Platform: the share sheet closed (' + error.name + ')'); });
+        return 2;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(body).catch(function(error) {
+            console.log('Platform: the clipboard refused the text (' + error.name + ')');
+        });
+        return 1;
+    }
+    return 0;
+});
+// clang-format on
+
+}  // namespace
+
+void WebPlatform::OpenWebPage(const std::string& url) {
+    OpenInNewTab(url.c_str());
+    Log::Info("Platform: opened " + url + " in a new tab");
+}
+
+void WebPlatform::ShowShareSheet(const std::string& subject, const std::string& text) {
+    switch (ShareThroughBrowser(subject.c_str(), text.c_str())) {
+        case 2:
+            Log::Info("Platform: \"" + subject + "\" is in the share sheet");
+            break;
+        case 1:
+            Log::Info("Platform: \"" + subject + "\" is on the clipboard to share");
+            break;
+        default:
+            Log::Warning("Platform: this browser has neither a share sheet nor a clipboard");
+            break;
+    }
+}
+
+}  // namespace engine

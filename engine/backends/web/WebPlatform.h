@@ -1,0 +1,16 @@
+#pragma once
+// The platform in the browser: web pages open in a new tab (the address was
+// checked to be http or https, and the new tab gets no hold on the game's
+// page); sharing goes through the browser's share sheet where it has one, and
+// otherwise puts the text on the clipboard, saying which in the log.
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+class WebPlatform final : public Platform {
+protected:
+    void OpenWebPage(const std::string& url) override;
+    void ShowShareSheet(const std::string& subject, const std::string& text) override;
+};
+
+}  // namespace engine

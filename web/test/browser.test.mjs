@@ -1,0 +1,436 @@
+// The web build in headless Chromium held as a phone: a landscape 844x390
+// screen at pixel ratio 3 with touch. The test plays the page as a player
+// would, by touches, and reads what the player sees (the page's pixels) and
+// what the game says (its log lines in the console, and Module.probe() for
+// where its buttons and enemies are).
+//
+//   cd web/test && npm ci && node --test        (after ./web.sh --build-only)
+//   VELMORA_CHROMIUM=/path/to/chromium          another browser
+//   VELMORA_WEB_SHOTS=dir                       where the screenshots go (build-web/shots)
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../serve.mjs';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const SITE = path.join(ROOT, 'build-web/site');
+const SHOTS = process.env.VELMORA_WEB_SHOTS || path.join(ROOT, 'build-web/shots');
+const BROWSER = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
+const PHONE = { width: 844, height: 390 };
+
+let server, url, browser, context, page, cdp;
+const consoleLines = [];
+const problems = [];  // errors in the console and uncaught exceptions
+
+before(async () => {
+  // Missing pieces fail the run: a browser test that cannot run has not passed.
+  assert.ok(existsSync(BROWSER), `no browser at ${BROWSER}: run ./setup.sh web (installs chromium)`);
+  for (const file of ['index.html', 'velmora.js', 'velmora.wasm', 'sw.js', 'manifest.webmanifest'])
+    assert.ok(existsSync(path.join(SITE, file)), `${SITE}/${file} is missing: run ./web.sh --build-only`);
+  mkdirSync(SHOTS, { recursive: true });
+  ({ server, url } = await startServer(SITE, 0));
+  browser = await chromium.launch({
+    executablePath: BROWSER,
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  context = await browser.newContext({
+    viewport: PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+    userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+               'Chrome/126.0 Mobile Safari/537.36',
+  });
+  page = await context.newPage();
+  page.on('console', (message) => {
+    const line = message.text();
+    consoleLines.push(line);
+    if (message.type() === 'error') problems.push(line);
+  });
+  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  cdp = await context.newCDPSession(page);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// --- what the game says ---------------------------------------------------
+
+async function probe(on = page) {
+  return on.evaluate(() => (window.Module && Module.probe && document.body.dataset.game === 'running')
+    ? Module.probe() : null);
+}
+
+// Polls `condition(state)` with the game's state until it holds; the last state.
+async function waitFor(what, condition, timeoutMs = 60000, on = page) {
+  const end = Date.now() + timeoutMs;
+  let state = null;
+  while (Date.now() < end) {
+    if (problems.length) break;  // the game failed: no use waiting for it
+    state = await probe(on);
+    if (state && condition(state)) return state;
+    await on.waitForTimeout(100);
+  }
+  assert.fail(`${what}: ${problems.length ? 'errors: ' + problems.join('; ') : 'not within ' + timeoutMs / 1000 + ' s'}; last state ${JSON.stringify(state)}; ` +
+              `last lines:\n${consoleLines.slice(-15).join('\n')}`);
+}
+
+async function waitForLine(pattern, from, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const line = consoleLines.slice(from).find((l) => pattern.test(l));
+    if (line) return line;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`no console line ${pattern}; last lines:\n${consoleLines.slice(-15).join('\n')}`);
+}
+
+function noProblems(step) {
+  assert.deepEqual(problems, [], `errors in the console by ${step}`);
+}
+
+async function loadGame() {
+  await waitFor('the game runs', (s) => s.screen[0] > 0);
+}
+
+// --- what the player sees and touches -------------------------------------
+
+// A point of the game's drawable (pixels, origin bottom left) in the page's
+// CSS pixels, where a finger touches.
+async function toPage(state, [x, y], on = page) {
+  const box = state.box || await on.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const [w, h] = state.screen;
+  return { x: box.left + (x / w) * box.width, y: box.top + ((h - y) / h) * box.height };
+}
+
+async function centreOf(state, rect, on = page) {
+  return toPage(state, [rect[0] + rect[2] / 2, rect[1] + rect[3] / 2], on);
+}
+
+// Chromium tracks at most 16 touch points and takes their ids as slots:
+// fingers come back as ids 1..15 (0 is the look thumb's).
+let lastFinger = 0;
+const newFinger = () => (lastFinger = lastFinger % 15 + 1);
+async function touch(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+}
+
+async function tap(point) {
+  const finger = { x: point.x, y: point.y, id: newFinger() };
+  await touch('touchStart', [finger]);
+  await page.waitForTimeout(50);
+  await touch('touchEnd', []);
+}
+
+// The colours of the page's screenshot in a CSS rectangle, read back in the
+// page's own image decoder: [[r,g,b] 0..255, ...].
+async function pixels(name, clip) {
+  const whole = await page.screenshot({ path: path.join(SHOTS, name + '.png') });
+  const scale = 3;
+  return page.evaluate(async ({ png, clip, scale }) => {
+    const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+    const image = await createImageBitmap(blob);
+    const canvas = new OffscreenCanvas(image.width, image.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const x = Math.round(clip.x * scale), y = Math.round(clip.y * scale);
+    const w = Math.max(1, Math.round(clip.width * scale)), h = Math.max(1, Math.round(clip.height * scale));
+    const data = g.getImageData(x, y, w, h).data;
+    const out = [];
+    for (let i = 0; i < data.length; i += 4) out.push([data[i], data[i + 1], data[i + 2]]);
+    return { size: [image.width, image.height], colours: out };
+  }, { png: whole.toString('base64'), clip, scale });
+}
+
+function share(colours, accept) {
+  return colours.filter(accept).length / colours.length;
+}
+
+const near = (target, tolerance) => (c) => c.every((v, i) => Math.abs(v / 255 - target[i]) <= tolerance);
+
+// --- the phone's session, in order -----------------------------------------
+
+test('the page loads with no error and draws the main menu', async () => {
+  await page.goto(url);
+  // The loading bar is there before the game has drawn anything.
+  assert.ok(await page.locator('#loading .bar').count(), 'a loading bar');
+  const state = await waitFor('the main menu with a pressable Begin', (s) => s.menu && s.begin && s.begin.pressable);
+  noProblems('the menu');
+  assert.ok(consoleLines.some((l) => l.includes('Window:')), 'the game logs its window to the console');
+
+  // The canvas fills the phone's screen; its drawable follows the pixel ratio (capped).
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.width, r.height];
+  });
+  assert.deepEqual(box, [PHONE.width, PHONE.height]);
+  assert.ok(state.screen[0] >= PHONE.width * 2 && state.screen[1] >= PHONE.height * 2,
+            `drawable ${state.screen} at twice the CSS size or more`);
+
+  // The Begin button: its own colour fills it, beside its light label, as in the window.
+  await page.waitForTimeout(1500);  // the panel's slide-in settles
+  const settled = await probe();
+  const [x, y, w, h] = settled.begin.rect;
+  const corner = await toPage(settled, [x + w * 0.08, y + h * 0.75]);
+  const patch = await pixels('menu', { x: corner.x - 2, y: corner.y - 2, width: 4, height: 4 });
+  assert.deepEqual(patch.size, [PHONE.width * 3, PHONE.height * 3]);
+  assert.ok(share(patch.colours, near(settled.begin.color, 0.15)) > 0.8,
+            `Begin's colour ${settled.begin.color} at its place; saw ${JSON.stringify(patch.colours.slice(0, 4))}`);
+  // The page is not one flat colour: the scene is drawn around the button.
+  const wide = await pixels('menu-wide', { x: 0, y: 0, width: PHONE.width, height: PHONE.height });
+  const distinct = new Set(wide.colours.filter((_, i) => i % 7 === 0).map((c) => c.join(','))).size;
+  assert.ok(distinct > 200, `a finished scene, ${distinct} distinct colours`);
+});
+
+test('touching Begin then Ready starts the stage', async () => {
+  let state = await probe();
+  await tap(await centreOf(state, state.begin.rect));
+  state = await waitFor('the Ready button', (s) => s.ready && s.ready.pressable, 20000);
+  await tap(await centreOf(state, state.ready.rect));
+  state = await waitFor('the stage with its HUD', (s) => s.stage && !s.menu, 20000);
+  await pixels('stage', { x: 0, y: 0, width: 1, height: 1 });
+  noProblems('the stage start');
+});
+
+// Holds the look ring dragged left until the view's yaw is back at `yaw`.
+async function turnViewBackTo(yaw) {
+  let state = await probe();
+  const ring = await centreOf(state, state.look.rect);
+  const thumb = { x: ring.x, y: ring.y, id: 0 };
+  await touch('touchStart', [thumb]);
+  for (let step = 1; step <= 5; ++step) {
+    await touch('touchMove', [{ ...thumb, x: ring.x - step * 6 }]);
+    await page.waitForTimeout(30);
+  }
+  const end = Date.now() + 20000;
+  while (Date.now() < end && state.view[1] > yaw + 1) {
+    await page.waitForTimeout(30);
+    state = await probe();
+  }
+  await touch('touchEnd', [{ ...thumb, x: ring.x - 30 }]);
+  assert.ok(state.view[1] <= yaw + 1, `dragging left turns the view back: yaw ${state.view[1]}, wanted ${yaw}`);
+}
+
+let goldAfterKill = 0;
+test('touches on the road kill an enemy while the other thumb turns the view; the gold rises', async () => {
+  const start = await waitFor('an enemy within reach on the road, and the look ring', (s) => s.enemy && s.look, 60000);
+  const goldBefore = start.gold;
+  // One thumb on the look ring, dragged to the right and held there: the view turns.
+  const ring = await centreOf(start, start.look.rect);
+  const thumb = { x: ring.x, y: ring.y, id: 0 };
+  await touch('touchStart', [thumb]);
+  for (let step = 1; step <= 5; ++step) {
+    await touch('touchMove', [{ ...thumb, x: ring.x + step * 6 }]);
+    await page.waitForTimeout(30);
+  }
+  const held = { ...thumb, x: ring.x + 30 };
+  let state = await waitFor('the ring dragged', (s) => s.look && s.look.dragging, 5000);
+  // The other hand taps whatever enemy is within reach; every touch lists the held thumb too.
+  const end = Date.now() + 90000;
+  while (Date.now() < end && state.gold <= goldBefore) {
+    if (state.enemy) {
+      const point = await toPage(state, state.enemy);
+      const finger = { x: point.x, y: point.y, id: newFinger() };
+      await touch('touchStart', [held, finger]);
+      await page.waitForTimeout(50);
+      await touch('touchEnd', [finger]);  // the points a touchEnd lists are the ones lifted
+    }
+    await page.waitForTimeout(400);
+    state = await probe();
+  }
+  assert.ok(state.look.dragging, 'the taps of the other hand leave the thumb\'s drag alone');
+  const turned = state.view[1] - start.view[1];
+  await touch('touchEnd', [held]);
+  assert.ok(state.gold > goldBefore, `gold ${goldBefore} -> ${state.gold} after tapping enemies`);
+  assert.ok(turned > 2, `dragging right turns the view right: yaw ${start.view[1]} -> ${state.view[1]}`);
+  const released = await waitFor('the ring let go', (s) => !s.look.dragging, 5000);
+  // Dragged left, the view turns back to the road the enemies come along.
+  await turnViewBackTo(start.view[1]);
+  goldAfterKill = released.gold;
+  await pixels('stage-kill', { x: 0, y: 0, width: 1, height: 1 });
+  noProblems('the first kills');
+});
+
+test('a hidden tab pauses the stage and mutes; back again, the pause menu waits', async () => {
+  const from = consoleLines.length;
+  // Another tab in front of the game's: the browser hides the game's page.
+  const other = await context.newPage();
+  await other.goto(url + 'manifest.webmanifest');
+  await other.bringToFront();
+  let hidden = await page.evaluate(() => document.visibilityState);
+  if (hidden !== 'hidden') {
+    // Headless shells may keep every tab "visible": tell the page as the browser would.
+    await cdp.send('Emulation.setFocusEmulationEnabled', { enabled: false }).catch(() => {});
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    hidden = await page.evaluate(() => document.visibilityState);
+  }
+  assert.equal(hidden, 'hidden');
+  await waitForLine(/Page: hidden; sound off/, from);
+  await other.close();
+  await page.bringToFront();
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await waitForLine(/Page: visible again/, from);
+  const state = await waitFor('the pause menu', (s) => s.paused, 10000);
+  const time = state.gameTime;
+  await page.waitForTimeout(1000);
+  const later = await probe();
+  assert.equal(later.timeScale, 0, 'the paused stage keeps its clock still');
+  assert.ok(Math.abs(later.gameTime - time) < 1e-3, `game time ${time} -> ${later.gameTime} while paused`);
+  await pixels('paused', { x: 0, y: 0, width: 1, height: 1 });
+  // Only the player's own touch on Resume goes on.
+  await tap(await centreOf(later, later.resume.rect));
+  await waitFor('the stage going on', (s) => !s.paused && s.timeScale > 0.5, 10000);
+  noProblems('the pause');
+});
+
+// Taps (or clicks) whatever enemy is nearest the crystal, as fast as it can,
+// until the stage ends: won (the profile moves on a stage) or lost (the
+// crystal fell). Either end stores the stage's gold. The state at the end.
+async function playToTheEnd(on, press) {
+  let state = await probe(on);
+  const level = state.level;
+  const box = await on.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
+  });
+  const end = Date.now() + 420000;
+  while (Date.now() < end && state.level === level && !state.lost) {
+    if (state.enemy) await press(await toPage({ ...state, box }, state.enemy, on));
+    else await on.waitForTimeout(100);
+    state = await probe(on);
+  }
+  // A fallen crystal shatters before the defeat stores the stage's gold: wait for the save.
+  const saved = () => on.evaluate(() => JSON.parse(localStorage.getItem('velmora.profile') || '{}'));
+  const until = Date.now() + 30000;
+  while (Date.now() < until && !((await saved()).Gold > 0)) await on.waitForTimeout(200);
+  await on.waitForTimeout(1500);  // the summary comes in
+  await on.screenshot({ path: path.join(SHOTS, on === page ? 'stage-end.png' : 'mouse-stage-end.png') });
+  assert.ok(state.level === level + 1 || state.lost, `the stage ended; last ${JSON.stringify(state)}`);
+  console.log(`stage ${level}: ${state.lost ? 'lost' : 'won'} with ${state.gold} gold`);
+  return state;
+}
+
+test('touches on the road play the stage to its end', async () => {
+  const state = await playToTheEnd(page, tap);
+  assert.ok(state.gold >= goldAfterKill, `the stage's gold ${state.gold}`);
+  noProblems('the stage end');
+});
+
+test('a reload keeps the gold and the stage', async () => {
+  // The stage's end stored the profile; gold still flying to the counter is not stored until claimed.
+  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.profile')));
+  const before = await probe();
+  assert.ok(stored.Gold >= goldAfterKill && stored.Gold > 0, `stored gold ${stored.Gold}`);
+  assert.equal(stored.Stage ?? 1, before.level);  // "Stage" is first stored by a win
+  await page.reload();
+  const state = await waitFor('the menu after the reload', (s) => s.menu && s.begin);
+  assert.deepEqual([state.gold, state.level], [stored.Gold, stored.Stage ?? 1], 'gold and stage after the reload');
+  noProblems('the reload');
+});
+
+test('held upright, the phone shows the turn prompt', async () => {
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await page.waitForTimeout(300);
+  const shown = await page.evaluate(() => {
+    const turn = document.getElementById('turn');
+    const r = turn.getBoundingClientRect();
+    return { display: getComputedStyle(turn).display, width: r.width, height: r.height, text: turn.innerText };
+  });
+  assert.equal(shown.display, 'flex');
+  assert.deepEqual([shown.width, shown.height], [PHONE.height, PHONE.width], 'the prompt covers the screen');
+  assert.match(shown.text, /Turn your phone/);
+  // What the player sees is the prompt's plain backdrop, not the game.
+  const seen = await pixels('portrait', { x: 0, y: 0, width: PHONE.height, height: 100 });
+  assert.ok(share(seen.colours, near([0x10 / 255, 0x10 / 255, 0x28 / 255], 0.03)) > 0.9, 'the backdrop');
+  await page.setViewportSize(PHONE);
+  await page.waitForTimeout(300);
+  const back = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+  assert.equal(back, 'none');
+  noProblems('the turn');
+});
+
+// A browser of our own with a profile on disk, driven over its debugging port,
+// so that the test can kill it as a crash or the system would.
+async function launchOwnBrowser(profileDir) {
+  const child = spawn(BROWSER, [
+    '--headless', '--no-sandbox', '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--remote-debugging-port=0', `--user-data-dir=${profileDir}`, 'about:blank',
+  ], { stdio: ['ignore', 'ignore', 'pipe'] });
+  const endpoint = await new Promise((resolve, reject) => {
+    let seen = '';
+    child.stderr.on('data', (chunk) => {
+      seen += chunk;
+      const found = /DevTools listening on (ws:\/\/\S+)/.exec(seen);
+      if (found) resolve(found[1]);
+    });
+    child.on('exit', (code) => reject(new Error(`${BROWSER} exited (${code}): ${seen}`)));
+  });
+  const own = await chromium.connectOverCDP(endpoint);
+  const tab = await own.contexts()[0].newPage();
+  tab.on('console', (message) => {
+    consoleLines.push(message.text());
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  tab.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  return { child, own, tab };
+}
+
+test('a browser killed right after the stage ended keeps its gold (played with the mouse)', async () => {
+  const profileDir = mkdtempSync(path.join(os.tmpdir(), 'velmora-browser-'));
+  let child, tab;
+  try {
+    ({ child, tab } = await launchOwnBrowser(profileDir));
+    await tab.setViewportSize({ width: 1280, height: 720 });
+    await tab.goto(url);
+    let state = await waitFor('the menu', (s) => s.menu && s.begin && s.begin.pressable, 120000, tab);
+    assert.equal(state.gold, 0, 'a fresh profile');
+    const click = async (point) => tab.mouse.click(point.x, point.y);
+    await click(await centreOf(state, state.begin.rect, tab));
+    state = await waitFor('the Ready button', (s) => s.ready && s.ready.pressable, 20000, tab);
+    await click(await centreOf(state, state.ready.rect, tab));
+    state = await waitFor('an enemy on the road', (s) => s.stage && s.enemy, 60000, tab);
+    state = await playToTheEnd(tab, click);
+    const stored = JSON.parse(await tab.evaluate(() => localStorage.getItem('velmora.profile')));
+    assert.ok(stored.Gold > 0, `the stage stored its gold: ${JSON.stringify(stored)}`);
+    // Killed a quarter of a second after the stage stored its end, well within
+    // the seconds Chromium waits before it writes localStorage to disk.
+    await tab.waitForTimeout(250);
+    child.kill('SIGKILL');
+    await new Promise((resolve) => child.exitCode !== null || child.signalCode ? resolve() : child.on('exit', resolve));
+
+    ({ child, tab } = await launchOwnBrowser(profileDir));
+    await tab.setViewportSize({ width: 1280, height: 720 });
+    await tab.goto(url);
+    const after = await waitFor('the menu after the crash', (s) => s.menu && s.begin, 120000, tab);
+    assert.deepEqual([after.gold, after.level], [stored.Gold, stored.Stage ?? 1], 'gold and stage after the killed browser');
+    noProblems('the killed browser');
+  } finally {
+    if (child && child.exitCode === null && !child.signalCode) {
+      const gone = new Promise((resolve) => child.on('exit', resolve));
+      child.kill('SIGKILL');
+      await gone;
+    }
+    // The browser's helpers may still be leaving: a folder left in /tmp is no failure.
+    try {
+      rmSync(profileDir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    } catch (error) {
+      console.log(`left ${profileDir}: ${error.message}`);
+    }
+  }
+});
