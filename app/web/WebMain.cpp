@@ -64,6 +64,9 @@ std::optional<std::string> Query(const char* name) {
     return text;
 }
 
+constexpr int BENCH_WARMUP_FRAMES = 60;
+constexpr int BENCH_FRAMES = 300;
+
 // Lives as long as the page: the browser calls back into it after main returns.
 struct Page {
     std::unique_ptr<GameApp> app;
@@ -71,11 +74,11 @@ struct Page {
     std::unique_ptr<BusyMoment> moment;
     std::vector<double> frameMs, workMs;
     double frameStart = -1.0;
+    int warmupLeft = BENCH_WARMUP_FRAMES;
+    bool reported = false;
 };
 Page* page = nullptr;
 
-constexpr int BENCH_WARMUP_FRAMES = 60;
-constexpr int BENCH_FRAMES = 300;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -94,12 +97,17 @@ bool BenchFrame() {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     page->workMs.push_back(emscripten_get_now() - now);
-    const size_t measured = page->workMs.size();
-    if (measured == BENCH_WARMUP_FRAMES) {
-        page->frameMs.clear();
-        page->workMs.clear();
+    // The first frames fill the pools and warm the shaders: they are not counted.
+    if (page->warmupLeft > 0) {
+        if (--page->warmupLeft == 0) {
+            page->frameMs.clear();
+            page->workMs.clear();
+        }
+        return true;
     }
-    if (measured < BENCH_FRAMES || page->frameMs.size() < BENCH_FRAMES - 1) return true;
+    if (page->reported || page->workMs.size() < BENCH_FRAMES || page->frameMs.size() < BENCH_FRAMES)
+        return true;
+    page->reported = true;
     engine::World& world = page->app->World();
     char line[256];
     std::snprintf(line, sizeof line,
