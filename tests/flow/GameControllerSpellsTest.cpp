@@ -257,6 +257,17 @@ TEST_F(Spells, ATapThatFindsNothingOrComesAfterTheCrystalFellCastsNothing) {
     EXPECT_TRUE(Available(SkillEnum::MagicMissile));
 }
 
+// A quick tap on a phone whose frame is slow: the finger is down and up again
+// before the next frame. The tap still casts.
+TEST_F(Spells, ATouchDownAndUpWithinOneFrameCastsTheMissile) {
+    glm::vec2 pixel = GroundPixel();
+    input().InjectTouch(3, engine::TouchPhase::Began, pixel);
+    input().InjectTouch(3, engine::TouchPhase::Ended, pixel);
+    game.Tick(2);
+    EXPECT_EQ(Active(PoolTypeEnum::Projectile_MagicMissile).size(), 1u);
+    EXPECT_FALSE(Available(SkillEnum::MagicMissile));
+}
+
 TEST_F(Spells, EachMissileBonusAddsAMissileToABurst) {
     for (int unlocks : {0, 2}) {
         SCOPED_TRACE(unlocks);
