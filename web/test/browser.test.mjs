@@ -200,6 +200,10 @@ test('touching Begin then Ready starts the stage', async () => {
   noProblems('the stage start');
 });
 
+// How far yaw `a` stands to the right of yaw `b`, in degrees from -180 to 180:
+// the view's yaw wraps from 359 to 0.
+const yawPast = (a, b) => ((a - b + 540) % 360) - 180;
+
 // Holds the look ring dragged left until the view's yaw is back at `yaw`.
 async function turnViewBackTo(yaw) {
   let state = await probe();
@@ -211,12 +215,12 @@ async function turnViewBackTo(yaw) {
     await page.waitForTimeout(30);
   }
   const end = Date.now() + 20000;
-  while (Date.now() < end && state.view[1] > yaw + 1) {
+  while (Date.now() < end && yawPast(state.view[1], yaw) > 1) {
     await page.waitForTimeout(30);
     state = await probe();
   }
   await touch('touchEnd', [{ ...thumb, x: ring.x - 30 }]);
-  assert.ok(state.view[1] <= yaw + 1, `dragging left turns the view back: yaw ${state.view[1]}, wanted ${yaw}`);
+  assert.ok(yawPast(state.view[1], yaw) <= 1, `dragging left turns the view back: yaw ${state.view[1]}, wanted ${yaw}`);
 }
 
 let goldAfterKill = 0;
@@ -247,7 +251,7 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
     state = await probe();
   }
   assert.ok(state.look.dragging, 'the taps of the other hand leave the thumb\'s drag alone');
-  const turned = state.view[1] - start.view[1];
+  const turned = yawPast(state.view[1], start.view[1]);
   await touch('touchEnd', [held]);
   assert.ok(state.gold > goldBefore, `gold ${goldBefore} -> ${state.gold} after tapping enemies`);
   assert.ok(turned > 2, `dragging right turns the view right: yaw ${start.view[1]} -> ${state.view[1]}`);
