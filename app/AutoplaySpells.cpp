@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/Autoplay.h"
+#include "app/MissileAim.h"
 #include "core/ClickCatcher.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyShooter.h"
@@ -46,8 +47,6 @@ constexpr float LANE_MARGIN = 1.f;
 // The bolt fall rains within this many units of the crystal; it waits for a crowd there.
 constexpr float BOLT_FALL_REACH = 10.f;
 constexpr int BOLT_FALL_CROWD = 2;
-// Where on an enemy a tap aims: its body, above its feet.
-constexpr glm::vec3 BODY_HEIGHT{0.f, 1.f, 0.f};
 
 const char* const SPELL_BUTTONS[SKILL_COUNT] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
                                                 "SkillBoltFall"};
@@ -63,11 +62,6 @@ bool Shown(const engine::Handle<engine::Image>& image) {
 
 glm::vec2 Flat(glm::vec3 v) {
     return {v.x, v.z};
-}
-
-// A shooter that has stopped short of the crystal to shoot at it.
-bool StandsBackToShoot(Enemy& enemy) {
-    return dynamic_cast<EnemyShooter*>(&enemy) && !enemy.MoveTween.IsActive();
 }
 
 }  // namespace
@@ -103,45 +97,11 @@ engine::Button* Autoplay::SpellButton(UIHolder& ui, SkillEnum skill) const {
 }
 
 std::optional<glm::vec2> Autoplay::PlayFieldPoint(GameController& flow, glm::vec3 point) const {
-    engine::Camera* camera = flow.MainCamera.Get();
-    if (!camera) return std::nullopt;
-    glm::vec3 screen = camera->WorldToScreenPoint(point);
-    glm::vec2 pixel = glm::floor(glm::vec2(screen));
-    if (screen.z <= 0.f || pixel.x < 0.f || pixel.y < 0.f ||
-        pixel.x >= static_cast<float>(world.ScreenWidth()) ||
-        pixel.y >= static_cast<float>(world.ScreenHeight()))
-        return std::nullopt;
-    // Only where no control covers the play field does a tap cast.
-    engine::GameObject* hit = world.GetUI().Raycast(pixel);
-    if (!hit || !hit->GetComponent<ClickCatcher>()) return std::nullopt;
-    return pixel;
+    return velmora::PlayFieldPoint(world, flow, point);
 }
 
 std::optional<glm::vec2> Autoplay::MissileAim(GameController& flow) const {
-    // A held tower shoots the crystal until it falls: it comes first.
-    engine::GameObject* towerObject = world.Find("EnemyTower");
-    EnemyTower* tower = towerObject ? towerObject->GetComponent<EnemyTower>() : nullptr;
-    if (tower && tower->State() == TowerState::TakenOver) {
-        auto* body = towerObject->GetComponent<engine::CapsuleCollider>();
-        glm::vec3 centre = body ? towerObject->GetTransform().TransformPoint(body->Center())
-                                : towerObject->GetTransform().Position();
-        if (std::optional<glm::vec2> point = PlayFieldPoint(flow, centre)) return point;
-    }
-    glm::vec3 crystal = CrystalPosition(flow);
-    std::vector<Enemy*> living = LivingEnemies(flow);
-    // Archers and mages that stand back shoot the crystal every moment they live;
-    // then the walkers, nearest the crystal first.
-    std::stable_sort(living.begin(), living.end(), [&](Enemy* a, Enemy* b) {
-        bool aShoots = StandsBackToShoot(*a), bShoots = StandsBackToShoot(*b);
-        if (aShoots != bShoots) return aShoots;
-        return glm::distance(a->GetTransform().Position(), crystal) <
-               glm::distance(b->GetTransform().Position(), crystal);
-    });
-    for (Enemy* enemy : living)
-        if (std::optional<glm::vec2> point =
-                PlayFieldPoint(flow, enemy->GetTransform().Position() + BODY_HEIGHT))
-            return point;
-    return std::nullopt;
+    return velmora::MissileAim(world, flow);
 }
 
 std::optional<glm::vec3> Autoplay::FireballGroup(GameController& flow) const {

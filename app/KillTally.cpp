@@ -5,6 +5,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "app/MissileAim.h"
+
 #include "core/IPoolable.h"
 #include "core/ObjectPool.h"
 #include "enemies/Enemy.h"
@@ -34,18 +36,6 @@ bool Contains(const std::vector<engine::Handle<T>>& list, const engine::Handle<T
 }
 
 }  // namespace
-
-std::vector<Enemy*> LivingEnemies(GameController& flow) {
-    std::vector<Enemy*> alive;
-    EnemyManager* waves = flow.EnemyManager.Get();
-    if (!waves) return alive;
-    for (const auto* root :
-         {&waves->runnersRoot, &waves->shootersRoot, &waves->bossesRoot, &waves->conquerorsRoot})
-        if (engine::GameObject* group = root->Get())
-            for (Enemy* enemy : group->GetComponentsInChildren<Enemy>())
-                if (!enemy->Dead) alive.push_back(enemy);
-    return alive;
-}
 
 void KillTally::Reset() {
     kills.fill(0);

@@ -21,9 +21,6 @@ class GroundTraceProjectile;
 class ObjectPool;
 class ProjectileScript;
 
-// The enemies of the four spawn groups that are still alive.
-std::vector<Enemy*> LivingEnemies(GameController& flow);
-
 class KillTally {
 public:
     // The four spells by their number, then "other".

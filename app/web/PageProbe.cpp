@@ -1,18 +1,12 @@
 #include "app/web/PageProbe.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include <glm/common.hpp>
-#include <glm/geometric.hpp>
 
-#include "core/ClickCatcher.h"
+#include "app/MissileAim.h"
 #include "core/Hider.h"
-#include "enemies/Enemy.h"
-#include "enemies/EnemyManager.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -54,34 +48,6 @@ std::string ButtonJson(engine::World& world, engine::GameObject* object) {
     return "{\"rect\":[" + Number(area.min.x) + "," + Number(area.min.y) + "," + Number(area.Size().x) + "," +
            Number(area.Size().y) + "],\"color\":[" + Number(color.r) + "," + Number(color.g) + "," +
            Number(color.b) + "],\"pressable\":" + (pressable ? "true" : "false") + "}";
-}
-
-std::optional<glm::vec2> EnemyToTap(engine::World& world, GameController& flow) {
-    EnemyManager* waves = flow.EnemyManager.Get();
-    engine::Camera* camera = flow.MainCamera.Get();
-    if (!waves || !camera) return std::nullopt;
-    glm::vec3 crystal = flow.Crystal ? flow.Crystal->GetTransform().Position() : glm::vec3(0.f);
-    std::vector<Enemy*> living;
-    for (const auto* root :
-         {&waves->runnersRoot, &waves->shootersRoot, &waves->bossesRoot, &waves->conquerorsRoot})
-        if (engine::GameObject* group = root->Get())
-            for (Enemy* enemy : group->GetComponentsInChildren<Enemy>())
-                if (!enemy->Dead) living.push_back(enemy);
-    std::stable_sort(living.begin(), living.end(), [&](Enemy* a, Enemy* b) {
-        return glm::distance(a->GetTransform().Position(), crystal) <
-               glm::distance(b->GetTransform().Position(), crystal);
-    });
-    for (Enemy* enemy : living) {
-        glm::vec3 screen =
-            camera->WorldToScreenPoint(enemy->GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f));
-        glm::vec2 pixel = glm::floor(glm::vec2(screen));
-        if (screen.z <= 0.f || pixel.x < 0.f || pixel.y < 0.f || pixel.x >= world.ScreenWidth() ||
-            pixel.y >= world.ScreenHeight())
-            continue;
-        engine::GameObject* hit = world.GetUI().Raycast(pixel);
-        if (hit && hit->GetComponent<ClickCatcher>()) return pixel;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -129,8 +95,8 @@ std::string ProbeGame(engine::World& world) {
         glm::vec3 view = flow->MainCameraHolder->GetTransform().LocalEulerAngles();
         out += ",\"view\":[" + Number(view.x) + "," + Number(view.y) + "]";
     }
-    if (std::optional<glm::vec2> enemy = EnemyToTap(world, *flow))
-        out += ",\"enemy\":[" + Number(enemy->x) + "," + Number(enemy->y) + "]";
+    if (std::optional<glm::vec2> target = MissileAim(world, *flow))
+        out += ",\"target\":[" + Number(target->x) + "," + Number(target->y) + "]";
     return out + "}";
 }
 

@@ -8,9 +8,10 @@
 //   {"screen":[w,h],"menu":true,"stage":false,"paused":false,"gold":120,
 //    "level":3,"gameTime":12.5,"timeScale":1,
 //    "begin":{"rect":[x,y,w,h],"color":[r,g,b],"pressable":true},"ready":{...},
-//    "look":{"rect":[x,y,w,h],"dragging":false},"view":[pitch,yaw],"enemy":[x,y]}
+//    "look":{"rect":[x,y,w,h],"dragging":false},"view":[pitch,yaw],"target":[x,y]}
 // Rects and points are in drawable pixels with the origin at the bottom left;
-// "enemy" is the living enemy nearest the crystal where a tap would reach it.
+// "target" is where the player's next missile tap should go (app/MissileAim.h):
+// a held tower, a shooter standing back, else the enemy nearest the crystal.
 #include <string>
 
 namespace engine {

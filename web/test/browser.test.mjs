@@ -225,7 +225,7 @@ async function turnViewBackTo(yaw) {
 
 let goldAfterKill = 0;
 test('touches on the road kill an enemy while the other thumb turns the view; the gold rises', async () => {
-  const start = await waitFor('an enemy within reach on the road, and the look ring', (s) => s.enemy && s.look, 60000);
+  const start = await waitFor('an enemy within reach on the road, and the look ring', (s) => s.target && s.look, 60000);
   const goldBefore = start.gold;
   // One thumb on the look ring, dragged to the right and held there: the view turns.
   const ring = await centreOf(start, start.look.rect);
@@ -240,8 +240,8 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
   // The other hand taps whatever enemy is within reach; every touch lists the held thumb too.
   const end = Date.now() + 90000;
   while (Date.now() < end && state.gold <= goldBefore) {
-    if (state.enemy) {
-      const point = await toPage(state, state.enemy);
+    if (state.target) {
+      const point = await toPage(state, state.target);
       const finger = { x: point.x, y: point.y, id: newFinger() };
       await touch('touchStart', [held, finger]);
       await page.waitForTimeout(50);
@@ -303,9 +303,11 @@ test('a hidden tab pauses the stage and mutes; back again, the pause menu waits'
   noProblems('the pause');
 });
 
-// Taps (or clicks) whatever enemy is nearest the crystal, as fast as it can,
-// until the stage ends: won (the profile moves on a stage) or lost (the
-// crystal fell). Either end stores the stage's gold. The state at the end.
+// Taps (or clicks) where the next missile should go, as fast as it can: the
+// game's probe names the threat as a player sees it (a tower an enemy holds,
+// an archer standing back, else the enemy nearest the crystal). Until the
+// stage ends: won (the profile moves on a stage) or lost (the crystal fell).
+// Either end stores the stage's gold. The state at the end.
 async function playToTheEnd(on, press) {
   let state = await probe(on);
   const level = state.level;
@@ -315,7 +317,7 @@ async function playToTheEnd(on, press) {
   });
   const end = Date.now() + 420000;
   while (Date.now() < end && state.level === level && !state.lost) {
-    if (state.enemy) await press(await toPage({ ...state, box }, state.enemy, on));
+    if (state.target) await press(await toPage({ ...state, box }, state.target, on));
     else await on.waitForTimeout(100);
     state = await probe(on);
   }
@@ -330,8 +332,10 @@ async function playToTheEnd(on, press) {
   return state;
 }
 
-test('touches on the road play the stage to its end', async () => {
+test('touches on the road win the stage', async () => {
+  const level = (await probe()).level;
   const state = await playToTheEnd(page, tap);
+  assert.ok(!state.lost && state.level === level + 1, `the stage won by touch; last ${JSON.stringify(state)}`);
   assert.ok(state.gold >= goldAfterKill, `the stage's gold ${state.gold}`);
   noProblems('the stage end');
 });
@@ -341,7 +345,7 @@ test('a reload keeps the gold and the stage', async () => {
   const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('velmora.profile')));
   const before = await probe();
   assert.ok(stored.Gold >= goldAfterKill && stored.Gold > 0, `stored gold ${stored.Gold}`);
-  assert.equal(stored.Stage ?? 1, before.level);  // "Stage" is first stored by a win
+  assert.equal(stored.Stage, before.level, "the won stage stored the next one");
   await page.reload();
   const state = await waitFor('the menu after the reload', (s) => s.menu && s.begin);
   assert.deepEqual([state.gold, state.level], [stored.Gold, stored.Stage ?? 1], 'gold and stage after the reload');
@@ -408,7 +412,7 @@ test('a browser killed right after the stage ended keeps its gold (played with t
     await click(await centreOf(state, state.begin.rect, tab));
     state = await waitFor('the Ready button', (s) => s.ready && s.ready.pressable, 20000, tab);
     await click(await centreOf(state, state.ready.rect, tab));
-    state = await waitFor('an enemy on the road', (s) => s.stage && s.enemy, 60000, tab);
+    state = await waitFor('an enemy on the road', (s) => s.stage && s.target, 60000, tab);
     state = await playToTheEnd(tab, click);
     const stored = JSON.parse(await tab.evaluate(() => localStorage.getItem('velmora.profile')));
     assert.ok(stored.Gold > 0, `the stage stored its gold: ${JSON.stringify(stored)}`);
