@@ -13,6 +13,7 @@
 #include "core/ClickCatcher.h"
 #include "core/Hider.h"
 #include "core/SkillEnum.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -345,6 +346,8 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     quit->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->QuitGame();
     });
+    // Where the game cannot close itself (a browser's page), a Quit button would only freeze it.
+    if (!left->GetWorld().GetPlatform().CanQuit()) quit->SetActive(false);
 
     // Right: the sound and music switches (the ad-consent one is in the options panel).
     engine::GameObject* right = ui.Stretched(menu, "RightPanel");

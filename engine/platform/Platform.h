@@ -23,6 +23,8 @@ public:
     // whatever the player does with it).
     void Share(const std::string& subject, const std::string& text);
     virtual void Quit() { quitRequested = true; }
+    // Whether the game can close itself (a page in a browser cannot close its tab).
+    virtual bool CanQuit() const { return true; }
 
     bool QuitRequested() const { return quitRequested; }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -35,6 +36,13 @@ public:
     // The same over a store of the test's own (the save file, to boot again over it).
     BootScenario(GameAppSettings settings, std::unique_ptr<engine::KeyValueStore> store) {
         app = std::make_unique<GameApp>(settings, std::move(store));
+        booted = app->Boot();
+    }
+
+    // The same on a device of the test's own (set before the boot, as the programs do).
+    explicit BootScenario(std::unique_ptr<engine::Platform> platform) {
+        app = std::make_unique<GameApp>(GameAppSettings{}, std::make_unique<engine::MemoryStore>());
+        app->World().SetPlatform(std::move(platform));
         booted = app->Boot();
     }
 

@@ -408,5 +408,27 @@ TEST(GameControllerBoot, QuitGameAsksThePlatformToQuit) {
     EXPECT_EQ(game.app->RunFrames(10), 0);
 }
 
+// A device where the game cannot close itself, as a browser's page cannot close its tab.
+class TabPlatform final : public engine::Platform {
+public:
+    bool CanQuit() const override { return false; }
+};
+
+TEST(GameControllerBoot, TheMenuOffersQuitOnlyWhereTheGameCanCloseItself) {
+    auto quitShown = [](BootScenario& game) {
+        game.RunToMenu();
+        engine::GameObject* quit = game.UI()->MainMenu->FindInDescendants("QuitButton");
+        return quit && quit->ActiveInHierarchy();
+    };
+    BootScenario desktop;
+    EXPECT_TRUE(quitShown(desktop));
+    BootScenario page(std::make_unique<TabPlatform>());
+    ASSERT_TRUE(page.booted);
+    EXPECT_FALSE(quitShown(page));
+    // The rest of the menu is there as on the desktop.
+    EXPECT_TRUE(page.MenuShown());
+    EXPECT_TRUE(page.UI()->MainMenu->FindInDescendants("OptionsButton")->ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace velmora::testing
