@@ -13,17 +13,8 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri xdg-utils
 )
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "setup: installing ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
-fi
+. tools/install-missing.sh
+install_missing setup "${PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 4)
 build() { # dir, build type, extra cmake args...

@@ -9,17 +9,8 @@ PACKAGES=(emscripten chromium cmake ninja-build fonts-dejavu-core libglm-dev lib
           ca-certificates)
 command -v node >/dev/null || PACKAGES+=(nodejs)
 command -v npm >/dev/null || PACKAGES+=(npm)
-missing=()
-for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "web: installing ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
-fi
+. tools/install-missing.sh
+install_missing web "${PACKAGES[@]}"
 
 # The browser test's modules, exactly as the lock file pins them; again only
 # when the lock file changed.
