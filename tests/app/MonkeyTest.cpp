@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "tests/support/UniqueTempDirectory.h"
 
 namespace velmora {
 namespace {
@@ -22,12 +24,10 @@ namespace {
 class MonkeyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("velmora-monkey-test-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
+        temp = std::make_unique<testing::UniqueTempDirectory>("velmora-monkey-test");
+        directory = temp->Child("data");
     }
-    void TearDown() override { std::filesystem::remove_all(directory); }
+    void TearDown() override { temp.reset(); }
 
     MonkeySettings Settings(long frames, uint64_t seed) const {
         MonkeySettings settings;
@@ -40,6 +40,7 @@ protected:
         return settings;
     }
 
+    std::unique_ptr<testing::UniqueTempDirectory> temp;
     std::filesystem::path directory;
 };
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "profile/PlayerService.h"
 #include "profile/SkillRepository.h"
 #include "profile/SkinStore.h"
+#include "tests/support/UniqueTempDirectory.h"
 
 namespace velmora {
 namespace {
@@ -112,14 +114,13 @@ TEST(CompareProfilesTest, AValueThatIsNoNumberMakesTheProfileUnreadable) {
 class ProfileWatchFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("velmora-profile-watch-" +
-                     std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory);
+        temp = std::make_unique<testing::UniqueTempDirectory>("velmora-profile-watch");
+        directory = temp->Child("data");
     }
-    void TearDown() override { std::filesystem::remove_all(directory); }
+    void TearDown() override { temp.reset(); }
     std::filesystem::path File() const { return directory / engine::SqliteStore::FILE_NAME; }
 
+    std::unique_ptr<testing::UniqueTempDirectory> temp;
     std::filesystem::path directory;
 };
 

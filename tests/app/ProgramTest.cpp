@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
+#include "tests/support/UniqueTempDirectory.h"
 
 namespace velmora {
 namespace {
@@ -56,15 +58,13 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(std::filesystem::exists(Binary())) << "no velmora binary at " << Binary();
-        dataDir =
-            std::filesystem::temp_directory_path() /
-            ("velmora-program-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dataDir);
+        temp = std::make_unique<testing::UniqueTempDirectory>("velmora-program-test");
+        dataDir = temp->Child("data");
     }
-    void TearDown() override { std::filesystem::remove_all(dataDir); }
+    void TearDown() override { temp.reset(); }
     std::string DataDir() const { return "--data-dir '" + dataDir.string() + "'"; }
 
+    std::unique_ptr<testing::UniqueTempDirectory> temp;
     std::filesystem::path dataDir;
 };
 
