@@ -4,6 +4,7 @@
 //   index.html            the game
 //   index.html?seed=S     the same with another seed of the game's random numbers
 //   index.html?bench      the busy-moment benchmark: the median frame time goes to the console
+//   index.html?max-frame=S   a frame counts at most S seconds (default the window's 0.25)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -79,7 +80,6 @@ struct Page {
 };
 Page* page = nullptr;
 
-
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
@@ -154,6 +154,13 @@ int main() {
     window.FontPath = "/fonts/DejaVuSans.ttf";
     window.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
     if (bench) window.FixedFrameTime = page->app->Settings().FrameTime;
+    // ?max-frame=S: a frame counts at most S seconds of game time (the window's
+    // cap by default): on a machine too slow for the page, the game slows down
+    // instead of jumping ahead between two touches (the browser test uses it).
+    if (std::optional<std::string> cap = Query("max-frame")) {
+        float seconds = std::strtof(cap->c_str(), nullptr);
+        if (seconds > 0.f && seconds < window.MaxFrameTime) window.MaxFrameTime = seconds;
+    }
     page->backend = std::make_unique<engine::WebBackend>(window);
     engine::World& world = page->app->World();
     if (!page->backend->Open(world)) {

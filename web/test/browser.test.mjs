@@ -22,6 +22,11 @@ const SITE = path.join(ROOT, 'build-web/site');
 const SHOTS = process.env.VELMORA_WEB_SHOTS || path.join(ROOT, 'build-web/shots');
 const BROWSER = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 844, height: 390 };
+// The phone's page counts at most 1/20 s of game time a frame: SwiftShader
+// draws it at 16-25 frames a second on 15 cores and ~5 on two, and at the
+// window's own cap (0.25 s) a slow machine's stage would run on between two
+// touches. On a fast machine nothing changes.
+const PHONE_PAGE = '?max-frame=0.05';
 
 let server, url, browser, context, page, cdp;
 const consoleLines = [];
@@ -159,7 +164,7 @@ const near = (target, tolerance) => (c) => c.every((v, i) => Math.abs(v / 255 - 
 // --- the phone's session, in order -----------------------------------------
 
 test('the page loads with no error and draws the main menu', async () => {
-  await page.goto(url);
+  await page.goto(url + PHONE_PAGE);
   // The loading bar is there before the game has drawn anything.
   assert.ok(await page.locator('#loading .bar').count(), 'a loading bar');
   const state = await waitFor('the main menu with a pressable Begin', (s) => s.menu && s.begin && s.begin.pressable);
@@ -214,7 +219,7 @@ async function turnViewBackTo(yaw) {
     await touch('touchMove', [{ ...thumb, x: ring.x - step * 6 }]);
     await page.waitForTimeout(30);
   }
-  const end = Date.now() + 20000;
+  const end = Date.now() + 60000;
   while (Date.now() < end && yawPast(state.view[1], yaw) > 1) {
     await page.waitForTimeout(30);
     state = await probe();
@@ -238,7 +243,7 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
   const held = { ...thumb, x: ring.x + 30 };
   let state = await waitFor('the ring dragged', (s) => s.look && s.look.dragging, 5000);
   // The other hand taps whatever enemy is within reach; every touch lists the held thumb too.
-  const end = Date.now() + 90000;
+  const end = Date.now() + 240000;
   while (Date.now() < end && state.gold <= goldBefore) {
     if (state.target) {
       const point = await toPage(state, state.target);
@@ -315,7 +320,7 @@ async function playToTheEnd(on, press) {
     const r = document.getElementById('canvas').getBoundingClientRect();
     return { left: r.left, top: r.top, width: r.width, height: r.height };
   });
-  const end = Date.now() + 420000;
+  const end = Date.now() + 900000;
   while (Date.now() < end && state.level === level && !state.lost) {
     if (state.target) await press(await toPage({ ...state, box }, state.target, on));
     else await on.waitForTimeout(100);

@@ -294,7 +294,7 @@ float SdlBackend::NextFrameDelta(World& world) {
         firstFrame ? 1.f / 60.f : static_cast<float>(static_cast<double>(now - lastCounter) / frequency);
     firstFrame = false;
     lastCounter = now;
-    return std::clamp(delta, 1e-4f, MAX_FRAME_DELTA);
+    return std::clamp(delta, 1e-4f, settings.MaxFrameTime);
 }
 
 void SdlBackend::Present(World& world) {

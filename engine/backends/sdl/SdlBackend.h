@@ -69,12 +69,15 @@ struct SdlBackendSettings {
     // > 0: every frame lasts exactly this long and nothing sleeps (screenshots,
     // benchmarks); 0: real time, capped as the world asks.
     float FixedFrameTime = 0.f;
+    // A longer stall between two frames counts as this long: past it the game
+    // slows down instead of jumping ahead (a test page on a slow machine lowers it).
+    float MaxFrameTime = 0.25f;
     RenderSettings Render;
 };
 
 class SdlBackend : public Backend {
 public:
-    static constexpr float MAX_FRAME_DELTA = 0.25f;  // a longer stall counts as this long
+    static constexpr float MAX_FRAME_DELTA = 0.25f;  // the default MaxFrameTime
 
     explicit SdlBackend(SdlBackendSettings settings = {});
     ~SdlBackend() override;

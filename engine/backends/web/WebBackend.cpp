@@ -149,7 +149,7 @@ float WebBackend::NextFrameDelta(World&) {
     float delta = lastFrameMs < 0.0 ? 1.f / 60.f : static_cast<float>((now - lastFrameMs) / 1000.0);
     lastFrameMs = now;
     if (window.Settings().FixedFrameTime > 0.f) return window.Settings().FixedFrameTime;
-    return std::clamp(delta, 1e-4f, SdlBackend::MAX_FRAME_DELTA);
+    return std::clamp(delta, 1e-4f, window.Settings().MaxFrameTime);
 }
 
 void WebBackend::Present(World& w) {

@@ -11,7 +11,7 @@
 //   page.Run(world);          // returns at once; frames follow from the browser
 //
 // Frames keep the window's rules: the frame time is the time between two
-// animation frames, capped at SdlBackend::MAX_FRAME_DELTA, and the world's
+// animation frames, capped at the settings' MaxFrameTime, and the world's
 // frame-rate cap skips animation frames that come too soon.
 #include <functional>
 #include <string>

@@ -621,6 +621,20 @@ TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndClampsLongStalls) {
     EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), SdlBackend::MAX_FRAME_DELTA);
 }
 
+TEST_F(SdlBackendTest, ALowerFrameTimeCapCountsALongStallAsOnlyThatLong) {
+    World world;
+    SdlBackendSettings s = Settings();
+    s.FixedFrameTime = 0.f;
+    s.MaxFrameTime = 0.05f;
+    SdlBackend backend(s);
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    world.SetVSyncCount(0);
+    world.SetTargetFrameRate(0);
+    backend.NextFrameDelta(world);
+    usleep(200000);
+    EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), 0.05f);
+}
+
 TEST_F(SdlBackendTest, WithoutADisplayOpeningFailsWithAClearMessage) {
     unsetenv("DISPLAY");
     World world;
