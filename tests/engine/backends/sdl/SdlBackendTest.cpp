@@ -606,33 +606,24 @@ TEST_F(SdlBackendTest, ResizingTheWindowResizesTheWorldsScreen) {
     EXPECT_EQ(picture.Height, 600);
 }
 
-TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndClampsLongStalls) {
-    World world;
-    SdlBackendSettings s = Settings();
-    s.FixedFrameTime = 0.f;
-    SdlBackend backend(s);
-    ASSERT_TRUE(backend.Open(world)) << backend.Error();
-    world.SetVSyncCount(0);
-    world.SetTargetFrameRate(40);
-    backend.NextFrameDelta(world);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_GE(backend.NextFrameDelta(world), 1.f / 40.f - 1e-4f);
-    usleep(400000);
-    EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), SdlBackend::MAX_FRAME_DELTA);
-}
-
-TEST_F(SdlBackendTest, ALowerFrameTimeCapCountsALongStallAsOnlyThatLong) {
-    World world;
-    SdlBackendSettings s = Settings();
-    s.FixedFrameTime = 0.f;
-    s.MaxFrameTime = 0.05f;
-    SdlBackend backend(s);
-    ASSERT_TRUE(backend.Open(world)) << backend.Error();
-    world.SetVSyncCount(0);
-    world.SetTargetFrameRate(0);
-    backend.NextFrameDelta(world);
-    usleep(200000);
-    EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), 0.05f);
+// A long stall counts as the cap: the window's own, or a lower one a slow page asks for.
+TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndCountsALongStallAsTheCap) {
+    for (float cap : {SdlBackend::MAX_FRAME_DELTA, 0.05f}) {
+        SCOPED_TRACE(cap);
+        World world;
+        SdlBackendSettings s = Settings();
+        s.FixedFrameTime = 0.f;
+        s.MaxFrameTime = cap;
+        SdlBackend backend(s);
+        ASSERT_TRUE(backend.Open(world)) << backend.Error();
+        world.SetVSyncCount(0);
+        world.SetTargetFrameRate(40);
+        backend.NextFrameDelta(world);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_GE(backend.NextFrameDelta(world), 1.f / 40.f - 1e-4f);
+        usleep(400000);
+        EXPECT_FLOAT_EQ(backend.NextFrameDelta(world), cap);
+    }
 }
 
 TEST_F(SdlBackendTest, WithoutADisplayOpeningFailsWithAClearMessage) {
