@@ -26,7 +26,9 @@ namespace engine {
 
 class SdlInput {
 public:
-    enum class FingerPhase { Down, Motion, Up };
+    // SDL reports no cancelled touch; a platform that learns of one (the page's
+    // touchcancel) hands it in as Cancel, with SDL's finger id.
+    enum class FingerPhase { Down, Motion, Up, Cancel };
 
     SdlInput() = default;
     ~SdlInput();
