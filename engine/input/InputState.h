@@ -65,10 +65,10 @@ struct PointerEvent {
 class InputState {
 public:
     // Reading (game code).
-    // The pointer: where the mouse is, or where the primary touch (the finger that
-    // went down while no other was) last went down or moved, whichever came last,
-    // as a phone engine simulates the mouse from the first touch. Code that reads
-    // "the mouse position" works by touch unchanged.
+    // The pointer: where the mouse is, or where the primary touch (the first
+    // finger down; once it lifts, the next finger to go down) last went down,
+    // moved or lifted, whichever came last, as a phone engine simulates the mouse
+    // from the first touch. Code that reads "the mouse position" works by touch.
     glm::vec2 MousePosition() const { return pointerPosition; }
     // The mouse itself, which touches never move (what a press of a mouse button follows).
     glm::vec2 MouseDevicePosition() const { return mousePosition; }

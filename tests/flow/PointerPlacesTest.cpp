@@ -14,6 +14,7 @@
 #include "core/ObjectPool.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UISystem.h"
 #include "menus/SkinCard.h"
@@ -294,6 +295,79 @@ TEST(PointerPlacesByTouch, ASecondFingerOpensTheChestUnderIt) {
     input.InjectTouchTap(1, ChestPixel(place, *chest));
     game.Tick(2);
     EXPECT_TRUE(game.Summary().SelectedChest == chest);
+}
+
+// A touch the system takes back presses nothing: no button, no cast, no spent
+// mana; what it held lets go.
+TEST(PointerPlacesByTouch, ACancelledTouchPressesNothingAndLetsGo) {
+    OutcomeScenario game(PrepareProfile);
+    Place place(game, PressBy::Touch);
+    engine::InputState& input = game.World().GetInput();
+    auto cancelled = [&](glm::vec2 at, int heldFrames) {
+        input.InjectTouch(1, engine::TouchPhase::Began, at);
+        game.Tick(heldFrames);
+        input.InjectTouch(1, engine::TouchPhase::Canceled, at);
+        game.Tick(2);
+    };
+
+    game.RunToIdleMenu();
+    cancelled(place.CentreOf(place.Named("UpgradeButton")), 1);
+    game.Tick(MENU_OPEN_FRAMES);
+    EXPECT_FALSE(place.Flow().UpgradeMenuController->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(game.MenuShown());
+
+    game.ClickStart();
+    game.PressReady();
+    for (int frames = 0; !game.Waves().StageRunning() && frames < 400; ++frames)
+        game.Tick();
+    cancelled(place.Ground(14.f), 1);
+    EXPECT_EQ(place.Active(PoolTypeEnum::Projectile_MagicMissile), 0u);
+    EXPECT_TRUE(place.Available(SkillEnum::MagicMissile));
+
+    struct Aim {
+        const char* Button;
+        PoolTypeEnum Kind;
+        SkillEnum Skill;
+    };
+    for (const Aim& aim :
+         {Aim{"SkillFireBall", PoolTypeEnum::Projectile_Fireball, SkillEnum::FireBall},
+          Aim{"SkillMagicSpear", PoolTypeEnum::Projectile_IceSpearhead, SkillEnum::MagicSpear}}) {
+        SCOPED_TRACE(aim.Button);
+        place.TapOn(place.Named(aim.Button));
+        ASSERT_EQ(place.Ui().SelectedSkill, aim.Skill);
+        input.InjectTouch(1, engine::TouchPhase::Began, place.Ground(14.f));
+        game.Tick(3);
+        ASSERT_FLOAT_EQ(game.World().GetTime().TimeScale(), 0.1f);
+        input.InjectTouch(1, engine::TouchPhase::Canceled, place.Ground(14.f));
+        game.Tick(2);
+        EXPECT_EQ(place.Active(aim.Kind), 0u) << "not cast";
+        EXPECT_EQ(game.Profile().Mana, 4) << "nothing spent";
+        EXPECT_FLOAT_EQ(game.World().GetTime().TimeScale(), 1.f) << "the slow motion ends with the aim";
+        EXPECT_FALSE(place.Flow().GrabberId.has_value());
+        if (aim.Skill == SkillEnum::FireBall)
+            EXPECT_FALSE(place.Ui().CollisionPredictorTarget->ActiveSelf()) << "the marker goes";
+        else
+            EXPECT_FALSE(place.Ui().MagicSpearShotPreviewParticles->GetGameObject().ActiveSelf());
+        EXPECT_EQ(place.Ui().SelectedSkill, aim.Skill) << "still chosen for the next try";
+        // The next press and release casts as ever.
+        input.InjectTouchTap(1, place.Ground(14.f));
+        game.Tick(2);
+        EXPECT_EQ(place.Active(aim.Kind), 1u);
+        EXPECT_EQ(game.Profile().Mana, 3);
+        game.Profile().Mana = 4;
+    }
+
+    CameraRotationController& ring = *place.Flow().CameraRotation;
+    glm::vec2 centre = place.CentreOf(ring.GetGameObject());
+    input.InjectTouch(1, engine::TouchPhase::Began, centre);
+    game.Tick();
+    input.InjectTouch(1, engine::TouchPhase::Moved, centre + glm::vec2(60.f, 0.f));
+    game.Tick(5);
+    ASSERT_TRUE(ring.Pressed);
+    input.InjectTouch(1, engine::TouchPhase::Canceled, centre + glm::vec2(60.f, 0.f));
+    game.Tick();
+    EXPECT_FALSE(ring.Pressed) << "the look ring's drag ends";
+    EXPECT_EQ(ring.Joystick->GetRect()->AnchoredPosition(), glm::vec2(0.f));
 }
 
 }  // namespace
