@@ -9,10 +9,6 @@
 
 #include "app/GameApp.h"
 #include "enemies/Enemy.h"
-#include "flow/GameController.h"
-#include "flow/UIHolder.h"
-#include "loot/GameOverSummaryScript.h"
-#include "loot/UIChest.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/input/InputState.h"
 #include "engine/platform/Platform.h"
@@ -30,6 +26,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
+#include "flow/GameController.h"
+#include "flow/UIHolder.h"
+#include "loot/GameOverSummaryScript.h"
+#include "loot/UIChest.h"
 
 namespace velmora {
 
@@ -540,8 +540,8 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
     out << "monkey: " << frame << " frames, seed " << settings.Seed << ", " << boots
         << (boots == 1 ? " boot (" : " boots (") << quits << " after the game quit), stages won "
         << p.StagesWon << ", levels bought " << p.LevelsBought << ", gold spent " << p.GoldSpent
-        << ", chests opened " << tally.ChestsOpened << ", bonuses combined " << p.BonusesCombined << ", skins claimed " << p.SkinsClaimed
-        << ", skins selected " << p.SkinsSelected << ": ok\n";
+        << ", chests opened " << tally.ChestsOpened << ", bonuses combined " << p.BonusesCombined
+        << ", skins claimed " << p.SkinsClaimed << ", skins selected " << p.SkinsSelected << ": ok\n";
     const MonkeyInputTally& t = tally;
     out << "monkey input: " << t.Taps << " taps, " << t.Holds << " holds, " << t.Drags << " drags, "
         << t.FastRepeats << " fast repeats; " << t.MouseGestures << " gestures with the mouse, "
