@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace velmora {
@@ -70,6 +71,18 @@ engine::GameObject* UIBuilder::LabelledButton(engine::GameObject* parent, const 
     engine::GameObject* text = Stretched(button, "Label");
     AddText(text, label, size.y * 0.45f)->Bold = true;
     return button;
+}
+
+void UIBuilder::GrowTouchTargets(engine::GameObject& root) {
+    auto grow = [](engine::GameObject& control) {
+        for (auto* graphic : control.GetComponents<engine::Graphic>())
+            if (graphic->RaycastTarget) graphic->MinHitSize = glm::vec2(MIN_TOUCH_SIZE);
+    };
+    for (engine::Button* button : root.GetComponentsInChildren<engine::Button>(true))
+        grow(button->GetGameObject());
+    for (engine::IPointerDownHandler* pressable :
+         root.GetComponentsInChildren<engine::IPointerDownHandler>(true))
+        if (auto* component = dynamic_cast<engine::Component*>(pressable)) grow(component->GetGameObject());
 }
 
 }  // namespace velmora

@@ -51,6 +51,15 @@ public:
                                  glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
     static engine::Button* AddButton(engine::GameObject* element);
 
+    // The least a control's hit area spans, in canvas units: 44 CSS px on a
+    // phone 360 px high, whose canvas unit is a third of a pixel, is 132; a
+    // little more keeps it there on a panel still settling by a fraction.
+    static constexpr float MIN_TOUCH_SIZE = 140.f;
+    // Gives every control under `root` (buttons and other pressable elements,
+    // inactive ones included) a hit area of at least MIN_TOUCH_SIZE on each
+    // side; their pictures stay as drawn.
+    static void GrowTouchTargets(engine::GameObject& root);
+
     // An image element with a centred label: the usual menu button.
     engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name,
                                        const std::string& label, glm::vec2 anchor, glm::vec2 position,
