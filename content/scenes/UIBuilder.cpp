@@ -1,5 +1,7 @@
 #include "content/scenes/UIBuilder.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -55,6 +57,12 @@ engine::Text* UIBuilder::AddText(engine::GameObject* element, const std::string&
     text->Value = value;
     text->FontSize = fontSize;
     text->Color = color;
+    return text;
+}
+
+engine::Text* UIBuilder::Outline(engine::Text* text) {
+    text->OutlineColor = {0.05f, 0.04f, 0.08f, 1.f};
+    text->OutlineWidth = std::max(3.f, text->FontSize / 15.f);
     return text;
 }
 

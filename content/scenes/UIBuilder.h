@@ -50,6 +50,9 @@ public:
     static engine::Text* AddText(engine::GameObject* element, const std::string& value, float fontSize,
                                  glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
     static engine::Button* AddButton(engine::GameObject* element);
+    // A dark rim round the text's glyphs, a fifteenth of its size (at least 3
+    // units), so a light or golden text reads over the valley or the parchment.
+    static engine::Text* Outline(engine::Text* text);
 
     // The least a control's hit area spans, in canvas units: 44 CSS px on a
     // phone 360 px high, whose canvas unit is a third of a pixel, is 132; a

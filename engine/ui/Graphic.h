@@ -60,6 +60,10 @@ public:
     float FontSize = 48.f;  // canvas units
     bool Bold = false;
     TextAlignEnum Align = TextAlignEnum::Center;
+    // A rim drawn around every glyph, under it, so the text reads on any
+    // background: its colour (alpha 0: none) and width in canvas units.
+    glm::vec4 OutlineColor{0.f, 0.f, 0.f, 0.f};
+    float OutlineWidth = 0.f;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 // touch lands on the control measures at least 44 px on its smaller side.
 // Measured by pressing: each point is looked up the way a touch is routed, so
 // a neighbour or a cover that takes the touch first shortens the control.
-// Prints the smallest control of each shape.
+// Prints the smallest control of each shape (VELMORA_TOUCH_LIST=1: every one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,14 +102,6 @@ std::vector<Measured> MeasureControls(engine::World& world, const std::string& s
             return length + glm::length(step);
         };
         constexpr float STEP = 0.25f;
-        if (std::getenv("TOUCH_DEBUG") && control->Name() == std::getenv("TOUCH_DEBUG"))
-            for (float dx = -60; dx <= 60; dx += 10)
-                for (float dy = -30; dy <= 30; dy += 10) {
-                    engine::GameObject* hit = ui.Raycast(centre + glm::vec2(dx, dy));
-                    std::printf("%s %+.0f,%+.0f: %s (%s)\n", screen.c_str(), dx, dy,
-                                hit ? hit->Name().c_str() : "-",
-                                hit && PressTarget(hit) ? PressTarget(hit)->Name().c_str() : "-");
-                }
         out.push_back({screen, control->Name(), run({STEP, 0.f}), run({0.f, STEP})});
     }
     return out;
@@ -134,7 +126,7 @@ TEST_P(TouchTargets, EveryControlOnEveryScreenIsAtLeastAThumbWide) {
     for (const auto& [screen, count] : perScreen)
         EXPECT_GT(count, 0) << "no control found on " << screen;
 
-    if (std::getenv("TOUCH_LIST"))
+    if (std::getenv("VELMORA_TOUCH_LIST"))
         for (const Measured& m : all)
             std::printf("  %s: %s %.1f x %.1f\n", m.screen.c_str(), m.control.c_str(), m.width, m.height);
     for (const Measured& m : all)

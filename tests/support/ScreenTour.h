@@ -4,7 +4,8 @@
 // prompt, the share popup, the stage's title card, the HUD, the pause menu and
 // the summary of a won stage. At each one `visit` is called with its name.
 // The same walk runs headless and in the window: the caller gives the world
-// and the way frames run. PrepareStore gives the profile that shows every page.
+// and the way frames run. PrepareStore gives a profile that shows every page
+// of the upgrades and the menu's stage.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
@@ -50,9 +52,12 @@ public:
         for (int s = 1; s < 4; ++s)
             store.SetInt("SpellDamage_" + std::to_string(s), 1);
         store.SetInt("Gold", 500);
+        store.SetInt("Stage", 2);  // the menu shows its stage from the second on
     }
 
-    void Run(const Visit& visit) {
+    // With `playTheStage` false the walk ends on the pause menu (the window's
+    // frames are too slow to win a stage in a test).
+    void Run(const Visit& visit, bool playTheStage = true) {
         GameController* flow = Controller();
         ASSERT_NE(flow, nullptr);
         for (int frames = 0; frames < 400 && !MenuShown(); ++frames)
@@ -111,6 +116,7 @@ public:
         visit("pause");
         ASSERT_TRUE(Tap("ResumeButton"));
         tick(SETTLE);
+        if (!playTheStage) return;
 
         // The stage won as the spells would win it, then its summary.
         EnemyManager& waves = *flow->EnemyManager;
