@@ -1,6 +1,7 @@
 #include "content/scenes/UIBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -77,7 +78,12 @@ engine::GameObject* UIBuilder::LabelledButton(engine::GameObject* parent, const 
     AddImage(button, color, "UI/Button");
     AddButton(button);
     engine::GameObject* text = Stretched(button, "Label");
-    AddText(text, label, size.y * 0.45f)->Bold = true;
+    engine::Text* caption = AddText(text, label, size.y * 0.45f);
+    caption->Bold = true;
+    // White reads on the dark buttons; on a bright one (orange, green) it needs a rim.
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float luminance = 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+    if ((1.f + 0.05f) / (luminance + 0.05f) < READABLE_CONTRAST) Outline(caption);
     return button;
 }
 

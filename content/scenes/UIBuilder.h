@@ -63,7 +63,11 @@ public:
     // side; their pictures stay as drawn.
     static void GrowTouchTargets(engine::GameObject& root);
 
-    // An image element with a centred label: the usual menu button.
+    // The contrast a text must reach against what is behind it to read easily.
+    static constexpr float READABLE_CONTRAST = 4.5f;
+
+    // An image element with a centred label: the usual menu button. The white
+    // label is outlined on a button too bright for it.
     engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name,
                                        const std::string& label, glm::vec2 anchor, glm::vec2 position,
                                        glm::vec2 size, glm::vec4 color);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,13 +72,27 @@ const std::map<std::string, std::vector<std::string>> READ = {
     {"upgrades page 1", {"CombineCount", "CrystalCombineCountText", "PlayerGold", "Cost"}},
     {"title card", {"STAGE"}},
     {"hud", {"GoldText", "WaveText", "InstructionText"}},
+    {"options", {"*"}},  // every text on the screen
+    {"consent prompt", {"*"}},
+    {"share popup", {"*"}},
+    {"pause", {"*"}},
 };
 
-class TextContrastWindowTest : public GameWindowFixture {};
+struct Shape {
+    const char* name;
+    int width, height;
+};
 
-TEST_F(TextContrastWindowTest, EveryTextToReadStandsOutFromWhatIsAroundItOnAPhone) {
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+
+class TextContrastWindowTest : public GameWindowFixture, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(TextContrastWindowTest, EveryTextToReadStandsOutFromWhatIsAroundItOnAPhone) {
+    const Shape shape = GetParam();
     testing::ScreenTour::PrepareStore(app->Store());  // before the first frame loads the profile
-    backend->Resize(740, 360);
+    backend->Resize(shape.width, shape.height);
     auto tick = [&](int frames) { app->RunFrames(*backend, frames); };
     testing::ScreenTour tour(app->World(), tick);
     std::map<std::string, float> lowest;
@@ -85,19 +100,27 @@ TEST_F(TextContrastWindowTest, EveryTextToReadStandsOutFromWhatIsAroundItOnAPhon
         [&](const std::string& screen) {
             auto wanted = READ.find(screen);
             if (wanted == READ.end()) return;
-            Picture picture = Shot("contrast " + screen);
-            ASSERT_EQ(picture.Width, 740);
+            Picture picture = Shot(std::string("contrast ") + shape.name + " " + screen);
+            ASSERT_EQ(picture.Width, shape.width);
             std::vector<engine::Text*> texts;
             for (engine::Graphic* graphic : app->World().GetUI().CollectGraphics())
                 if (auto* text = dynamic_cast<engine::Text*>(graphic))
                     for (const std::string& name : wanted->second)
-                        if ((text->GetGameObject().Name() == name || text->Value == name) &&
+                        if ((name == "*" || text->GetGameObject().Name() == name || text->Value == name) &&
                             !text->Value.empty() && text->Color.a > 0.99f)
                             texts.push_back(text);
             EXPECT_FALSE(texts.empty()) << "nothing to read on " << screen;
+            const bool everyText = wanted->second.front() == "*";
             for (engine::Text* text : texts) {
+                // Every text on the screen: those of panels slid away, or dimmed under a cover, are not on
+                // it.
+                const glm::vec2 centre = text->GetRect()->ScreenRect().Center();
+                const bool onScreen = centre.x >= 0.f && centre.y >= 0.f && centre.x < picture.Width &&
+                                      centre.y < picture.Height;
+                if (everyText && !onScreen) continue;
                 int core = 0;
                 const float ratio = Contrast(picture, *text, core);
+                if (everyText && core <= 10) continue;
                 const float needed = text->FontSize >= TITLE_SIZE ? TITLE_RATIO : TEXT_RATIO;
                 EXPECT_GT(core, 10) << screen << ": \"" << text->Value << "\" is not drawn in its colour";
                 EXPECT_GE(ratio, needed) << screen << ": \"" << text->Value << "\" ("
@@ -109,9 +132,15 @@ TEST_F(TextContrastWindowTest, EveryTextToReadStandsOutFromWhatIsAroundItOnAPhon
         },
         /*playTheStage=*/false);
     for (const auto& [screen, ratio] : lowest)
-        std::printf("lowest text contrast on %s at 740x360: %.2f:1\n", screen.c_str(), ratio);
+        std::printf("lowest text contrast on %s at %s: %.2f:1\n", screen.c_str(), shape.name, ratio);
     EXPECT_EQ(lowest.size(), READ.size());
 }
+
+// CSS px of a phone held sideways and of a tablet; drawn at that size (the
+// pixel ratio only scales everything alike).
+INSTANTIATE_TEST_SUITE_P(Phones, TextContrastWindowTest,
+                         ::testing::Values(Shape{"740x360", 740, 360}, Shape{"1024x768", 1024, 768}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora
