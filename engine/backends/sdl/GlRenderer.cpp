@@ -155,6 +155,7 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
 void GlRenderer::Render(World& world, int width, int height) {
     ++frame;
     stats = RenderStats{};
+    glCounts = {};
     motions.clear();
     std::fill(std::begin(motionKnown), std::end(motionKnown), false);
     motionClock = static_cast<float>(std::fmod(world.GetTime().GameTime(), vertex_motion::CLOCK_PERIOD));
@@ -179,8 +180,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     stats.UIQuads = ui.QuadCount();
     stats.DrawCalls += stats.UIDrawCalls;
 
-    for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
-        ++stats.GlErrors;
+    if (settings.CheckErrors)
+        for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
+            ++stats.GlErrors;
+    stats.Gl = glCounts;
 }
 
 // ---------------------------------------------------------------- interface
