@@ -92,6 +92,13 @@ extern GlApi gl;
 // What the calls through `gl` did since the counts were last reset.
 extern GlCallCounts glCounts;
 
+// `gl` holds back a call that would leave GL as it is: a capability enabled or
+// disabled again, the same blend, depth, cull, mask or viewport, the same program,
+// texture, vertex array or array buffer bound again, and a uniform sent with the
+// value its program holds. Whoever changes GL behind `gl` (another library on the
+// same context) calls this, and everything is sent afresh.
+void ForgetGlState();
+
 // Textures are created and filled on a unit of their own, so an upload in the
 // middle of a batch never changes what the batch's units have bound. Draws use
 // the units below it and keep unit 0 active between calls.

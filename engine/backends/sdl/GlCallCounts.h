@@ -12,7 +12,7 @@ struct GlCallCounts {
     int Draws = 0;             // drawArrays / drawElements, instanced or not
     int InstancedDraws = 0;    // of those, the instanced ones
     int Uniforms = 0;          // uniform uploads sent
-    int UniformsRepeated = 0;  // uniform uploads held back: the program already had that value
+    int UniformsRepeated = 0;  // uniform uploads held back: the program had that value (or lacks the uniform)
     int BufferUploads = 0;     // bufferData / bufferSubData
     int64_t BufferBytes = 0;
     int TextureUploads = 0;  // texImage2D / texSubImage2D

@@ -244,6 +244,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     gl.FrontFace(GL_CW);  // see Mesh.h and Camera.h
     gl.Disable(GL_BLEND);
     current = Program::Count;
+    ++viewSerial;
     std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
     for (const MeshItem& item : opaque)
         DrawMesh(item, view);
@@ -472,11 +473,17 @@ void GlRenderer::Collect(World& world, const View& view) {
         [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
 }
 
-void GlRenderer::UseProgram(Program kind) {
+void GlRenderer::UseProgram(Program kind, const View& view) {
     if (current == kind) return;
     current = kind;
     const int index = static_cast<int>(kind);
-    programs[index].Shader.Use();
+    const ProgramSlots& p = programs[index];
+    p.Shader.Use();
+    if (viewSetFor[index] != viewSerial) {
+        viewSetFor[index] = viewSerial;
+        gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+        gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
+    }
     ApplyLights(kind);
     if (timeSetIn[index] != frame) {
         timeSetIn[index] = frame;
@@ -614,12 +621,10 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
 }
 
 void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
-    UseProgram(item.Kind);
+    UseProgram(item.Kind, view);
     const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
     const glm::mat4& model = item.Renderer->GetTransform().LocalToWorld();
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
     gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
     gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);

@@ -130,7 +130,8 @@ private:
     void DrawScreenCanvases(World& world, const Camera* camera, int width, int height);
     void DrawRibbon(const Material* material, const View& view);
     void DrawEffectVertices(const Material* material, GLenum mode, int shape);
-    void UseProgram(Program kind);
+    // Makes `kind` current with this camera's view and this frame's lights and clock.
+    void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
@@ -158,6 +159,9 @@ private:
     float motionClock = 0.f;
     std::vector<MotionEntry> motions;  // this frame's, of the materials with keywords
     uint64_t frame = 0;
+    // Per program, the camera (by its serial this frame) whose view it holds.
+    uint64_t viewSerial = 0;
+    uint64_t viewSetFor[static_cast<int>(Program::Count)] = {};
     RenderStats stats;
 
     // Per-camera working lists, kept between frames so drawing allocates nothing.

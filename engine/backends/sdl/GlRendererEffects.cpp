@@ -81,7 +81,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 continue;
             if (!started) {
                 started = true;
-                UseProgram(Program::Decal);
+                UseProgram(Program::Decal, view);
                 gl.Enable(GL_BLEND);
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
                 gl.DepthFunc(GL_LEQUAL);
@@ -91,8 +91,6 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             const GlShader& s = p.Shader;
             const glm::mat4& model = ground->GetTransform().LocalToWorld();
             const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-            gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
             gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
             gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
             gl.Uniform1i(p.HasNormals, gpu->HasNormals ? 1 : 0);
