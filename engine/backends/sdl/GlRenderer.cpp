@@ -253,7 +253,15 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
 
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
-    for (const TransparentItem& item : transparent) {
+    StreamEffects(view);
+    for (size_t at = 0; at < transparent.size();) {
+        const TransparentItem& item = transparent[at];
+        if (item.Kind == EffectKind::Particles || item.Kind == EffectKind::Trail ||
+            item.Kind == EffectKind::Line) {
+            at = DrawEffects(at, view);
+            continue;
+        }
+        ++at;
         switch (item.Kind) {
             case EffectKind::Mesh: {
                 const MeshItem& mesh = transparentMeshes[static_cast<size_t>(item.Index)];
@@ -265,13 +273,8 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
                 break;
             }
             case EffectKind::Particles:
-                DrawParticles(*static_cast<const ParticleSystem*>(item.Component), view);
-                break;
             case EffectKind::Trail:
-                DrawTrail(*static_cast<const TrailRenderer*>(item.Component), view);
-                break;
             case EffectKind::Line:
-                DrawLine(*static_cast<const LineRenderer*>(item.Component), view);
                 break;
             case EffectKind::Canvas:
                 DrawWorldCanvas(world, *worldCanvases[static_cast<size_t>(item.Index)], view);

@@ -76,6 +76,8 @@ private:
         float Distance;
         int Index;  // into transparentMeshes, or the component below
         const void* Component;
+        GLint First = 0;  // an effect's stretch of the stream
+        GLsizei Count = 0;
     };
     struct View {
         glm::mat4 ViewProjection{1.f};
@@ -123,13 +125,17 @@ private:
     // How far the motion can carry a mesh whose world box is [min, max] out of it.
     static float MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max);
     void DrawDecals(World& world, const View& view);
-    void DrawParticles(const ParticleSystem& system, const View& view);
-    void DrawTrail(const TrailRenderer& trail, const View& view);
-    void DrawLine(const LineRenderer& line, const View& view);
+    // Writes every effect the camera sees into one buffer (see GlRendererEffects.cpp).
+    void StreamEffects(const View& view);
+    void WriteParticles(const ParticleSystem& system, const View& view);
+    void WriteTrail(const TrailRenderer& trail, const View& view);
+    void WriteLine(const LineRenderer& line, const View& view);
+    void WriteRibbon(const View& view);
+    // Draws the effect at transparent[at] with the like neighbours after it; returns the next item.
+    size_t DrawEffects(size_t at, const View& view);
+    static const Material* EffectMaterial(const TransparentItem& item);
     void DrawWorldCanvas(World& world, Canvas& canvas, const View& view);
     void DrawScreenCanvases(World& world, const Camera* camera, int width, int height);
-    void DrawRibbon(const Material* material, const View& view);
-    void DrawEffectVertices(const Material* material, GLenum mode, int shape);
     // Makes `kind` current with this camera's view and this frame's lights and clock.
     void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);

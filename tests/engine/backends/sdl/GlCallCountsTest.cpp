@@ -8,6 +8,8 @@
 #include "engine/backends/sdl/GlShader.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 using namespace engine;
 using namespace windowtest;
@@ -159,6 +161,55 @@ TEST_F(GlCallCountsTest, AStillFrameSendsNoUniformOrStateItHoldsAlready) {
     EXPECT_GT(gl.UniformsRepeated + gl.StatesRepeated, 0);
     EXPECT_EQ(gl.ErrorChecks, 1);
     EXPECT_EQ(backend->Stats().GlErrors, 0);
+}
+
+TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndLikeNeighboursShareADraw) {
+    Camera* camera = AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
+    auto sparkMaterial = std::make_shared<Material>("Particle");
+    // Four bursts of one material side by side, nearer than the two lines.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* emitter = world.CreateGameObject("Sparks");
+        emitter->GetTransform().SetPosition({-4.5f + 3.f * static_cast<float>(i), 1.f, -2.f});
+        auto* sparks = emitter->AddComponent<ParticleSystem>();
+        sparks->Material = sparkMaterial;
+        sparks->PlayOnAwake = false;
+        sparks->StartSpeed = 0.f;
+        sparks->StartSize = 1.2f;
+        sparks->StartLifetime = 10.f;
+        sparks->StartColor = {1.f, 0.f, 0.f, 1.f};
+        sparks->Shape.Type = ParticleShapeEnum::Sphere;
+        sparks->Shape.Radius = 0.f;
+        sparks->EmissionRate = 0.f;
+        sparks->Emit(3);
+    }
+    const glm::vec4 lineColors[2] = {{0.f, 1.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
+    for (int i = 0; i < 2; ++i) {
+        auto* line = world.CreateGameObject("Beam")->AddComponent<LineRenderer>();
+        const float x = i == 0 ? -3.f : 3.f;
+        line->Positions = {{x, 3.f, 4.f}, {x, 3.f, 8.f}};
+        line->StartWidth = line->EndWidth = 0.6f;
+        line->Material = std::make_shared<Material>("Particle");
+        line->Material->SetColor("_Color", lineColors[i]);
+    }
+    RunFrames(world, *backend, 2);
+    const GlCallCounts gl = backend->Stats().Gl;
+    EXPECT_EQ(backend->Stats().Particles, 12);
+    EXPECT_EQ(gl.BufferUploads, 1);
+    // The four bursts in one draw, each line in its own (their colours differ).
+    EXPECT_EQ(gl.Draws, 3);
+
+    TempPng png;
+    ASSERT_TRUE(backend->SaveScreenshot(world, png.Path)) << backend->Error();
+    Picture picture = Picture::Load(png.Path);
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 s = camera->WorldToScreenPoint({-4.5f + 3.f * static_cast<float>(i), 1.f, -2.f});
+        EXPECT_TRUE(Dominant(0)(picture.At(static_cast<int>(s.x), static_cast<int>(s.y)))) << "burst " << i;
+    }
+    for (int i = 0; i < 2; ++i) {
+        glm::vec3 s = camera->WorldToScreenPoint({i == 0 ? -3.f : 3.f, 3.f, 6.f});
+        EXPECT_TRUE(Dominant(i + 1)(picture.At(static_cast<int>(s.x), static_cast<int>(s.y))))
+            << "line " << i;
+    }
 }
 
 }  // namespace
