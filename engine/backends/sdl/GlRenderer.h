@@ -69,6 +69,19 @@ private:
         const engine::Material* Material;
         Program Kind;
         float Distance;
+        // What copies drawn together must share besides mesh and program: the
+        // texture, the material whose motion moves them (none: still) and, for
+        // the dissolve, the material itself.
+        GLuint Texture = 0;
+        const engine::Material* MotionKey = nullptr;
+        const engine::Material* OwnKey = nullptr;
+        int Slot = 0;  // its copy's place in the instance buffer
+    };
+    // One drawn copy of a mesh, as MESH_VS takes it.
+    struct Instance {
+        float Model[16];
+        float Normal[9];
+        float Tint[4];
     };
     enum class EffectKind { Mesh, Particles, Trail, Line, Canvas };
     struct TransparentItem {
@@ -89,8 +102,7 @@ private:
     };
     struct ProgramSlots {
         GlShader Shader;
-        GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, CameraPosition = -1,
-              HasNormals = -1, HasMainTex = -1;
+        GLint ViewProjection = -1, CameraPosition = -1, HasNormals = -1, HasMainTex = -1;
         GLint Time = -1, Motion = -1, Sway = -1, Wave = -1, Bob = -1, Spin = -1, Pulse = -1;
     };
     // A material's vertex motion, as the shader takes it.
@@ -117,7 +129,13 @@ private:
     void CollectLights(World& world, glm::vec3 cameraPosition);
     void ApplyLights(Program kind);
     void Collect(World& world, const View& view);
-    void DrawMesh(const MeshItem& item, const View& view);
+    // Writes every copy the camera draws into the instance buffer and sends it.
+    void StreamInstances(World& world);
+    void AddInstance(const glm::mat4& model, glm::vec4 tint);
+    // Draws `count` copies of item's mesh, its own and those in the slots after it.
+    void DrawMeshes(const MeshItem& item, int count, const View& view);
+    void PointInstances(int slot);
+    static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
     // The motion of `material`, read once a frame (most materials have none).
     const Motion& MotionOf(const Material* material);
@@ -153,7 +171,9 @@ private:
     GlShader effectShader, skyShader;
     GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
     GLint skyInverse = -1, skyColor = -1;
-    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0;
+    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
+    std::vector<Instance> instances;
+    std::vector<int> terrainSlots;  // the instance slot of each of `terrain`
     Program current = Program::Count;
     bool lightsApplied[static_cast<int>(Program::Count)] = {};
     // Per program, the frame its clock was set in and the material whose motion it

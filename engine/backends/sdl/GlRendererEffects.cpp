@@ -71,7 +71,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             (material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f));
         color.a *= std::clamp(decal->FadeFactor, 0.f, 1.f);
 
-        for (const MeshRenderer* ground : terrain) {
+        for (size_t k = 0; k < terrain.size(); ++k) {
+            const MeshRenderer* ground = terrain[k];
             const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
             if (!gpu) continue;
             glm::vec3 min, max;
@@ -89,12 +90,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             }
             const ProgramSlots& p = programs[static_cast<int>(Program::Decal)];
             const GlShader& s = p.Shader;
-            const glm::mat4& model = ground->GetTransform().LocalToWorld();
-            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
-            gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
             gl.Uniform1i(p.HasNormals, gpu->HasNormals ? 1 : 0);
-            gl.Uniform4f(p.Color, 1.f, 1.f, 1.f, 1.f);
             gl.Uniform1i(p.HasMainTex, 0);
             gl.Uniform3fv(s.Uniform("uDecalCenter"), 1, glm::value_ptr(center));
             gl.Uniform4f(s.Uniform("uDecalAxes"), r.x, r.y, f.x, f.y);
@@ -108,7 +104,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 gl.ActiveTexture(GL_TEXTURE0);
             }
             gl.BindVertexArray(gpu->Vao);
-            gl.DrawElements(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(terrainSlots[k]);
+            gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.DrawCalls;
         }
     }

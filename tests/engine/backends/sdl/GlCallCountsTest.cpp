@@ -212,4 +212,38 @@ TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndLikeNeighboursShare
     }
 }
 
+TEST_F(GlCallCountsTest, CopiesOfAMeshAreOneInstancedDrawEachWithItsPlaceAndColour) {
+    Camera* camera = AddCamera(world, {0.f, 6.f, -14.f}, {20.f, 0.f, 0.f});
+    AddSun(world);
+    auto red = std::make_shared<Material>("Standard"), blue = std::make_shared<Material>("Standard");
+    red->SetColor("_Color", {1.f, 0.1f, 0.1f, 1.f});
+    blue->SetColor("_Color", {0.1f, 0.1f, 1.f, 1.f});
+    std::shared_ptr<const Mesh> box = Box(glm::vec3(0.6f));
+    // A checkerboard of sixteen copies of one box in two materials, and one other mesh.
+    auto place = [](int i) { return glm::vec3(-4.5f + 3.f * static_cast<float>(i % 4), 0.f, 3.f * (i / 4)); };
+    for (int i = 0; i < 16; ++i)
+        AddMesh(world, box, place(i), (i + i / 4) % 2 ? blue : red)
+            ->GetTransform()
+            .SetLocalEulerAngles({0.f, 15.f * static_cast<float>(i), 0.f});
+    auto green = std::make_shared<Material>("Standard");
+    green->SetColor("_Color", {0.1f, 1.f, 0.1f, 1.f});
+    AddMesh(world, Box(glm::vec3(0.6f)), {0.f, 3.f, 0.f}, green);
+    RunFrames(world, *backend, 2);
+
+    EXPECT_EQ(backend->Stats().MeshesDrawn, 17);
+    EXPECT_EQ(backend->Stats().Gl.Draws, 2);
+    EXPECT_EQ(backend->Stats().Gl.InstancedDraws, 2);
+    TempPng png;
+    ASSERT_TRUE(backend->SaveScreenshot(world, png.Path)) << backend->Error();
+    Picture picture = Picture::Load(png.Path);
+    for (int i = 0; i < 16; ++i) {
+        glm::vec3 s = camera->WorldToScreenPoint(place(i) + glm::vec3(0.f, 0.3f, 0.f));
+        EXPECT_TRUE(
+            Dominant((i + i / 4) % 2 ? 2 : 0)(picture.At(static_cast<int>(s.x), static_cast<int>(s.y))))
+            << "copy " << i;
+    }
+    glm::vec3 s = camera->WorldToScreenPoint({0.f, 3.f, 0.f});
+    EXPECT_TRUE(Dominant(1)(picture.At(static_cast<int>(s.x), static_cast<int>(s.y))));
+}
+
 }  // namespace
