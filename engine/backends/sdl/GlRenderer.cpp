@@ -666,7 +666,12 @@ void GlRenderer::StreamInstances(World& world) {
                   instances.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::PointInstances(int slot) {
+// Points the bound mesh's per-copy attributes at `slot` of the instance buffer.
+// The buffer is the same one every frame, so a mesh whose copies keep their
+// slot from one frame to the next (the still scenery) needs nothing sent.
+void GlRenderer::PointInstances(const MeshCache::GpuMesh& gpu, int slot) {
+    if (gpu.PointedSlot == slot) return;
+    gpu.PointedSlot = slot;
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei stride = sizeof(Instance);
     const size_t base = static_cast<size_t>(slot) * sizeof(Instance);
@@ -697,7 +702,7 @@ void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
         gl.Uniform3f(p.Shader.Uniform("uSweep"), item.Gpu->Min.y, item.Gpu->Max.y, direction);
     }
     gl.BindVertexArray(item.Gpu->Vao);
-    PointInstances(item.Slot);
+    PointInstances(*item.Gpu, item.Slot);
     gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.DrawCalls;
     stats.MeshesDrawn += count;

@@ -134,7 +134,7 @@ private:
     void AddInstance(const glm::mat4& model, glm::vec4 tint);
     // Draws `count` copies of item's mesh, its own and those in the slots after it.
     void DrawMeshes(const MeshItem& item, int count, const View& view);
-    void PointInstances(int slot);
+    void PointInstances(const MeshCache::GpuMesh& gpu, int slot);
     static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
     // The motion of `material`, read once a frame (most materials have none).

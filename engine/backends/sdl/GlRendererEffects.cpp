@@ -104,7 +104,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 gl.ActiveTexture(GL_TEXTURE0);
             }
             gl.BindVertexArray(gpu->Vao);
-            PointInstances(terrainSlots[k]);
+            PointInstances(*gpu, terrainSlots[k]);
             gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.DrawCalls;
         }
