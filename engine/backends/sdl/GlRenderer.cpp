@@ -99,8 +99,6 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         return false;
     }
     effectViewProjection = effectShader.Uniform("uViewProjection");
-    effectColor = effectShader.Uniform("uColor");
-    effectShape = effectShader.Uniform("uShape");
     effectHasTex = effectShader.Uniform("uHasMainTex");
     effectShader.Use();
     gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
@@ -131,6 +129,12 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            reinterpret_cast<const void*>(offsetof(EffectVertex, Color)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Tint)));
+    gl.EnableVertexAttribArray(4);
+    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Shape)));
     // One triangle that covers the screen, for the sky.
     const float sky[] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
     gl.GenVertexArrays(1, &skyVao);

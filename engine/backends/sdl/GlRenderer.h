@@ -122,6 +122,8 @@ private:
         float Position[3];
         float UV[2];
         uint8_t Color[4];
+        float Tint[4];  // the material's colour
+        float Shape;    // 0 a particle, 1 a ribbon
     };
 
     void DrawCamera(World& world, Camera& camera, int width, int height);
@@ -169,7 +171,7 @@ private:
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
     GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
+    GLint effectViewProjection = -1, effectHasTex = -1;
     GLint skyInverse = -1, skyColor = -1;
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
