@@ -450,14 +450,17 @@ void GlRenderer::Collect(World& world, const View& view) {
             }
         }
     }
-    // Copies that can be drawn together side by side, with few program and
-    // material switches between them; front to back within them saves fill.
-    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    // Copies that can be drawn together side by side, by program; front to back
+    // within them saves fill. The draws come in the order their first copy was
+    // met (never by address), so that two runs draw alike where surfaces tie.
+    drawRanks.clear();
+    for (MeshItem& item : opaque) {
+        const DrawKey key{item.Kind, item.Texture, item.MotionKey, item.OwnKey, item.Gpu};
+        item.Rank = drawRanks.try_emplace(key, static_cast<int>(drawRanks.size())).first->second;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.Kind != b.Kind) return a.Kind < b.Kind;
-        if (a.Texture != b.Texture) return a.Texture < b.Texture;
-        if (a.MotionKey != b.MotionKey) return a.MotionKey < b.MotionKey;
-        if (a.OwnKey != b.OwnKey) return a.OwnKey < b.OwnKey;
-        if (a.Gpu != b.Gpu) return a.Gpu < b.Gpu;
+        if (a.Rank != b.Rank) return a.Rank < b.Rank;
         return a.Distance < b.Distance;
     });
 
@@ -637,8 +640,7 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
 }
 
 bool GlRenderer::SameDraw(const MeshItem& a, const MeshItem& b) {
-    return a.Kind == b.Kind && a.Gpu == b.Gpu && a.Texture == b.Texture && a.MotionKey == b.MotionKey &&
-           a.OwnKey == b.OwnKey;
+    return a.Rank == b.Rank;
 }
 
 void GlRenderer::AddInstance(const glm::mat4& model, glm::vec4 tint) {

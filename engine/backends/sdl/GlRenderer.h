@@ -16,8 +16,10 @@
 // "Dissolve", "Shield", "Particle". Any of them moves its meshes in the vertex
 // shader when the material asks for it by keyword (VertexMotion.h).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -76,7 +78,11 @@ private:
         const engine::Material* MotionKey = nullptr;
         const engine::Material* OwnKey = nullptr;
         int Slot = 0;  // its copy's place in the instance buffer
+        int Rank = 0;  // its draw's place among the camera's opaque draws
     };
+    // What makes copies one draw (see MeshItem).
+    using DrawKey = std::tuple<Program, GLuint, const engine::Material*, const engine::Material*,
+                               const MeshCache::GpuMesh*>;
     // One drawn copy of a mesh, as MESH_VS takes it.
     struct Instance {
         float Model[16];
@@ -194,6 +200,7 @@ private:
 
     // Per-camera working lists, kept between frames so drawing allocates nothing.
     std::vector<MeshItem> opaque;
+    std::map<DrawKey, int> drawRanks;
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;
