@@ -16,8 +16,10 @@
 // "Dissolve", "Shield", "Particle". Any of them moves its meshes in the vertex
 // shader when the material asks for it by keyword (VertexMotion.h).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -69,6 +71,23 @@ private:
         const engine::Material* Material;
         Program Kind;
         float Distance;
+        // What copies drawn together must share besides mesh and program: the
+        // texture, the material whose motion moves them (none: still) and, for
+        // the dissolve, the material itself.
+        GLuint Texture = 0;
+        const engine::Material* MotionKey = nullptr;
+        const engine::Material* OwnKey = nullptr;
+        int Slot = 0;  // its copy's place in the instance buffer
+        int Rank = 0;  // its draw's place among the camera's opaque draws
+    };
+    // What makes copies one draw (see MeshItem).
+    using DrawKey = std::tuple<Program, GLuint, const engine::Material*, const engine::Material*,
+                               const MeshCache::GpuMesh*>;
+    // One drawn copy of a mesh, as MESH_VS takes it.
+    struct Instance {
+        float Model[16];
+        float Normal[9];
+        float Tint[4];
     };
     enum class EffectKind { Mesh, Particles, Trail, Line, Canvas };
     struct TransparentItem {
@@ -76,6 +95,20 @@ private:
         float Distance;
         int Index;  // into transparentMeshes, or the component below
         const void* Component;
+        GLint First = 0;  // an effect's stretch of the stream
+        GLsizei Count = 0;
+        int Run = -1;  // the effects drawn with it, in effectRuns (none: nothing to draw)
+    };
+    // Neighbouring effects drawn as one: they blend alike and share a texture (or
+    // have none); their materials' colours come from a small palette.
+    static constexpr int EFFECT_PALETTE = 16;  // EFFECT_VS's uTints
+    struct EffectRun {
+        GLint First = 0;
+        GLsizei Count = 0;
+        GLuint Texture = 0;
+        bool Additive = false;
+        int Tints = 0;
+        glm::vec4 Tint[EFFECT_PALETTE];
     };
     struct View {
         glm::mat4 ViewProjection{1.f};
@@ -87,8 +120,7 @@ private:
     };
     struct ProgramSlots {
         GlShader Shader;
-        GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, CameraPosition = -1,
-              HasNormals = -1, HasMainTex = -1;
+        GLint ViewProjection = -1, CameraPosition = -1, HasNormals = -1, HasMainTex = -1;
         GLint Time = -1, Motion = -1, Sway = -1, Wave = -1, Bob = -1, Spin = -1, Pulse = -1;
     };
     // A material's vertex motion, as the shader takes it.
@@ -108,6 +140,7 @@ private:
         float Position[3];
         float UV[2];
         uint8_t Color[4];
+        uint8_t Look[4];  // its material's colour in the run's palette; 0 a particle, 1 a ribbon
     };
 
     void DrawCamera(World& world, Camera& camera, int width, int height);
@@ -115,7 +148,13 @@ private:
     void CollectLights(World& world, glm::vec3 cameraPosition);
     void ApplyLights(Program kind);
     void Collect(World& world, const View& view);
-    void DrawMesh(const MeshItem& item, const View& view);
+    // Writes every copy the camera draws into the instance buffer and sends it.
+    void StreamInstances(World& world);
+    void AddInstance(const glm::mat4& model, glm::vec4 tint);
+    // Draws `count` copies of item's mesh, its own and those in the slots after it.
+    void DrawMeshes(const MeshItem& item, int count, const View& view);
+    void PointInstances(const MeshCache::GpuMesh& gpu, int slot);
+    static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
     // The motion of `material`, read once a frame (most materials have none).
     const Motion& MotionOf(const Material* material);
@@ -123,14 +162,19 @@ private:
     // How far the motion can carry a mesh whose world box is [min, max] out of it.
     static float MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max);
     void DrawDecals(World& world, const View& view);
-    void DrawParticles(const ParticleSystem& system, const View& view);
-    void DrawTrail(const TrailRenderer& trail, const View& view);
-    void DrawLine(const LineRenderer& line, const View& view);
+    // Writes every effect the camera sees into one buffer (see GlRendererEffects.cpp).
+    void StreamEffects(const View& view);
+    void WriteParticles(const ParticleSystem& system, const View& view);
+    void WriteTrail(const TrailRenderer& trail, const View& view);
+    void WriteLine(const LineRenderer& line, const View& view);
+    void WriteRibbon(const View& view);
+    // Draws the effect at transparent[at] with the like neighbours after it; returns the next item.
+    size_t DrawEffects(size_t at, const View& view);
+    static const Material* EffectMaterial(const TransparentItem& item);
     void DrawWorldCanvas(World& world, Canvas& canvas, const View& view);
     void DrawScreenCanvases(World& world, const Camera* camera, int width, int height);
-    void DrawRibbon(const Material* material, const View& view);
-    void DrawEffectVertices(const Material* material, GLenum mode, int shape);
-    void UseProgram(Program kind);
+    // Makes `kind` current with this camera's view and this frame's lights and clock.
+    void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
@@ -144,9 +188,12 @@ private:
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
     GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
+    GLint effectViewProjection = -1, effectHasTex = -1, effectTints = -1;
+    std::vector<EffectRun> effectRuns;
     GLint skyInverse = -1, skyColor = -1;
-    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0;
+    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
+    std::vector<Instance> instances;
+    std::vector<int> terrainSlots;  // the instance slot of each of `terrain`
     Program current = Program::Count;
     bool lightsApplied[static_cast<int>(Program::Count)] = {};
     // Per program, the frame its clock was set in and the material whose motion it
@@ -158,10 +205,14 @@ private:
     float motionClock = 0.f;
     std::vector<MotionEntry> motions;  // this frame's, of the materials with keywords
     uint64_t frame = 0;
+    // Per program, the camera (by its serial this frame) whose view it holds.
+    uint64_t viewSerial = 0;
+    uint64_t viewSetFor[static_cast<int>(Program::Count)] = {};
     RenderStats stats;
 
     // Per-camera working lists, kept between frames so drawing allocates nothing.
     std::vector<MeshItem> opaque;
+    std::map<DrawKey, int> drawRanks;
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;

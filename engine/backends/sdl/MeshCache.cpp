@@ -19,6 +19,7 @@ void MeshCache::Free(GpuMesh& gpu) {
     if (gpu.Vbo) gl.DeleteBuffers(1, &gpu.Vbo);
     if (gpu.Ibo) gl.DeleteBuffers(1, &gpu.Ibo);
     gpu.Vao = gpu.Vbo = gpu.Ibo = 0;
+    gpu.PointedSlot = -1;
 }
 
 const MeshCache::GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {
@@ -80,6 +81,11 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     attribute(1, 3, offsetof(Vertex, Normal));
     attribute(2, 4, offsetof(Vertex, Color));
     attribute(3, 2, offsetof(Vertex, UV));
+    // The per-copy attributes; the renderer points them into its instance buffer per draw.
+    for (GLuint index = INSTANCE_ATTRIBUTES_FROM; index < INSTANCE_ATTRIBUTES_TO; ++index) {
+        gl.EnableVertexAttribArray(index);
+        gl.VertexAttribDivisor(index, 1);
+    }
     gl.BindVertexArray(0);
     gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
     gpu.HasNormals = normals;

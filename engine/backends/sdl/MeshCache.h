@@ -17,6 +17,10 @@ class Mesh;
 
 class MeshCache {
 public:
+    // Attribute locations 0-3 are the vertex's; these advance once per drawn copy
+    // (MESH_VS in ShaderSources.cpp), pointed at by the renderer before each draw.
+    static constexpr GLuint INSTANCE_ATTRIBUTES_FROM = 4, INSTANCE_ATTRIBUTES_TO = 12;
+
     struct GpuMesh {
         std::weak_ptr<const Mesh> Source;
         GLuint Vao = 0, Vbo = 0, Ibo = 0;
@@ -26,6 +30,9 @@ public:
         // mesh's own bounds were ever recalculated).
         glm::vec3 Min{0.f}, Max{0.f};
         uint64_t LastUsed = 0;
+        // The instance-buffer slot its per-copy attributes point at (the renderer's;
+        // -1: not yet). Kept across frames: a copy that keeps its slot is not re-pointed.
+        mutable int PointedSlot = -1;
     };
 
     MeshCache() = default;
