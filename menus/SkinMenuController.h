@@ -69,7 +69,7 @@ public:
     float OpenWidth = 1920.f;
     // The cards' grid in CardHolder: rows centred, filled left to right from the top.
     int CardsPerRow = 8;
-    glm::vec2 CardSpacing{220.f, 300.f};
+    glm::vec2 CardSpacing{220.f, 280.f};
 
     // Run-time state: the cards in catalogue order, and the running sequence.
     std::vector<std::pair<MagicMissileSkinsEnum, engine::Handle<SkinCard>>> MagicMissileSkinCards;
