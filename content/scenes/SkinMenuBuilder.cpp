@@ -18,6 +18,7 @@
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "menus/SkinCard.h"
+#include "menus/SkinCardTaps.h"
 #include "menus/SkinMenuController.h"
 #include "spells/DecorativeProjectile.h"
 
@@ -132,11 +133,7 @@ engine::Template SkinMenuBuilder::CardTemplate() {
         // Child 0: the face.
         engine::GameObject* face = ui.Stretched(&root, "Face");
         card->Frame = UIBuilder::AddImage(face, FRAME, "UI/Panel");
-        engine::Handle<SkinCard> tapped(card);
-        // A tap anywhere on a locked card says what it needs; its button lies above.
-        UIBuilder::AddButton(face)->OnClick.AddListener([tapped] {
-            if (tapped) tapped->SayWhatUnlocks();
-        });
+        card->Frame->RaycastTarget = false;  // the card holder takes a tap on the card
         engine::GameObject* icon = ui.Element(face, "Icon", anchors::CENTER, {0.f, 62.f}, {112.f, 112.f});
         card->Icon = UIBuilder::AddImage(icon, palette::WHITE, SkinMenuBuilder::DefaultIcon());
         card->Icon->PreserveAspect = true;
@@ -187,6 +184,9 @@ SkinMenuController* SkinMenuBuilder::Build(UIBuilder& ui, UIHolder& holder, Game
     engine::GameObject* title = ui.Element(parchment, "Title", anchors::TOP, {0.f, -70.f}, {800.f, 90.f});
     UIBuilder::AddText(title, "Skins", 72.f, INK)->Bold = true;
     menu->CardHolder = ui.Element(parchment, "CardHolder", anchors::CENTER, {0.f, -35.f}, {1800.f, 820.f});
+    // One catcher under every card: a tap on a locked card says what it needs.
+    UIBuilder::AddImage(menu->CardHolder.Get(), CLEAR);
+    menu->CardHolder->AddComponent<SkinCardTaps>()->Menu = menu;
     // Between the last row and the parchment's lower roller.
     engine::GameObject* hint = ui.Element(parchment, "Hint", anchors::BOTTOM, {0.f, 30.f}, {1600.f, 44.f});
     menu->HintText = UIBuilder::AddText(hint, "", 34.f, INK);
