@@ -123,6 +123,10 @@ void BuildChestSummary(UIBuilder& ui, GameOverSummaryScript& summary, engine::Ga
             summary.ChestSummaryManaText = text;
         }
     }
+    engine::GameObject* card = ui.Element(box, "CardGift", anchors::CENTER, {0.f, 0.f}, {560.f, 140.f});
+    summary.ChestSummaryCardText = UIBuilder::AddText(card, "", 56.f, palette::WHITE);
+    summary.ChestSummaryCardText->Bold = true;
+    card->SetActive(false);
     canvas->SetActive(false);
 }
 
