@@ -126,7 +126,8 @@ protected:
     void WinStageToSummary() {
         EnemyManager& waves = *Controller().EnemyManager;
         for (int i = 0; i < 60 * 240 && !Controller().AwaitingRestart; ++i) {
-            for (auto* root : {&waves.runnersRoot, &waves.shootersRoot, &waves.bossesRoot, &waves.conquerorsRoot})
+            for (auto* root :
+                 {&waves.runnersRoot, &waves.shootersRoot, &waves.bossesRoot, &waves.conquerorsRoot})
                 if (*root)
                     for (Enemy* enemy : (*root)->GetComponentsInChildren<Enemy>())
                         if (!enemy->Dead) enemy->TakeDamage(1e7f, 0.f, enemy->GetTransform().Position());
