@@ -33,6 +33,21 @@ namespace velmora {
 
 namespace {
 
+// A spell's name as the chest summary says it.
+const char* SpellName(SkillEnum skill) {
+    switch (skill) {
+        case SkillEnum::MagicMissile:
+            return "Magic missile";
+        case SkillEnum::FireBall:
+            return "Fireball";
+        case SkillEnum::MagicSpear:
+            return "Magic spear";
+        case SkillEnum::BoltFall:
+            break;
+    }
+    return "Bolt fall";
+}
+
 constexpr float CAPTURE_DELAY = 0.5f;
 constexpr float FLY_UP_SECONDS = 0.5f;
 constexpr float FLY_UP_DEPTH = 5.f;  // in front of the camera
@@ -241,7 +256,11 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
         }
     });
     opening.AppendInterval(OPENING_RESULT_DELAY);
-    opening.AppendCallback([self, kind, gold, manaPoints] {
+    // What a card from the chest is, in words, for the chest summary.
+    std::string gift;
+    if (kind == ChestDropTypeEnum::SkinCard) gift = _skinStore->GetSkin(skin).DisplayName + " skin card";
+    if (kind == ChestDropTypeEnum::SkillCard) gift = std::string(SpellName(skill)) + " card fragment";
+    opening.AppendCallback([self, kind, gold, manaPoints, gift] {
         GameController* flow = self.Get();
         UIHolder* ui = flow ? flow->UI.Get() : nullptr;
         velmora::GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr;
@@ -251,7 +270,7 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
         else if (kind == ChestDropTypeEnum::Mana)
             summary->ShowManaSummary(manaPoints);
         else
-            summary->ShowContinueButton();
+            summary->ShowContinueButton(gift);
     });
     opening.SetUpdate(true);
     opening.SetLink(this);

@@ -416,18 +416,21 @@ void GameOverSummaryScript::ShowChestSummary(GO shownHolder, GO hiddenHolder, Re
     Ref<engine::Canvas> canvas = OverOverUICanvas;
     GO box = ChestSummary, next = ContinueButton;
     Ref<engine::Image> background = ChestSummaryBackground;
+    Ref<engine::Text> card = ChestSummaryCardText;
     ShowSequence = tweens.CreateSequence();
-    ShowSequence.AppendCallback([canvas, box, shownHolder, hiddenHolder, next, background, text, amount] {
-        SetActive(ObjectOf(canvas.Get()), true);
-        SetActive(box.Get(), true);
-        SetActive(shownHolder.Get(), true);
-        SetActive(hiddenHolder.Get(), false);
-        SetScale(ObjectOf(background.Get()), 0.f);
-        SetScale(shownHolder.Get(), 0.f);
-        SetScale(next.Get(), 0.f);
-        if (engine::Image* image = background.Get()) image->SetEnabled(true);
-        SetText(text.Get(), std::to_string(amount));
-    });
+    ShowSequence.AppendCallback(
+        [canvas, box, shownHolder, hiddenHolder, next, background, text, amount, card] {
+            SetActive(ObjectOf(canvas.Get()), true);
+            SetActive(box.Get(), true);
+            SetActive(shownHolder.Get(), true);
+            SetActive(hiddenHolder.Get(), false);
+            SetActive(ObjectOf(card.Get()), false);
+            SetScale(ObjectOf(background.Get()), 0.f);
+            SetScale(shownHolder.Get(), 0.f);
+            SetScale(next.Get(), 0.f);
+            if (engine::Image* image = background.Get()) image->SetEnabled(true);
+            SetText(text.Get(), std::to_string(amount));
+        });
     for (engine::GameObject* grown :
          {ObjectOf(ChestSummaryBackground.Get()), shownHolder.Get(), ContinueButton.Get()})
         if (grown)
@@ -445,21 +448,24 @@ void GameOverSummaryScript::ShowManaSummary(int mana) {
     ShowChestSummary(ChestSummaryManaHolder, ChestSummaryGoldHolder, ChestSummaryManaText, mana);
 }
 
-void GameOverSummaryScript::ShowContinueButton() {
+void GameOverSummaryScript::ShowContinueButton(const std::string& gift) {
     if (ShowSequence.IsActive()) ShowSequence.Complete();
     engine::TweenManager& tweens = GetTweens();
     Ref<engine::Canvas> canvas = OverOverUICanvas;
     GO box = ChestSummary, gold = ChestSummaryGoldHolder, mana = ChestSummaryManaHolder,
        next = ContinueButton;
     Ref<engine::Image> background = ChestSummaryBackground;
+    Ref<engine::Text> card = ChestSummaryCardText;
     ShowSequence = tweens.CreateSequence();
-    ShowSequence.AppendCallback([canvas, box, gold, mana, next, background] {
+    ShowSequence.AppendCallback([canvas, box, gold, mana, next, background, card, gift] {
         SetActive(ObjectOf(canvas.Get()), true);
         SetActive(box.Get(), true);
         SetActive(gold.Get(), false);
         SetActive(mana.Get(), false);
+        SetActive(ObjectOf(card.Get()), !gift.empty());
+        SetText(card.Get(), gift);
         SetScale(ObjectOf(background.Get()), 1.f);
-        if (engine::Image* image = background.Get()) image->SetEnabled(false);
+        if (engine::Image* image = background.Get()) image->SetEnabled(!gift.empty());
         SetScale(next.Get(), 0.f);
     });
     if (engine::GameObject* button = ContinueButton.Get())

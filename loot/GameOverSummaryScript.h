@@ -85,6 +85,8 @@ public:
     Ref<engine::Text> ChestSummaryGoldText;
     GO ChestSummaryManaHolder;
     Ref<engine::Text> ChestSummaryManaText;
+    // The line a card from a chest gets in the chest summary: what it gave.
+    Ref<engine::Text> ChestSummaryCardText;
     Ref<engine::Button> ClaimButton;
     GO AdButton;
     // Invoked when the summary has finished appearing.
@@ -108,7 +110,8 @@ public:
     // The result box of an opened chest.
     void ShowGoldSummary(int gold);
     void ShowManaSummary(int mana);
-    void ShowContinueButton();
+    // `gift`, when given, says in the chest summary what the opened chest gave.
+    void ShowContinueButton(const std::string& gift = "");
     void PlayAfter();
     // Finishes what the screen is still showing, then switches it off with its chest result box.
     void Close();

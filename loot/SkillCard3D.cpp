@@ -35,6 +35,8 @@ void SkillCard3D::Launch() {
     if (ShowSequence.IsActive()) ShowSequence.Kill();
     if (idleSequence.IsActive()) idleSequence.Kill();
     RiseMotion motion;
+    // High enough to stand clear of the chest's front, its name in view.
+    motion.Rise = CLEAR_RISE;
     motion.Turn = TURN_DEGREES;
     ShowSequence = LootTweens::RiseAndSpin(GetTweens(), GetGameObject(), motion);
     engine::Handle<SkillCard3D> self(this);

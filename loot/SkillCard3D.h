@@ -17,6 +17,7 @@ class SkillCard3D : public engine::Component {
 public:
     static constexpr const char* NAME = "Upgrade";
     static constexpr float TURN_DEGREES = 900.f;
+    static constexpr float CLEAR_RISE = 0.5f;  // then it settles 0.2
     static constexpr float BOB_HEIGHT = 0.05f;
     static constexpr float BOB_SECONDS = 5.f;
 

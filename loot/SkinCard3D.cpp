@@ -15,6 +15,8 @@ void SkinCard3D::Launch() {
     if (ShowSequence.IsActive()) ShowSequence.Kill();
     if (idleSequence.IsActive()) idleSequence.Kill();
     RiseMotion motion;
+    // High enough to stand clear of the chest's front, its name in view.
+    motion.Rise = CLEAR_RISE;
     motion.Settle = 0.1f;
     motion.Forward = 0.3f;
     motion.Right = 0.1f;

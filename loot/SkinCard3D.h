@@ -17,6 +17,7 @@ class SkinCard3D : public engine::Component {
 public:
     static constexpr const char* ICON_PATH = "UI/Skins/Icons/";
     static constexpr float TURN_DEGREES = 900.f;
+    static constexpr float CLEAR_RISE = 0.5f;  // then it settles 0.1
     static constexpr float FINAL_SCALE = 0.12f;
     static constexpr float BOB_HEIGHT = 0.03f;
     static constexpr float BOB_SECONDS = 5.f;

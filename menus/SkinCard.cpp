@@ -103,6 +103,16 @@ void SkinCard::Select() {
     if (claimed) ShowContents(false);  // the claim card stands in for this one
 }
 
+void SkinCard::SayWhatUnlocks() {
+    if (_playerService->GetSkinCardUnlock(MagicMissileSkin)) return;
+    const velmora::MagicMissileSkin& record = _skinStore->GetSkin(MagicMissileSkin);
+    const int missing = record.CardsRequired - _playerService->GetSkinCardFragments(MagicMissileSkin);
+    if (missing <= 0) return;  // its button claims it
+    if (velmora::SkinMenuController* menu = SkinMenuController.Get())
+        menu->ShowHint("Collect " + std::to_string(missing) + (missing == 1 ? " more card" : " more cards") +
+                       " to unlock " + record.DisplayName);
+}
+
 void SkinCard::ShowUnlocked() {
     if (engine::Image* icon = Icon.Get()) {
         icon->Shine = true;

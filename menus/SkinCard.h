@@ -46,6 +46,8 @@ public:
     void FillView();
     // The card's button.
     void Select();
+    // A tap on the card itself: an incomplete set says how many cards it lacks.
+    void SayWhatUnlocks();
     // The look of a skin just claimed, once the claim card has gone back.
     void ShowUnlocked();
     // The sprite FillView gives the icon: the skin's own when it is registered, else empty.

@@ -143,7 +143,12 @@ void SkinMenuController::SetBackdropAlpha(float alpha) {
     if (engine::Image* backdrop = Backdrop.Get()) backdrop->Color.a = alpha;
 }
 
+void SkinMenuController::ShowHint(const std::string& hint) {
+    if (engine::Text* text = HintText.Get()) text->Value = hint;
+}
+
 void SkinMenuController::Show() {
+    ShowHint("");
     // A closing still under way is finished first: its end switches the menu off.
     FinishScroll();
     GetGameObject().SetActive(true);

@@ -65,11 +65,12 @@ public:
     engine::Handle<engine::GameObject> ClaimProjectileEffectHolder;  // idle DecorativeProjectiles
     engine::UIMaterialEnum DisabledMaterial = engine::UIMaterialEnum::Disabled;
     engine::Handle<engine::ParticleSystem> ExplosionParticle;
+    engine::Handle<engine::Text> HintText;  // a word of what a locked card needs
     float ClosedWidth = 400.f;
     float OpenWidth = 1920.f;
     // The cards' grid in CardHolder: rows centred, filled left to right from the top.
     int CardsPerRow = 8;
-    glm::vec2 CardSpacing{220.f, 300.f};
+    glm::vec2 CardSpacing{220.f, 280.f};
 
     // Run-time state: the cards in catalogue order, and the running sequence.
     std::vector<std::pair<MagicMissileSkinsEnum, engine::Handle<SkinCard>>> MagicMissileSkinCards;
@@ -88,6 +89,9 @@ public:
     // Unlocks a complete set and celebrates it; `callback` (may be empty) runs at the end.
     // Refused (false, nothing played) when the profile does not unlock the skin.
     bool Claim(MagicMissileSkinsEnum skin, std::function<void()> callback);
+
+    // Says `hint` on the parchment until the menu opens again ("" clears it).
+    void ShowHint(const std::string& hint);
 
     // The card made for `skin`, or nullptr.
     SkinCard* CardFor(MagicMissileSkinsEnum skin) const;

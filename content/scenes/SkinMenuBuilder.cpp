@@ -18,6 +18,7 @@
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "menus/SkinCard.h"
+#include "menus/SkinCardTaps.h"
 #include "menus/SkinMenuController.h"
 #include "spells/DecorativeProjectile.h"
 
@@ -25,7 +26,12 @@ namespace velmora {
 
 namespace {
 
-constexpr glm::vec2 CARD_SIZE{200.f, 280.f};
+// Three rows of cards between the title and the parchment's lower roller.
+constexpr glm::vec2 CARD_SIZE{200.f, 260.f};
+// A name of at least 11 pixels on a 360-pixel-high phone (the canvas is a third
+// of its size there), on two lines when it is long; regular weight keeps the
+// longest single word ("Mesmerize") inside the card.
+constexpr float NAME_SIZE = 34.f;
 constexpr glm::vec2 PARCHMENT_SIZE{1920.f, 1000.f};
 constexpr glm::vec4 CLEAR{0.f, 0.f, 0.f, 0.f};
 constexpr glm::vec4 FRAME{0.30f, 0.18f, 0.42f, 1.f};
@@ -127,23 +133,22 @@ engine::Template SkinMenuBuilder::CardTemplate() {
         // Child 0: the face.
         engine::GameObject* face = ui.Stretched(&root, "Face");
         card->Frame = UIBuilder::AddImage(face, FRAME, "UI/Panel");
-        card->Frame->RaycastTarget = false;
-        engine::GameObject* icon = ui.Element(face, "Icon", anchors::CENTER, {0.f, 40.f}, {150.f, 150.f});
+        card->Frame->RaycastTarget = false;  // the card holder takes a tap on the card
+        engine::GameObject* icon = ui.Element(face, "Icon", anchors::CENTER, {0.f, 62.f}, {112.f, 112.f});
         card->Icon = UIBuilder::AddImage(icon, palette::WHITE, SkinMenuBuilder::DefaultIcon());
         card->Icon->PreserveAspect = true;
         card->Icon->RaycastTarget = false;
         card->Icon->Shine = true;
-        engine::GameObject* name = ui.Element(face, "Name", anchors::CENTER, {0.f, -60.f}, {196.f, 50.f});
-        card->Description = UIBuilder::AddText(name, "", 24.f);
-        card->Description->Bold = true;
+        engine::GameObject* name = ui.Element(face, "Name", anchors::CENTER, {0.f, -26.f}, {196.f, 82.f});
+        card->Description = UIBuilder::AddText(name, "", NAME_SIZE);
 
         // Child 1: the controls.
         engine::GameObject* controls = ui.Stretched(&root, "Controls");
-        engine::GameObject* glow = ui.Element(controls, "Glow", anchors::BOTTOM, {0.f, 40.f}, {200.f, 90.f});
+        engine::GameObject* glow = ui.Element(controls, "Glow", anchors::BOTTOM, {0.f, 36.f}, {200.f, 80.f});
         card->SelectButtonGlow = UIBuilder::AddImage(glow, palette::GOLD, "UI/Glow");
         card->SelectButtonGlow->RaycastTarget = false;
         engine::GameObject* button =
-            ui.Element(controls, "SelectButton", anchors::BOTTOM, {0.f, 40.f}, {170.f, 60.f});
+            ui.Element(controls, "SelectButton", anchors::BOTTOM, {0.f, 36.f}, {170.f, 52.f});
         card->SelectButton = UIBuilder::AddImage(button, BUTTON, "UI/Button");
         engine::Handle<SkinCard> self(card);
         UIBuilder::AddButton(button)->OnClick.AddListener([self] {
@@ -154,11 +159,11 @@ engine::Template SkinMenuBuilder::CardTemplate() {
         card->SelectButtonText->Bold = true;
 
         engine::GameObject* bar =
-            ui.Element(controls, "ProgressBar", anchors::BOTTOM, {0.f, 40.f}, {170.f, 40.f});
+            ui.Element(controls, "ProgressBar", anchors::BOTTOM, {0.f, 36.f}, {170.f, 36.f});
         UIBuilder::AddImage(bar, BAR_BACK, "UI/BarBack")->RaycastTarget = false;
         card->UnlockProgressBarHolder = bar;
         engine::GameObject* fill =
-            ui.Element(bar, "Fill", anchors::LEFT, {4.f, 0.f}, {162.f, 30.f}, {0.f, 0.5f});
+            ui.Element(bar, "Fill", anchors::LEFT, {4.f, 0.f}, {162.f, 28.f}, {0.f, 0.5f});
         card->UnlockProgressBar = UIBuilder::AddFilledImage(fill, palette::ARCANE, false);
         card->UnlockProgressBar->Sprite = "UI/BarFill";
         card->UnlockProgressBarText = UIBuilder::AddText(ui.Stretched(bar, "Progress"), "", 26.f);
@@ -179,7 +184,13 @@ SkinMenuController* SkinMenuBuilder::Build(UIBuilder& ui, UIHolder& holder, Game
     menu->Parchment = parchment->GetComponent<engine::RectTransform>();
     engine::GameObject* title = ui.Element(parchment, "Title", anchors::TOP, {0.f, -70.f}, {800.f, 90.f});
     UIBuilder::AddText(title, "Skins", 72.f, INK)->Bold = true;
-    menu->CardHolder = ui.Element(parchment, "CardHolder", anchors::CENTER, {0.f, -60.f}, {1800.f, 880.f});
+    menu->CardHolder = ui.Element(parchment, "CardHolder", anchors::CENTER, {0.f, -35.f}, {1800.f, 820.f});
+    // One catcher under every card: a tap on a locked card says what it needs.
+    UIBuilder::AddImage(menu->CardHolder.Get(), CLEAR);
+    menu->CardHolder->AddComponent<SkinCardTaps>()->Menu = menu;
+    // Between the last row and the parchment's lower roller.
+    engine::GameObject* hint = ui.Element(parchment, "Hint", anchors::BOTTOM, {0.f, 30.f}, {1600.f, 44.f});
+    menu->HintText = UIBuilder::AddText(hint, "", 34.f, INK);
 
     engine::GameObject* close = ui.LabelledButton(root, "CloseButton", "Close", anchors::TOP_RIGHT,
                                                   {-190.f, -70.f}, {300.f, 100.f}, BUTTON);

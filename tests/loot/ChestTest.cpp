@@ -236,8 +236,9 @@ TEST_P(ChestPieceRise, RisesTurnsAndThenBobs) {
 INSTANTIATE_TEST_SUITE_P(Pieces, ChestPieceRise,
                          ::testing::Values(PieceCase{"coin", {0.f, 0.1f, 0.11f}, 990.f, 0.f},
                                            PieceCase{"mana", {0.f, 0.1f, 0.11f}, 900.f, 0.f},
-                                           PieceCase{"skill", {0.f, 0.1f, 0.11f}, 900.f, 0.f},
-                                           PieceCase{"skin", {0.1f, 0.2f, 0.3f}, 900.f, 0.12f}),
+                                           // The cards stand clear of the chest's front.
+                                           PieceCase{"skill", {0.f, 0.3f, 0.11f}, 900.f, 0.f},
+                                           PieceCase{"skin", {0.1f, 0.4f, 0.3f}, 900.f, 0.12f}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(ChestPieceCards, FillTheirFacesWhenFirstActive) {

@@ -10,6 +10,7 @@
 #include "content/scenes/SkinMenuBuilder.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -249,6 +250,50 @@ TEST_F(SkinMenuTest, ClosingHidesTheBannerOnceTheParchmentHasRolledAway) {
     EXPECT_FALSE(Menu()->GetGameObject().ActiveSelf());
     EXPECT_EQ(ads.banner->hidden, 1);
     EXPECT_FALSE(AdMobController::ShowingBanner);
+}
+
+// A tap on a locked card (its name, its icon, its count bar) says how many cards
+// it still needs; by a finger and by the mouse. Unlocked and complete cards
+// say nothing; opening the menu again starts without a word.
+TEST_F(SkinMenuTest, ALockedCardTappedSaysHowManyCardsItStillNeeds) {
+    Open([](engine::KeyValueStore& store) { store.SetInt(profile_keys::SkinCards(Skin::Dazzle), 1); });
+    ASSERT_TRUE(Menu()->HintText);
+    EXPECT_EQ(Menu()->HintText->Value, "");
+    auto tapOn = [this](const engine::GameObject& object, bool byTouch) {
+        const glm::vec2 at = object.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        if (byTouch) {
+            game->World().GetInput().InjectTouch(6, engine::TouchPhase::Began, at);
+            game->Tick();
+            game->World().GetInput().InjectTouch(6, engine::TouchPhase::Ended, at);
+            game->Tick(2);
+        } else {
+            game->World().GetInput().InjectClick(at);
+            game->Tick(2);
+        }
+    };
+    const SkinStore& store = game->Service<SkinStore>();
+    const int dazzleNeeds = store.GetSkin(Skin::Dazzle).CardsRequired - 1;
+    tapOn(Card(Skin::Spaz).Icon->GetGameObject(), true);
+    EXPECT_EQ(Menu()->HintText->Value, "Collect 1 more card to unlock Spaz");
+    tapOn(*Card(Skin::Dazzle).UnlockProgressBarHolder, false);
+    EXPECT_EQ(Menu()->HintText->Value, "Collect " + std::to_string(dazzleNeeds) +
+                                           (dazzleNeeds == 1 ? " more card" : " more cards") +
+                                           " to unlock Dazzle");
+    tapOn(Card(Skin::Ghost).Description->GetGameObject(), true);
+    EXPECT_EQ(Menu()->HintText->Value, "Collect " + std::to_string(store.GetSkin(Skin::Ghost).CardsRequired) +
+                                           " more cards to unlock Ghost");
+
+    Menu()->HintText->Value = "";
+    tapOn(Card(Skin::ArcaneMega).Icon->GetGameObject(), true);
+    EXPECT_EQ(Menu()->HintText->Value, "") << "an unlocked skin needs nothing";
+
+    tapOn(Card(Skin::Spaz).Icon->GetGameObject(), false);
+    ASSERT_NE(Menu()->HintText->Value, "");
+    game->ClickNamed("CloseButton");
+    game->Tick(SCROLL_FRAMES);
+    game->ClickNamed("SkinButton");
+    game->Tick(SCROLL_FRAMES);
+    EXPECT_EQ(Menu()->HintText->Value, "");
 }
 
 }  // namespace
