@@ -90,7 +90,9 @@ void SdlInput::OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, 
             input.InjectTouch(id, TouchPhase::Moved, position);
             break;
         case FingerPhase::Up:
-            input.InjectTouch(id, TouchPhase::Ended, position);
+        case FingerPhase::Cancel:
+            input.InjectTouch(id, phase == FingerPhase::Up ? TouchPhase::Ended : TouchPhase::Canceled,
+                              position);
             std::erase_if(fingers, [fingerId](const Finger& f) { return f.Sdl == fingerId; });
             break;
     }

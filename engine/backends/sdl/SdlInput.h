@@ -26,7 +26,9 @@ namespace engine {
 
 class SdlInput {
 public:
-    enum class FingerPhase { Down, Motion, Up };
+    // Cancel: the system took the touch (a browser's touchcancel); SDL itself
+    // reports such a touch as lifted, the page tells it apart.
+    enum class FingerPhase { Down, Motion, Up, Cancel };
 
     SdlInput() = default;
     ~SdlInput();

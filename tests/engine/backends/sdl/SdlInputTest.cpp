@@ -62,6 +62,20 @@ TEST_F(InputFixture, FingersGetTheLowestFreeIdsAndTheirOwnPositions) {
     EXPECT_TRUE(input.BeginFrame().empty());
 }
 
+TEST_F(InputFixture, ACancelledFingerIsReportedCancelledAndFreesItsId) {
+    sdl.OnFinger(input, 55, SdlInput::FingerPhase::Down, 0.5f, 0.5f, false);
+    input.BeginFrame();
+    sdl.OnFinger(input, 55, SdlInput::FingerPhase::Cancel, 0.5f, 0.5f, false);
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(sdl.ActiveFingers(), 0);
+    sdl.OnFinger(input, 56, SdlInput::FingerPhase::Down, 0.5f, 0.5f, false);
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0) << "the cancelled finger's id is free again";
+}
+
 TEST_F(InputFixture, SyntheticMouseAndTouchEventsAreIgnored) {
     sdl.OnMouseButton(input, 1, true, 10.f, 10.f, /*fromTouch=*/true);
     sdl.OnMouseMotion(input, 10.f, 10.f, true);
