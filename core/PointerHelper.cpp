@@ -14,7 +14,7 @@ const engine::Touch* FirstTouch(const engine::InputState& input, int fingerId) {
 }  // namespace
 
 glm::vec3 PointerHelper::GetCurrentPosition(const engine::InputState& input, int pointerId) {
-    if (pointerId < 0) return glm::vec3(input.MousePosition(), 0.f);
+    if (pointerId < 0) return glm::vec3(input.MouseDevicePosition(), 0.f);
     if (const engine::Touch* touch = FirstTouch(input, pointerId)) return glm::vec3(touch->position, 0.f);
     return glm::vec3(0.f);
 }

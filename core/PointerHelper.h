@@ -15,8 +15,9 @@ namespace velmora {
 
 class PointerHelper {
 public:
-    // Screen position in pixels (z = 0): the mouse for a negative id, else the
-    // first current touch with that finger id; (0, 0, 0) when there is none.
+    // Screen position in pixels (z = 0): the mouse for a negative id (the mouse
+    // itself: a finger elsewhere does not move it), else the first current touch
+    // with that finger id; (0, 0, 0) when there is none.
     static glm::vec3 GetCurrentPosition(const engine::InputState& input, int pointerId);
     // Empty: false. Negative: the left mouse button is held. Else: a current
     // touch has that finger id (a touch that ended this frame is still listed).

@@ -240,6 +240,8 @@ public:
     // Pointer input forwarded by the play area and grabbable objects (GameControllerSpells.cpp).
     void OnPointerDown(const engine::PointerEventData& data) override;
     void OnPointerUp(const engine::PointerEventData& data) override;
+    // A cancelled touch on the play field: ends the aim that finger held, without a cast.
+    void CancelAim(int pointerId);
     void OnGrabbed(const engine::PointerEventData& data) override;
 
     // ---- menus, stage start, pause and time scale (GameControllerMenus.cpp) ----

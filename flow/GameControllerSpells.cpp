@@ -324,6 +324,10 @@ void GameController::OnPointerUp(const engine::PointerEventData& data) {
     if (_playerService->Hp <= 0.f) return;
     UIHolder* ui = UI.Get();
     if (!ui) return;
+    if (data.canceled) {
+        CancelAim(data.pointerId);
+        return;
+    }
     // Any release on the play field casts, whichever finger aimed.
     switch (ui->SelectedSkill) {
         case SkillEnum::MagicMissile:
@@ -349,6 +353,30 @@ void GameController::OnPointerUp(const engine::PointerEventData& data) {
             LaunchBoltFall();  // the cast at selection found no ground: try again
             break;
     }
+}
+
+void GameController::CancelAim(int pointerId) {
+    // A touch the system took back casts nothing and spends nothing. The aim it
+    // held ends as a change of mind would: normal time, marker and preview
+    // hidden, the spell still selected for the next try. Another finger's
+    // cancel leaves the aim alone.
+    UIHolder* ui = UI.Get();
+    if (!ui || !GrabberId || *GrabberId != pointerId) return;
+    GrabberId.reset();
+    switch (ui->SelectedSkill) {
+        case SkillEnum::FireBall:
+            SetActive(ui->CollisionPredictorTarget, false);
+            SetText(ui->InstructionText, FIREBALL_HINT);
+            break;
+        case SkillEnum::MagicSpear:
+            SetObjectActive(ui->MagicSpearShotPreviewParticles.Get(), false);
+            SetText(ui->InstructionText, SPEAR_HINT);
+            break;
+        case SkillEnum::MagicMissile:
+        case SkillEnum::BoltFall:
+            return;  // no aim of theirs to end
+    }
+    if (!_playerService->Indestructible) ChangeTimeScale(1.f, 0.f, -1.f);
 }
 
 void GameController::OnGrabbed(const engine::PointerEventData& data) {

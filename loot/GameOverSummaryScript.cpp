@@ -344,15 +344,21 @@ void GameOverSummaryScript::ShowChests() {
     ShowSequence.SetLink(this);
 }
 
-void GameOverSummaryScript::OnPointerDown(const engine::PointerEventData&) {
-    ClickChest();
+void GameOverSummaryScript::OnPointerDown(const engine::PointerEventData& data) {
+    // Where this press went down: with two fingers on the glass the pointer
+    // follows only the first.
+    ClickChest(data.position);
 }
 
 void GameOverSummaryScript::ClickChest() {
+    ClickChest(GetInput().MousePosition());
+}
+
+void GameOverSummaryScript::ClickChest(glm::vec2 screenPosition) {
     if (!canClickChests) return;
     engine::Camera* camera = UI3DCamera.Get();
     if (!camera) return;
-    engine::Ray ray = camera->ScreenPointToRay(GetInput().MousePosition());
+    engine::Ray ray = camera->ScreenPointToRay(screenPosition);
     engine::RaycastHit hit;
     if (!GetWorld().GetPhysics().Raycast(ray.Origin, ray.Direction, engine::PhysicsWorld::INFINITE_DISTANCE,
                                          engine::PhysicsWorld::DEFAULT_RAYCAST_LAYERS, hit))

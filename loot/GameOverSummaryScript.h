@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -100,6 +102,8 @@ public:
     void ShowChests();
     // A tap on the screen: the chest under the pointer, when chests may be chosen.
     void ClickChest();
+    // The same at the screen point that was pressed (the finger's own, by touch).
+    void ClickChest(glm::vec2 screenPosition);
     void OnChestClicked(UIChest& clickedChest);
     // The result box of an opened chest.
     void ShowGoldSummary(int gold);

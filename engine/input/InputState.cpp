@@ -60,6 +60,12 @@ void InputState::InjectClick(glm::vec2 position) {
     InjectMouseButton(MouseButton::Left, false, position);
 }
 
+void InputState::InjectTouchTap(int fingerId, glm::vec2 position) {
+    InjectTouch(fingerId, TouchPhase::Began, position);
+    queue.push_back(RawEvent{RawEvent::Kind::FrameBreak});
+    InjectTouch(fingerId, TouchPhase::Ended, position);
+}
+
 std::vector<PointerEvent> InputState::BeginFrame() {
     std::vector<PointerEvent> pointerEvents;
 
@@ -88,11 +94,11 @@ std::vector<PointerEvent> InputState::BeginFrame() {
         }
         switch (e.kind) {
             case RawEvent::Kind::MouseMove:
-                mousePosition = e.position;
+                mousePosition = pointerPosition = e.position;
                 if (mouseHeld[0]) pointerEvents.push_back({PointerEvent::Kind::Move, -1, e.position});
                 break;
             case RawEvent::Kind::MouseButton: {
-                mousePosition = e.position;
+                mousePosition = pointerPosition = e.position;
                 int b = e.code;
                 if (b < 0 || b > 2) break;
                 if (e.down && !mouseHeld[b]) {
@@ -114,16 +120,27 @@ std::vector<PointerEvent> InputState::BeginFrame() {
                 if (e.phase == TouchPhase::Began) {
                     if (it != touches.end()) break;  // already down
                     touches.push_back({e.code, e.position, glm::vec2(0.f), TouchPhase::Began});
+                    if (!primaryFinger) primaryFinger = e.code;
+                    if (primaryFinger == e.code) pointerPosition = e.position;
                     pointerEvents.push_back({PointerEvent::Kind::Down, e.code, e.position});
                 } else if (it != touches.end()) {
                     it->deltaPosition += e.position - it->position;
                     it->position = e.position;
+                    const bool primary = primaryFinger == e.code;
                     if (e.phase == TouchPhase::Moved || e.phase == TouchPhase::Stationary) {
                         if (it->phase != TouchPhase::Began) it->phase = e.phase;
+                        if (primary) pointerPosition = e.position;
                         pointerEvents.push_back({PointerEvent::Kind::Move, e.code, e.position});
                     } else {
                         it->phase = e.phase;
-                        pointerEvents.push_back({PointerEvent::Kind::Up, e.code, e.position});
+                        const bool canceled = e.phase == TouchPhase::Canceled;
+                        // Lifted, the pointer stays where the finger left the glass; a
+                        // touch taken back leaves it where it was last pressed.
+                        if (primary && !canceled) pointerPosition = e.position;
+                        if (primary) primaryFinger.reset();
+                        pointerEvents.push_back(
+                            {canceled ? PointerEvent::Kind::Cancel : PointerEvent::Kind::Up, e.code,
+                             e.position});
                     }
                 }
                 break;

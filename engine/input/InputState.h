@@ -5,6 +5,7 @@
 // pointer events to the interface. Screen positions are pixels, origin at the
 // bottom left.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -52,9 +53,10 @@ constexpr Key KeyFromChar(char c) {
 enum class MouseButton { Left = 0, Right = 1, Middle = 2 };
 
 // A pointer event for the interface: negative ids are mouse buttons (left = -1),
-// others are finger ids.
+// others are finger ids. A touch the system takes back (a gesture of its own, a
+// call coming in) ends with Cancel instead of Up: it lets go and presses nothing.
 struct PointerEvent {
-    enum class Kind { Down, Move, Up };
+    enum class Kind { Down, Move, Up, Cancel };
     Kind kind;
     int pointerId;
     glm::vec2 position;
@@ -63,7 +65,13 @@ struct PointerEvent {
 class InputState {
 public:
     // Reading (game code).
-    glm::vec2 MousePosition() const { return mousePosition; }
+    // The pointer: where the mouse is, or where the primary touch (the first
+    // finger down; once it lifts, the next finger to go down) last went down,
+    // moved or lifted, whichever came last, as a phone engine simulates the mouse
+    // from the first touch. Code that reads "the mouse position" works by touch.
+    glm::vec2 MousePosition() const { return pointerPosition; }
+    // The mouse itself, which touches never move (what a press of a mouse button follows).
+    glm::vec2 MouseDevicePosition() const { return mousePosition; }
     bool GetMouseButton(MouseButton button) const { return mouseHeld[Index(button)]; }
     bool GetMouseButtonDown(MouseButton button) const { return mouseDown[Index(button)]; }
     bool GetMouseButtonUp(MouseButton button) const { return mouseUp[Index(button)]; }
@@ -94,6 +102,8 @@ public:
     // A tap: press and release of the left mouse button on two frames is what a
     // person does; this queues the press now and the release for the next frame.
     void InjectClick(glm::vec2 position);
+    // The same by touch: finger `fingerId` goes down now and lifts on the next frame.
+    void InjectTouchTap(int fingerId, glm::vec2 position);
 
     // The world calls this once per frame; it returns the pointer events for
     // the interface in the order they happened.
@@ -112,6 +122,8 @@ private:
 
     std::vector<RawEvent> queue;
     glm::vec2 mousePosition{0.f};
+    glm::vec2 pointerPosition{0.f};
+    std::optional<int> primaryFinger;
     bool mouseHeld[3] = {false, false, false};
     bool mouseDown[3] = {false, false, false};
     bool mouseUp[3] = {false, false, false};

@@ -13,6 +13,9 @@ struct PointerEventData {
     glm::vec2 position{0.f};  // pixels, origin bottom left
     glm::vec2 pressPosition{0.f};
     GameObject* pressed = nullptr;  // the object that took the press, if any
+    // On a release: the system took the touch back. The press ends (what it
+    // held lets go) but must act on nothing: no cast, no purchase, no click.
+    bool canceled = false;
 };
 
 class IPointerDownHandler {
@@ -21,6 +24,7 @@ public:
     virtual void OnPointerDown(const PointerEventData& data) = 0;
 };
 
+// Also told of a cancelled press, with `canceled` set.
 class IPointerUpHandler {
 public:
     virtual ~IPointerUpHandler() = default;

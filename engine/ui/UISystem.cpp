@@ -178,7 +178,8 @@ void UISystem::Route(const std::vector<PointerEvent>& events) {
                         }
                 break;
             }
-            case PointerEvent::Kind::Up: {
+            case PointerEvent::Kind::Up:
+            case PointerEvent::Kind::Cancel: {
                 auto it = std::find_if(presses.begin(), presses.end(),
                                        [&](const Press& p) { return p.pointerId == e.pointerId; });
                 if (it == presses.end()) break;
@@ -187,10 +188,12 @@ void UISystem::Route(const std::vector<PointerEvent>& events) {
                 GameObject* pressed = press.pressed.Get();
                 data.pressPosition = press.pressPosition;
                 data.pressed = pressed;
+                data.canceled = e.kind == PointerEvent::Kind::Cancel;
                 if (pressed) {
                     IPointerUpHandler* up = nullptr;
                     if (FindHandler(pressed, up) == pressed && up) up->OnPointerUp(data);
                 }
+                if (data.canceled) break;  // a touch taken back clicks nothing
                 // A click needs the release over the click handler the press was on (an
                 // ancestor taking pointer-downs, such as a full-screen tap catcher, does
                 // not swallow the clicks of the buttons inside it).

@@ -2,7 +2,8 @@
 // Routes pointer events to the topmost interface element under the pointer:
 // a press goes to the first handler of it or its ancestors; the release goes to
 // the object that took the press, and a click follows when the release is over
-// the same object.
+// the same object. A cancelled touch is released the same way (flagged) and
+// never clicks.
 #include <vector>
 
 #include <glm/vec2.hpp>

@@ -26,8 +26,8 @@ namespace engine {
 
 class SdlInput {
 public:
-    // Cancel: the system took the touch (a browser's touchcancel); SDL itself
-    // reports such a touch as lifted, the page tells it apart.
+    // SDL reports no cancelled touch; a platform that learns of one (the page's
+    // touchcancel) hands it in as Cancel, with SDL's finger id.
     enum class FingerPhase { Down, Motion, Up, Cancel };
 
     SdlInput() = default;

@@ -62,18 +62,17 @@ TEST_F(InputFixture, FingersGetTheLowestFreeIdsAndTheirOwnPositions) {
     EXPECT_TRUE(input.BeginFrame().empty());
 }
 
-TEST_F(InputFixture, ACancelledFingerIsReportedCancelledAndFreesItsId) {
-    sdl.OnFinger(input, 55, SdlInput::FingerPhase::Down, 0.5f, 0.5f, false);
+TEST_F(InputFixture, ACancelledFingerReachesTheWorldAsACancelAndFreesItsId) {
+    sdl.OnFinger(input, 9001, SdlInput::FingerPhase::Down, 0.25f, 0.25f, false);
     input.BeginFrame();
-    sdl.OnFinger(input, 55, SdlInput::FingerPhase::Cancel, 0.5f, 0.5f, false);
-    input.BeginFrame();
-    ASSERT_EQ(input.TouchCount(), 1);
+    sdl.OnFinger(input, 9001, SdlInput::FingerPhase::Cancel, 0.3f, 0.25f, false);
+    auto events = input.BeginFrame();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Cancel);
+    EXPECT_EQ(events[0].pointerId, 0);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
     EXPECT_EQ(sdl.ActiveFingers(), 0);
-    sdl.OnFinger(input, 56, SdlInput::FingerPhase::Down, 0.5f, 0.5f, false);
-    input.BeginFrame();
-    ASSERT_EQ(input.TouchCount(), 1);
-    EXPECT_EQ(input.GetTouch(0).fingerId, 0) << "the cancelled finger's id is free again";
+    EXPECT_EQ(input.MousePosition(), glm::vec2(320.f, 540.f)) << "a cancel leaves the pointer where it was";
 }
 
 TEST_F(InputFixture, SyntheticMouseAndTouchEventsAreIgnored) {
