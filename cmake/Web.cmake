@@ -64,10 +64,12 @@ add_library(velmora_content STATIC ${CONTENT_SOURCES})
 target_link_libraries(velmora_content PUBLIC velmora_game)
 
 # the program's parts the page uses: the game's assembly, the benchmark's
-# busy moment and where a missile tap goes (the page's probe tells the test). The desktop's command line and its runners (the bot, the
-# monkey, the seed runs, the balance report) stay out.
+# busy moment, where a missile tap goes (the page's probe tells the test) and
+# the kinds of the stored keys (the browser's store checks a save against
+# them). The desktop's command line and its runners (the bot, the monkey, the
+# seed runs, the balance report) stay out.
 set(APP_SOURCES ${CMAKE_SOURCE_DIR}/app/GameApp.cpp ${CMAKE_SOURCE_DIR}/app/BusyMoment.cpp
-    ${CMAKE_SOURCE_DIR}/app/MissileAim.cpp)
+    ${CMAKE_SOURCE_DIR}/app/MissileAim.cpp ${CMAKE_SOURCE_DIR}/app/StoredKeys.cpp)
 add_library(velmora_app STATIC ${APP_SOURCES})
 target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 

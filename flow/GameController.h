@@ -152,6 +152,9 @@ public:
     void InitPoolProjectiles();
     // Both cameras' vertical field of view from the screen's aspect ratio.
     void AdaptFOVToAspectRatio();
+    // After the screen changed size (a window resized, a phone turned): both
+    // fields of view again, and the camera anchors onto the HUD's new places.
+    void RefitToScreen();
     // The fields of view AdaptFOVToAspectRatio gives for an aspect of width / height.
     static float MainCameraFieldOfView(float aspect) { return 130.f - 30.f * aspect; }
     static float UI3DCameraFieldOfView(float aspect) { return 65.f - 20.f * aspect; }
@@ -369,7 +372,8 @@ public:
 
     // G, D, M and W, tested every frame while this is on (the program's `--dev`).
     bool DevelopmentShortcuts = false;
-    // Every frame: the pause on a loss of focus, then the development keys.
+    // Every frame: the view refitted when the screen changed size, the pause on
+    // a loss of focus, then the development keys.
     void Update() override;
 
 protected:
@@ -389,6 +393,12 @@ private:
     void StopBoot(const std::string& reason);
     // A new empty object under the main camera at the world point seen at `screen` pixels.
     engine::Handle<engine::GameObject> CreateCameraAnchor(const std::string& name, glm::vec2 screen);
+    // Moves an anchor to the world point the main camera sees at `screen` pixels.
+    void PlaceCameraAnchor(engine::GameObject& anchor, glm::vec2 screen);
+    // Where on the screen the anchors belong: under the coin icon, the mana orb, chest slot i.
+    glm::vec2 CoinAnchorScreenPoint() const;
+    glm::vec2 ManaAnchorScreenPoint() const;
+    glm::vec2 ChestAnchorScreenPoint(int slot) const;
     // The scale factor of the canvas that holds `element` (1 without one).
     float CanvasScaleOf(const engine::GameObject* element) const;
     // A job that creates one pooled object from `source` and adds it to the pool.
@@ -397,6 +407,8 @@ private:
 
     bool bootStopped = false;
     std::shared_ptr<engine::AsyncOperation> environmentLoad;
+    // The screen size the cameras were last fitted to.
+    glm::ivec2 fittedScreen{0, 0};
 
     // ---- menus, stage start, pause and time scale: private ----
 

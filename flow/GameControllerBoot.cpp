@@ -265,47 +265,75 @@ engine::Handle<engine::GameObject> GameController::CreateCameraAnchor(const std:
     engine::Camera* camera = MainCamera.Get();
     if (!camera) return {};
     engine::GameObject* anchor = GetWorld().CreateGameObject(name, &camera->GetTransform());
-    anchor->GetTransform().SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, ANCHOR_DEPTH}));
+    PlaceCameraAnchor(*anchor, screen);
     return anchor;
 }
 
-void GameController::InitCameraCoinHolder() {
-    UIHolder* ui = UI.Get();
+void GameController::PlaceCameraAnchor(engine::GameObject& anchor, glm::vec2 screen) {
+    if (engine::Camera* camera = MainCamera.Get())
+        anchor.GetTransform().SetPosition(camera->ScreenToWorldPoint({screen.x, screen.y, ANCHOR_DEPTH}));
+}
+
+glm::vec2 GameController::CoinAnchorScreenPoint() const {
+    const UIHolder* ui = UI.Get();
     float s = CanvasScaleOf(ui ? ui->CoinIcon.Get() : nullptr);
     auto w = static_cast<float>(GetWorld().ScreenWidth());
     auto h = static_cast<float>(GetWorld().ScreenHeight());
-    CameraCoinHolder = CreateCameraAnchor("CameraCoinHolder", {w - 622.f * s, h - 98.f * s});
+    return {w - 622.f * s, h - 98.f * s};
+}
+
+glm::vec2 GameController::ManaAnchorScreenPoint() const {
+    const UIHolder* ui = UI.Get();
+    const engine::Image* orb = ui ? ui->ManaBall.Get() : nullptr;
+    float s = CanvasScaleOf(orb ? &orb->GetGameObject() : nullptr);
+    auto w = static_cast<float>(GetWorld().ScreenWidth());
+    return {w - 116.f * s, 71.f * s};
+}
+
+glm::vec2 GameController::ChestAnchorScreenPoint(int slot) const {
+    const UIHolder* ui = UI.Get();
+    const engine::GameObject* slotObject = nullptr;
+    if (ui && slot >= 0 && static_cast<size_t>(slot) < ui->ChestSlots.size())
+        if (const UIChestSlot* chestSlot = ui->ChestSlots[static_cast<size_t>(slot)].Get())
+            slotObject = &chestSlot->GetGameObject();
+    float s = CanvasScaleOf(slotObject);
+    auto h = static_cast<float>(GetWorld().ScreenHeight());
+    return {148.f * s, h - (313.f + 150.f * static_cast<float>(slot)) * s};
+}
+
+void GameController::InitCameraCoinHolder() {
+    CameraCoinHolder = CreateCameraAnchor("CameraCoinHolder", CoinAnchorScreenPoint());
 }
 
 void GameController::InitCameraManaHolder() {
-    UIHolder* ui = UI.Get();
-    engine::Image* orb = ui ? ui->ManaBall.Get() : nullptr;
-    float s = CanvasScaleOf(orb ? &orb->GetGameObject() : nullptr);
-    auto w = static_cast<float>(GetWorld().ScreenWidth());
-    CameraManaHolder = CreateCameraAnchor("CameraManaHolder", {w - 116.f * s, 71.f * s});
+    CameraManaHolder = CreateCameraAnchor("CameraManaHolder", ManaAnchorScreenPoint());
 }
 
 void GameController::InitCameraChestHolders() {
-    UIHolder* ui = UI.Get();
-    auto h = static_cast<float>(GetWorld().ScreenHeight());
     CameraChestHolders.clear();
-    for (int i = 0; i < CHEST_ANCHORS; ++i) {
-        const engine::GameObject* slot = nullptr;
-        if (ui && static_cast<size_t>(i) < ui->ChestSlots.size())
-            if (UIChestSlot* chestSlot = ui->ChestSlots[static_cast<size_t>(i)].Get())
-                slot = &chestSlot->GetGameObject();
-        float s = CanvasScaleOf(slot);
-        float y = h - (313.f + 150.f * static_cast<float>(i)) * s;
+    for (int i = 0; i < CHEST_ANCHORS; ++i)
         CameraChestHolders.push_back(
-            CreateCameraAnchor("CameraChestHolder" + std::to_string(i), {148.f * s, y}));
-    }
+            CreateCameraAnchor("CameraChestHolder" + std::to_string(i), ChestAnchorScreenPoint(i)));
 }
 
 void GameController::AdaptFOVToAspectRatio() {
-    float aspect =
-        static_cast<float>(GetWorld().ScreenWidth()) / static_cast<float>(GetWorld().ScreenHeight());
+    fittedScreen = {GetWorld().ScreenWidth(), GetWorld().ScreenHeight()};
+    float aspect = static_cast<float>(fittedScreen.x) / static_cast<float>(fittedScreen.y);
     if (engine::Camera* camera = MainCamera.Get()) camera->FieldOfView = MainCameraFieldOfView(aspect);
     if (engine::Camera* camera = UI3DCamera.Get()) camera->FieldOfView = UI3DCameraFieldOfView(aspect);
+}
+
+void GameController::RefitToScreen() {
+    AdaptFOVToAspectRatio();
+    // The anchors hang under the camera where the HUD's icons were: the coins,
+    // mana balls and chests fly to the icons' new places.
+    if (engine::GameObject* anchor = CameraCoinHolder.Get())
+        PlaceCameraAnchor(*anchor, CoinAnchorScreenPoint());
+    if (engine::GameObject* anchor = CameraManaHolder.Get())
+        PlaceCameraAnchor(*anchor, ManaAnchorScreenPoint());
+    for (size_t i = 0; i < CameraChestHolders.size(); ++i)
+        if (engine::GameObject* anchor = CameraChestHolders[i].Get())
+            PlaceCameraAnchor(*anchor, ChestAnchorScreenPoint(static_cast<int>(i)));
 }
 
 // ---- environment switch and quitting --------------------------------------

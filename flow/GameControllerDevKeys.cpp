@@ -5,6 +5,7 @@
 //   M   the next magic-missile skin (after the last, the first)
 //   W   a won stage with made-up tallies (10 kills, 200 gold, 6 mana)
 #include "engine/input/InputState.h"
+#include "engine/scene/World.h"
 #include "flow/GameController.h"
 #include "profile/MagicMissileSkinsEnum.h"
 #include "profile/PlayerService.h"
@@ -20,6 +21,7 @@ constexpr int DEV_VICTORY_MANA = 6;
 }  // namespace
 
 void GameController::Update() {
+    if (glm::ivec2(GetWorld().ScreenWidth(), GetWorld().ScreenHeight()) != fittedScreen) RefitToScreen();
     PauseOnFocusLoss();
     if (DevelopmentShortcuts) HandleDevelopmentKeys();
 }

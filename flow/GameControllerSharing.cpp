@@ -242,7 +242,12 @@ void GameController::SeenGameOverAd(ShowResultEnum showResult) {
     if (velmora::AudioController* audio = AudioController.Get()) audio->SetInGameVolume();
     int gold = GoldGainedInStage;
     int mana = ManaGainedInStage;
-    if (showResult == ShowResultEnum::Finished && _playerService) _playerService->ReceiveGold(gold);
+    if (showResult == ShowResultEnum::Finished && _playerService) {
+        _playerService->ReceiveGold(gold);
+        // Earned by watching: stored at once, so that a game closed on the
+        // summary keeps it (the continue writes the same gold again).
+        _playerService->SaveGold();
+    }
     UIHolder* ui = UI.Get();
     if (velmora::GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr)
         summary->PlayAfterSeenAd(2 * gold, 2 * mana);

@@ -438,7 +438,6 @@ void GameController::MagicSpearUpdate() {
     const glm::vec3 aimed = aim->Aimed, origin = aim->Origin;
     glm::vec3 start = origin + SPEAR_HEIGHT * UP;
     glm::quat direction = LookRotation({aimed.x - start.x, 0.f, aimed.z - start.z});
-    engine::Log::Info("Angle: " + FormatEuler(engine::Transform::QuatToEuler(direction)));
 
     UIHolder* ui = UI.Get();
     if (engine::ParticleSystem* preview = ui ? ui->MagicSpearShotPreviewParticles.Get() : nullptr)
@@ -605,6 +604,9 @@ void GameController::LaunchSpearhead(const engine::PointerEventData& data) {
     spearhead->GetTransform().SetPosition(start);
     spearhead->MovementVector = UnitOrZero(direction) * SPEARHEAD_SPEED;
     spearhead->GetTransform().SetRotation(LookRotation(spearhead->MovementVector));
+    // Once per cast, the direction it went: the aim itself follows the finger
+    // every physics step and writes nothing.
+    engine::Log::Info("Angle: " + FormatEuler(engine::Transform::QuatToEuler(LookRotation(direction))));
     spearhead->Damage = static_cast<float>(_playerService->GetSkillDamage(SkillEnum::MagicSpear));
     spearhead->ExplosionRadius = _playerService->GetSkillExplosionRadius(SkillEnum::MagicSpear);
     spearhead->Launch();

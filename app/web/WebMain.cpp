@@ -20,6 +20,7 @@
 
 #include "app/BusyMoment.h"
 #include "app/GameApp.h"
+#include "app/StoredKeys.h"
 #include "app/web/PageProbe.h"
 #include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -142,7 +143,8 @@ int main() {
         store = std::make_unique<engine::MemoryStore>();
         BusyMoment::PrepareStore(*store);
     } else {
-        auto saved = std::make_unique<engine::SnapshotStore>(std::make_unique<engine::LocalStorageSlot>());
+        auto saved = std::make_unique<engine::SnapshotStore>(std::make_unique<engine::LocalStorageSlot>(),
+                                                             velmora::StoredKindOf);
         if (!saved->IsPersistent())
             engine::Log::Warning("Page: this browser keeps no save; progress lasts until the page closes");
         store = std::move(saved);

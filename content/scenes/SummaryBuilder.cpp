@@ -33,6 +33,12 @@ constexpr glm::vec4 GLOW{1.f, 1.f, 1.f, 0.f};
 constexpr float PANEL_WIDTH = 900.f;
 constexpr float ROW_WIDTH = 820.f;
 constexpr float ROW_HEIGHT = 80.f;
+// A row's figure, right-aligned in a column that ends where the doubling
+// badge begins: the badge sits beside the digits, never over them.
+constexpr float BADGE_WIDTH = 90.f;
+constexpr float BADGE_X = -BADGE_WIDTH * 0.5f;  // from the row's right edge
+constexpr float FIGURE_WIDTH = 240.f;           // five digits at the figure's size
+constexpr float FIGURE_X = -(BADGE_WIDTH + 10.f + FIGURE_WIDTH * 0.5f);
 constexpr float PROMPT_ROOM_TRAVEL = 1400.f;  // canvas units: off the 1080-high screen
 
 struct Row {
@@ -45,7 +51,8 @@ Row AddRow(UIBuilder& ui, engine::GameObject* panel, const std::string& name, co
     engine::GameObject* row = ui.Element(panel, name, anchors::CENTER, {0.f, y}, {ROW_WIDTH, ROW_HEIGHT});
     engine::GameObject* caption = ui.Element(row, "Label", anchors::LEFT, {260.f, 0.f}, {500.f, ROW_HEIGHT});
     UIBuilder::AddText(caption, label, 52.f)->Align = engine::TextAlignEnum::Left;
-    engine::GameObject* value = ui.Element(row, "Value", anchors::RIGHT, {-140.f, 0.f}, {260.f, ROW_HEIGHT});
+    engine::GameObject* value =
+        ui.Element(row, "Value", anchors::RIGHT, {FIGURE_X, 0.f}, {FIGURE_WIDTH, ROW_HEIGHT});
     engine::Text* text = UIBuilder::AddText(value, "0", 60.f, color);
     text->Bold = true;
     text->Align = engine::TextAlignEnum::Right;
@@ -60,7 +67,7 @@ struct RewardExtras {
 };
 
 RewardExtras AddRewardExtras(UIBuilder& ui, engine::GameObject* row, glm::vec4 color) {
-    engine::GameObject* burst = ui.Element(row, "Particles", anchors::RIGHT, {-140.f, 0.f}, {10.f, 10.f});
+    engine::GameObject* burst = ui.Element(row, "Particles", anchors::RIGHT, {FIGURE_X, 0.f}, {10.f, 10.f});
     auto* particles = burst->AddComponent<engine::ParticleSystem>();
     particles->Looping = false;
     particles->PlayOnAwake = false;
@@ -76,7 +83,7 @@ RewardExtras AddRewardExtras(UIBuilder& ui, engine::GameObject* row, glm::vec4 c
     glow->RaycastTarget = false;
     glowObject->SetActive(false);
     engine::GameObject* badge =
-        ui.Element(row, "RewardMultiplierIcon", anchors::RIGHT, {-30.f, 0.f}, {90.f, 70.f});
+        ui.Element(row, "RewardMultiplierIcon", anchors::RIGHT, {BADGE_X, 0.f}, {BADGE_WIDTH, 70.f});
     UIBuilder::AddImage(badge, CLAIM, "UI/Badge")->RaycastTarget = false;
     UIBuilder::AddText(ui.Stretched(badge, "Label"), "x2", 44.f)->Bold = true;
     badge->SetActive(false);

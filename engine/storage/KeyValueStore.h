@@ -13,6 +13,12 @@ namespace engine {
 
 using StoreValue = std::variant<int64_t, std::string>;
 
+// The two kinds of value a key may hold.
+enum class StoreKind { Integer, Text };
+inline StoreKind KindOf(const StoreValue& value) {
+    return std::holds_alternative<int64_t>(value) ? StoreKind::Integer : StoreKind::Text;
+}
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;

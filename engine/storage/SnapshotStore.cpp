@@ -171,11 +171,12 @@ std::optional<Values> SnapshotStore::Decode(const std::string& text) {
     return Reader(text).Object();
 }
 
-SnapshotStore::SnapshotStore(std::unique_ptr<SnapshotSlot> slot) : slot(std::move(slot)) {
+SnapshotStore::SnapshotStore(std::unique_ptr<SnapshotSlot> slot, KeyKinds kinds) : slot(std::move(slot)) {
     std::optional<std::string> saved = this->slot->Load();
     if (!saved) return;
     if (std::optional<Values> decoded = Decode(*saved)) {
         values = std::move(*decoded);
+        if (kinds) SetAsideMistyped(*saved, kinds);
         return;
     }
     keptAside = this->slot->KeepAside(*saved);
@@ -190,6 +191,32 @@ SnapshotStore::SnapshotStore(std::unique_ptr<SnapshotSlot> slot) : slot(std::mov
     guardingUnreadable = true;
     Log::Error("Profile store " + this->slot->Name() +
                " is unreadable and could not be kept aside; progress is kept for this session only");
+}
+
+void SnapshotStore::SetAsideMistyped(const std::string& saved, const KeyKinds& kinds) {
+    std::string mistyped;
+    for (auto it = values.begin(); it != values.end();) {
+        std::optional<StoreKind> kind = kinds(it->first);
+        if (!kind || *kind == KindOf(it->second)) {
+            ++it;
+            continue;
+        }
+        mistyped += (mistyped.empty() ? "" : ", ") + it->first;
+        it = values.erase(it);
+    }
+    if (mistyped.empty()) return;
+    keptAside = slot->KeepAside(saved);
+    if (keptAside.empty()) {
+        // As with an unreadable save: nothing written over it, this session from memory.
+        persistent = false;
+        guardingUnreadable = true;
+        Log::Error("Profile store " + slot->Name() + " holds values of the wrong type (" + mistyped +
+                   ") and could not be kept aside; progress is kept for this session only");
+        return;
+    }
+    Log::Warning("Profile store " + slot->Name() + " holds values of the wrong type (" + mistyped +
+                 "); kept it as " + keptAside + " and started without them");
+    Flush();
 }
 
 bool SnapshotStore::HasKey(std::string_view key) const {

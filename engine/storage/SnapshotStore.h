@@ -6,9 +6,13 @@
 // The text is a flat JSON object, integers as numbers and texts as strings:
 //   {"Gold":120,"AdsConsent":"true"}
 // A saved text we cannot read is kept aside in the slot under another name,
-// never overwritten, and the store starts empty. When the slot refuses to keep
+// never overwritten, and the store starts empty. A save that reads but holds a
+// value of the wrong kind under a key the game knows (text where it keeps a
+// number) is kept aside whole the same way, and the store starts without those
+// values; the others stay. When the slot refuses to keep
 // anything (private browsing, a full store), the store still works: it keeps
 // the values for this session and says so in the log, once.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,11 +38,14 @@ public:
 
 class SnapshotStore : public KeyValueStore {
 public:
-    explicit SnapshotStore(std::unique_ptr<SnapshotSlot> slot);
+    // The kind of value the game keeps under `key`; nullopt for a key it does not know.
+    using KeyKinds = std::function<std::optional<StoreKind>(std::string_view key)>;
+
+    explicit SnapshotStore(std::unique_ptr<SnapshotSlot> slot, KeyKinds kinds = {});
 
     // False once the slot refused a write: what follows lasts only this session.
     bool IsPersistent() const { return persistent; }
-    // Where an unreadable snapshot was kept when this store opened (empty if none was).
+    // Where an unreadable or mistyped snapshot was kept when this store opened (empty if none was).
     const std::string& KeptAsidePath() const { return keptAside; }
 
     bool HasKey(std::string_view key) const override;
@@ -54,6 +61,8 @@ protected:
 
 private:
     void Flush();
+    // Keeps `saved` aside and starts without the values of the wrong kind.
+    void SetAsideMistyped(const std::string& saved, const KeyKinds& kinds);
 
     std::unique_ptr<SnapshotSlot> slot;
     std::map<std::string, StoreValue, std::less<>> values;

@@ -329,6 +329,56 @@ TEST_F(Spells, AHeldFireballOrSpearSlowsTimeAndIsCastOnRelease) {
     EXPECT_NEAR(glm::length(spearhead->MovementVector), 25.f, 1e-3f);
 }
 
+// A long aim writes nothing frame after frame: the spear's direction is
+// written once, when it is cast. Aimed by a finger, then by the mouse.
+TEST_F(Spells, AnAimHeldForManyFramesWritesNoLinePerFrameAndTheCastOneAngle) {
+    glm::vec3 crystal = flow().Crystal->GetTransform().Position();
+    const glm::vec2 from = PixelOf(crystal + glm::vec3(-6, 0, 14)),
+                    to = PixelOf(crystal + glm::vec3(6, 0, 20));
+    constexpr int AIM_FRAMES = 120;
+    for (int fingerId : {0, -1}) {
+        SCOPED_TRACE(fingerId < 0 ? "mouse" : "finger");
+        flow().ResetCooldowns();
+        profile().Mana = 8;
+        ClickSpell("SkillMagicSpear");
+        ASSERT_EQ(ui().SelectedSkill, SkillEnum::MagicSpear);
+        engine::LogCapture log;
+        auto at = [&](int f) {
+            return glm::floor(from + (to - from) * (static_cast<float>(f) / AIM_FRAMES));
+        };
+        if (fingerId < 0)
+            input().InjectMouseButton(engine::MouseButton::Left, true, from);
+        else
+            input().InjectTouch(fingerId, engine::TouchPhase::Began, from);
+        for (int f = 1; f <= AIM_FRAMES; ++f) {
+            if (fingerId < 0)
+                input().InjectMouseMove(at(f));
+            else
+                input().InjectTouch(fingerId, engine::TouchPhase::Moved, at(f));
+            game.Tick();
+        }
+        ASSERT_TRUE(ui().MagicSpearShotPreviewParticles->GetGameObject().ActiveSelf()) << "still aiming";
+        std::map<std::string, int> repeats;
+        for (const std::string& line : log.Lines())
+            ++repeats[line];
+        for (const auto& [line, count] : repeats)
+            EXPECT_LT(count, 3) << "written " << count << " times in " << AIM_FRAMES << " frames: " << line;
+        EXPECT_LT(log.Lines().size(), 10u);
+
+        log.Clear();
+        if (fingerId < 0)
+            input().InjectMouseButton(engine::MouseButton::Left, false, to);
+        else
+            input().InjectTouch(fingerId, engine::TouchPhase::Ended, to);
+        game.Tick();
+        ASSERT_EQ(Active(PoolTypeEnum::Projectile_IceSpearhead).size(), fingerId < 0 ? 2u : 1u);
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [](const std::string& line) { return line.rfind("Angle: (", 0) == 0; }),
+                  1)
+            << "the cast writes its direction once";
+    }
+}
+
 TEST_F(Spells, TheFireballLandsOnTheAimedPointWhereTheMarkerWaits) {
     ClickSpell("SkillFireBall");
     glm::vec2 ground = GroundPixel();

@@ -3,6 +3,7 @@
 // the end or skipped.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/SqliteStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/AdsTargetingConsentPopup.h"
@@ -18,6 +20,7 @@
 #include "flow/UIHolder.h"
 #include "presentation/VictoryAnimationScript.h"
 #include "tests/flow/OutcomeScenario.h"
+#include "tests/support/UniqueTempDirectory.h"
 
 namespace velmora::testing {
 namespace {
@@ -71,6 +74,58 @@ TEST_P(GameOverVideo, OnlyAFinishedVideoCreditsTheGoldAgainAndTheSummaryShowsItD
 }
 
 INSTANTIATE_TEST_SUITE_P(WatchedOrSkipped, GameOverVideo, ::testing::Bool());
+
+// The doubled gold on the save file itself: the game closed on the summary
+// right after the video keeps it, and the continue after it pays nothing twice.
+class GameOverVideoSaved : public ::testing::TestWithParam<bool> {};
+
+TEST_P(GameOverVideoSaved, TheDoubledGoldIsOnTheSaveTheMomentTheVideoEnds) {
+    const bool continueFirst = GetParam();
+    UniqueTempDirectory dir("velmora-doubled-gold");
+    auto boot = [&] {
+        auto game = std::make_unique<OutcomeScenario>(GameAppSettings{},
+                                                      std::make_unique<engine::SqliteStore>(dir.Path()));
+        EXPECT_TRUE(game->booted);
+        return game;
+    };
+    int stageGold = 0, doubled = 0;
+    {
+        auto game = boot();
+        game->Store().SetString("AdsConsent", "true");
+        WinToSummary(*game);
+        stageGold = game->Controller()->GoldGainedInStage;
+        const int before = game->Profile().Gold;
+        game->Click(*game->Summary().AdButton);
+        auto& network = game->Service<HouseVideoAdNetwork>();
+        ASSERT_TRUE(game->RunUntil([&] { return !network.IsPlaying(); }, SECOND * 10));
+        doubled = before + stageGold;
+        ASSERT_EQ(game->Profile().Gold, doubled);
+        EXPECT_EQ(game->Store().GetInt("Gold"), doubled) << "stored as it is granted";
+        if (continueFirst) {
+            game->Tick(SECOND * 2);
+            game->Click(game->Summary().ClaimButton->GetGameObject());
+            GameOverSummaryScript& summary = game->Summary();
+            ASSERT_TRUE(game->RunUntil([&] { return summary.CanClickChests() || game->MenuShown(); }));
+            if (!game->MenuShown()) {
+                game->TapChest(*game->Profile().ChestsGained.front());
+                ASSERT_TRUE(game->RunUntil(
+                    [&] { return summary.ContinueButton->GetTransform().LocalScale().x > 0.99f; }));
+                doubled = game->Profile().Gold;  // a gold chest adds its own
+                game->Click(*summary.ContinueButton);
+            }
+            ASSERT_TRUE(game->RunUntil([&] { return game->MenuShown(); }, SECOND * 10));
+            EXPECT_EQ(game->Profile().Gold, doubled) << "the continue pays the video's gold once";
+        }
+    }  // closed here: on the summary, or in the menu after the continue
+
+    auto reloaded = boot();
+    reloaded->RunToMenu();
+    EXPECT_EQ(reloaded->Profile().Gold, doubled);
+    EXPECT_GT(stageGold, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ClosedOnTheSummaryOrAfterContinuing, GameOverVideoSaved, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterContinuing" : "OnTheSummary"; });
 
 TEST(GameOverVideo, WithoutConsentAsksFirstAndAnAcceptStartsTheVideoAtOnce) {
     OutcomeScenario game;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/IPoolable.h"
@@ -25,8 +27,11 @@ namespace velmora::testing {
 
 class OutcomeScenario : public MenuScenario {
 public:
-    explicit OutcomeScenario(const std::function<void(engine::KeyValueStore&)>& prepare = {})
-        : MenuScenario(prepare) {}
+    explicit OutcomeScenario(const std::function<void(engine::KeyValueStore&)>& prepare = {},
+                             GameAppSettings settings = {})
+        : MenuScenario(prepare, settings) {}
+    OutcomeScenario(GameAppSettings settings, std::unique_ptr<engine::KeyValueStore> store)
+        : MenuScenario(settings, std::move(store)) {}
 
     PlayerService& Profile() { return Service<PlayerService>(); }
     EnemyManager& Waves() { return *Controller()->EnemyManager; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/storage/SnapshotStore.h"
 #include "engine/util/Log.h"
@@ -191,6 +192,79 @@ TEST(SnapshotStoreTest, AnUnchangedValueWritesNothing) {
     store->SetInt("Gold", 1);
     store->DeleteKey("Absent");
     EXPECT_EQ(shelf.saves, 1);
+}
+
+// The game tells the store which kind of value each of its keys holds.
+std::optional<engine::StoreKind> GameKinds(std::string_view key) {
+    if (key == "Gold" || key == "Stage") return engine::StoreKind::Integer;
+    if (key == "AdsConsent") return engine::StoreKind::Text;
+    return std::nullopt;
+}
+
+std::unique_ptr<SnapshotStore> OpenChecked(Shelf& shelf) {
+    return std::make_unique<SnapshotStore>(std::make_unique<ShelfSlot>(shelf), GameKinds);
+}
+
+TEST(SnapshotStoreTest, AValueOfTheWrongKindIsKeptAsideWithTheSaveAndTheRestStays) {
+    const struct {
+        const char* saved;
+        const char* mistyped;
+        const char* left;  // the save as the store writes it back
+    } cases[] = {
+        {"{\"Gold\":\"lots\",\"Stage\":-3}", "Gold", "{\"Stage\":-3}"},
+        {"{\"AdsConsent\":1,\"Gold\":5,\"Note\":\"x\"}", "AdsConsent", "{\"Gold\":5,\"Note\":\"x\"}"},
+        {"{\"AdsConsent\":true}", nullptr, nullptr},  // no JSON we read: unreadable, as before
+        {"{\"Gold\":\"\",\"Stage\":\"2\"}", "Gold, Stage", "{}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        Shelf shelf;
+        shelf.saved = c.saved;
+        engine::LogCapture log;
+        auto store = OpenChecked(shelf);
+        ASSERT_EQ(shelf.aside.size(), 1u);
+        EXPECT_EQ(shelf.aside.begin()->second, c.saved) << "the whole save, as it was";
+        EXPECT_EQ(store->KeptAsidePath(), shelf.aside.begin()->first);
+        if (!c.mistyped) continue;
+        EXPECT_TRUE(log.Contains("Profile store shelf holds values of the wrong type (" +
+                                 std::string(c.mistyped) + "); kept it as " + store->KeptAsidePath() +
+                                 " and started without them"))
+            << (log.Lines().empty() ? "" : log.Lines().back());
+        EXPECT_EQ(shelf.saved, c.left);
+        EXPECT_TRUE(store->IsPersistent());
+        // The next opening finds a clean save and keeps nothing more aside.
+        engine::LogCapture again;
+        auto reopened = OpenChecked(shelf);
+        EXPECT_EQ(reopened->KeptAsidePath(), "");
+        EXPECT_EQ(shelf.aside.size(), 1u);
+        EXPECT_TRUE(again.Lines().empty());
+    }
+}
+
+TEST(SnapshotStoreTest, AWrongKindThatCannotBeKeptAsideLeavesTheSaveUntouched) {
+    Shelf shelf;
+    shelf.saved = "{\"Gold\":\"lots\",\"Stage\":4}";
+    shelf.refuseAside = true;
+    engine::LogCapture log;
+    auto store = OpenChecked(shelf);
+    EXPECT_TRUE(
+        log.Contains("Profile store shelf holds values of the wrong type (Gold) and could not be kept "
+                     "aside; progress is kept for this session only"));
+    EXPECT_FALSE(store->HasKey("Gold"));
+    EXPECT_EQ(store->GetInt("Stage"), 4);
+    store->SetInt("Gold", 30);
+    EXPECT_EQ(store->GetInt("Gold"), 30);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(shelf.saved, "{\"Gold\":\"lots\",\"Stage\":4}");
+    EXPECT_EQ(shelf.saves, 0);
+}
+
+TEST(SnapshotStoreTest, WithoutKindsEveryReadableValueIsKeptAsItIs) {
+    Shelf shelf;
+    shelf.saved = "{\"Gold\":\"lots\"}";
+    auto store = Open(shelf);
+    EXPECT_EQ(store->GetString("Gold"), "lots");
+    EXPECT_TRUE(shelf.aside.empty());
 }
 
 }  // namespace
