@@ -214,7 +214,8 @@ bool Autoplay::TapChest() {
         lastTapped = id;
         lastTapTime = world.GetTime().UnscaledTime();
         Say("open a chest");
-        Tap({screen.x, screen.y});
+        // Not progress yet: a chest that never opens must not keep the run going for ever.
+        Click({screen.x, screen.y});
         return true;
     }
     return false;

@@ -20,6 +20,9 @@
 // The fireball and the spear need a point of the mana bar. What the bot knows of
 // a spell is what the HUD shows: its lock, its cooldown overlay, its highlight.
 //
+// It presses with the mouse, or with `--input touch` by touch: one finger taps,
+// holds and drags as the mouse would, the summary's chests included.
+//
 // After a stage: on a won stage's summary it waits for the whole screen, presses
 // the video button that doubles the stage's gold when it is offered (accepting
 // the ad-targeting question if it is asked) and watches the video to the end;
@@ -57,6 +60,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "app/InputModeEnum.h"
 #include "app/KillTally.h"
 #include "app/PurchasePolicy.h"
 #include "app/StageRecord.h"
@@ -93,6 +97,9 @@ struct AutoplaySettings {
     int ReactionFrames = 15;
     // Stop after this many frames even if stages remain (screenshots); negative: no limit.
     long MaxFrames = -1;
+    // Taps, holds and drags with the left mouse button, or by touch with one
+    // finger (Mixed presses with the mouse, as the bot always did).
+    InputModeEnum Input = InputModeEnum::Mouse;
 };
 
 // One stage as the bot reports it.
@@ -182,7 +189,11 @@ private:
     int EnemiesNearCrystal(GameController& flow) const;
     // Injected input that is play, not progress (the stuck guard ignores it).
     void Click(glm::vec2 point);
+    // The held pointer of an aimed spell: down, moved, lifted (by mouse or by touch).
+    void PressPointer(glm::vec2 point);
+    void MovePointer(glm::vec2 point);
     void ReleaseHeldPointer();
+    bool ByTouch() const { return settings.Input == InputModeEnum::Touch; }
 
     // ---- between stages (AutoplayMenus.cpp) ----
 

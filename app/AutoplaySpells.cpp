@@ -35,6 +35,8 @@ constexpr int MISSILE_TAP_FRAMES = 15;
 constexpr int CLICK_FRAMES = 2;
 constexpr int HOLD_FRAMES = 20;
 constexpr int CAST_TIMEOUT_FRAMES = 30;
+// By touch the bot plays with one finger; a phone numbers a lone finger 0.
+constexpr int FINGER = 0;
 // Frames the aimed spell whose turn it is may wait for a target before the other goes again.
 constexpr int TURN_WAIT_FRAMES = 600;
 // A fireball goes to at least this many enemies standing this close together.
@@ -67,12 +69,35 @@ glm::vec2 Flat(glm::vec3 v) {
 }  // namespace
 
 void Autoplay::Click(glm::vec2 point) {
-    world.GetInput().InjectClick(point);
+    if (ByTouch())
+        world.GetInput().InjectTouchTap(FINGER, point);
+    else
+        world.GetInput().InjectClick(point);
     inputQuietFrames = CLICK_FRAMES;
 }
 
+void Autoplay::PressPointer(glm::vec2 point) {
+    if (ByTouch())
+        world.GetInput().InjectTouch(FINGER, engine::TouchPhase::Began, point);
+    else
+        world.GetInput().InjectMouseButton(engine::MouseButton::Left, true, point);
+    pointerHeld = true;
+}
+
+void Autoplay::MovePointer(glm::vec2 point) {
+    if (ByTouch())
+        world.GetInput().InjectTouch(FINGER, engine::TouchPhase::Moved, point);
+    else
+        world.GetInput().InjectMouseMove(point);
+}
+
 void Autoplay::ReleaseHeldPointer() {
-    if (pointerHeld) world.GetInput().InjectMouseButton(engine::MouseButton::Left, false, heldAt);
+    if (pointerHeld) {
+        if (ByTouch())
+            world.GetInput().InjectTouch(FINGER, engine::TouchPhase::Ended, heldAt);
+        else
+            world.GetInput().InjectMouseButton(engine::MouseButton::Left, false, heldAt);
+    }
     pointerHeld = false;
     casting = CastEnum::Idle;
 }
@@ -180,7 +205,6 @@ int Autoplay::EnemiesNearCrystal(GameController& flow) const {
 void Autoplay::PlaySpells(GameController& flow, UIHolder& ui) {
     if (inputQuietFrames > 0) --inputQuietFrames;
     if (missileWaitFrames > 0) --missileWaitFrames;
-    engine::InputState& input = world.GetInput();
     switch (casting) {
         case CastEnum::Held: {
             // The aim follows the target while the game runs slowly, then lets go.
@@ -188,7 +212,7 @@ void Autoplay::PlaySpells(GameController& flow, UIHolder& ui) {
             std::optional<glm::vec2> point = target ? PlayFieldPoint(flow, *target) : std::nullopt;
             if (point) {
                 heldAt = *point;
-                input.InjectMouseMove(heldAt);
+                MovePointer(heldAt);
             }
             if (++castFrames >= HOLD_FRAMES) {
                 ReleaseHeldPointer();
@@ -202,8 +226,7 @@ void Autoplay::PlaySpells(GameController& flow, UIHolder& ui) {
             std::optional<glm::vec2> point = target ? PlayFieldPoint(flow, *target) : std::nullopt;
             if (chosen && point && inputQuietFrames == 0) {
                 heldAt = *point;
-                input.InjectMouseButton(engine::MouseButton::Left, true, heldAt);
-                pointerHeld = true;
+                PressPointer(heldAt);
                 casting = CastEnum::Held;
                 castFrames = 0;
                 return;

@@ -26,6 +26,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
+#include "flow/GameController.h"
+#include "flow/UIHolder.h"
+#include "loot/GameOverSummaryScript.h"
+#include "loot/UIChest.h"
 
 namespace velmora {
 
@@ -272,7 +276,42 @@ std::optional<glm::vec2> Monkey::EnemyPoint() {
     return points[static_cast<size_t>(Between(0, static_cast<int>(points.size()) - 1))];
 }
 
+namespace {
+GameOverSummaryScript* SummaryOf(engine::World& world) {
+    engine::GameObject* object = world.Find("GameController");
+    GameController* flow = object ? object->GetComponent<GameController>() : nullptr;
+    UIHolder* ui = flow ? flow->UI.Get() : nullptr;
+    return ui ? ui->GameOverSummaryScript.Get() : nullptr;
+}
+}  // namespace
+
+std::optional<glm::vec2> Monkey::ChestPoint() {
+    engine::World& world = app->World();
+    GameOverSummaryScript* summary = SummaryOf(world);
+    if (!summary || !summary->CanClickChests() || !summary->UI3DCamera || !summary->ChestHolder3D)
+        return std::nullopt;
+    std::vector<glm::vec2> points;
+    const glm::vec2 screen(static_cast<float>(world.ScreenWidth()), static_cast<float>(world.ScreenHeight()));
+    for (UIChest* chest : summary->ChestHolder3D->GetComponentsInChildren<UIChest>()) {
+        glm::vec3 pixel = summary->UI3DCamera->WorldToScreenPoint(chest->GetTransform().Position());
+        if (pixel.z > 0.f && pixel.x >= 0.f && pixel.y >= 0.f && pixel.x < screen.x && pixel.y < screen.y)
+            points.push_back(glm::floor(glm::vec2(pixel)));
+    }
+    if (points.empty()) return std::nullopt;
+    return points[static_cast<size_t>(Between(0, static_cast<int>(points.size()) - 1))];
+}
+
+void Monkey::CountOpenedChest() {
+    GameOverSummaryScript* summary = SummaryOf(app->World());
+    UIChest* chest = summary ? summary->SelectedChest.Get() : nullptr;
+    if (!chest || chest->Id() == lastOpenedChest) return;
+    lastOpenedChest = chest->Id();
+    ++tally.ChestsOpened;
+}
+
 glm::vec2 Monkey::PickPoint() {
+    if (std::optional<glm::vec2> chest = ChestPoint())
+        if (Chance() < 0.6) return *chest;
     // Mostly at an enemy when there are any, as a player aims, so that stages are won as well as lost.
     if (Chance() < 0.7)
         if (std::optional<glm::vec2> enemy = EnemyPoint()) return *enemy;
@@ -327,7 +366,10 @@ void Monkey::CountPress(glm::vec2 point) {
 
 void Monkey::StartGesture() {
     Gesture g;
-    if (Chance() < 0.5) {
+    // The draw is made in every mode, so that a seed's other choices stay the same.
+    bool mouse = Chance() < 0.5;
+    if (settings.Input != InputModeEnum::Mixed) mouse = settings.Input == InputModeEnum::Mouse;
+    if (mouse) {
         g.mouse = true;
         g.finger = Chance() < 0.9 ? 0 : Between(1, 2);  // mostly the left button
         if (!MouseFree(g.finger)) return;
@@ -484,6 +526,7 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
         Act();
         long ran = app->RunFrames(*backend, 1);
         if (ran == 1) ++frame;
+        CountOpenedChest();
         if (settings.AfterFrame) settings.AfterFrame(*app, frame);
         if (auto fault = watch.Check()) return fail(*fault);
         if (auto fault = CheckStuck()) return fail(*fault);
@@ -497,8 +540,8 @@ int Monkey::Run(std::ostream& out, std::ostream& err) {
     out << "monkey: " << frame << " frames, seed " << settings.Seed << ", " << boots
         << (boots == 1 ? " boot (" : " boots (") << quits << " after the game quit), stages won "
         << p.StagesWon << ", levels bought " << p.LevelsBought << ", gold spent " << p.GoldSpent
-        << ", bonuses combined " << p.BonusesCombined << ", skins claimed " << p.SkinsClaimed
-        << ", skins selected " << p.SkinsSelected << ": ok\n";
+        << ", chests opened " << tally.ChestsOpened << ", bonuses combined " << p.BonusesCombined
+        << ", skins claimed " << p.SkinsClaimed << ", skins selected " << p.SkinsSelected << ": ok\n";
     const MonkeyInputTally& t = tally;
     out << "monkey input: " << t.Taps << " taps, " << t.Holds << " holds, " << t.Drags << " drags, "
         << t.FastRepeats << " fast repeats; " << t.MouseGestures << " gestures with the mouse, "

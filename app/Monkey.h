@@ -2,8 +2,10 @@
 // The monkey: random input for the real game, headless, to find what no test
 // thought of. For a number of frames it presses, holds, drags and lets go
 // anywhere on the screen, on live controls, on hidden or covered ones and off
-// them, with the mouse and with up to three fingers at once, in very fast
-// repeats, and now and then it walks away for a while. Every few thousand
+// them, with the mouse and with up to three fingers at once (or only by touch,
+// or only with the mouse), in very fast
+// repeats, and now and then it walks away for a while. On a summary's chest
+// choice it mostly presses a chest, as a player picks one. Every few thousand
 // frames (and whenever the game quits) it shuts the program down and boots it
 // again on the same data directory; now and then a boot lasts long enough for
 // a stage to end. It never presses a key, so the development shortcuts stay
@@ -30,7 +32,9 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/InputModeEnum.h"
 #include "app/ProfileWatch.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 class World;
@@ -54,6 +58,8 @@ struct MonkeySettings {
     long LongBootFrames = 30000;
     // Game seconds without a live control and without any change that make a soft lock.
     double StuckSeconds = 120.0;
+    // Presses by touch and with the mouse mixed, or only one of them.
+    InputModeEnum Input = InputModeEnum::Mixed;
     // Called after every boot, before the first frame (tests set up a game this way).
     std::function<void(GameApp&)> AfterBoot;
     // Called after every frame, before the checks (tests break the game this way).
@@ -70,6 +76,7 @@ struct MonkeyInputTally {
     long Cancels = 0;            // touches the system took back
     long Idles = 0;              // spells of putting the phone down
     long GyroTurns = 0, FocusChanges = 0;
+    long ChestsOpened = 0;  // chests of a summary chosen by a press
     // Where presses landed: on a control that took them, on one that takes
     // none now (not interactable), or on no control at all.
     long PressesOnLiveControls = 0, PressesOnDeadControls = 0, PressesOffControls = 0;
@@ -132,6 +139,9 @@ private:
     glm::vec2 PickPoint();
     glm::vec2 AnyPoint();
     std::optional<glm::vec2> EnemyPoint();
+    // A chest of the summary while one may be chosen, where its camera shows it.
+    std::optional<glm::vec2> ChestPoint();
+    void CountOpenedChest();
     void CountPress(glm::vec2 point);
     bool FingerFree(int finger) const;
     bool MouseFree(int button) const;
@@ -155,6 +165,7 @@ private:
     int quits = 0;
     long quietSince = 0;  // the frame since which nothing was live and nothing changed
     uint64_t lastFingerprint = 0;
+    engine::ObjectId lastOpenedChest;
 };
 
 }  // namespace velmora

@@ -103,6 +103,12 @@ int RunProgram(int argc, char** argv) {
                    "With --headless: random input for FRAMES frames, rebooting now and then on the same "
                    "--data-dir, checking the saved profile and that the game never gets stuck")
         ->check(CLI::NonNegativeNumber);
+    std::string input;
+    cli.add_option("--input", input,
+                   "With --autoplay or --monkey: press by touch (one finger taps, holds and drags as a "
+                   "phone player does) or with the mouse; the bot's default is the mouse, the monkey's "
+                   "a mix of both")
+        ->check(CLI::IsMember({"touch", "mouse"}));
     CLI11_PARSE(cli, argc, argv);
 
     if (!exportSounds.empty()) return ExportSoundsToWav(exportSounds) ? 0 : 1;
@@ -125,6 +131,11 @@ int RunProgram(int argc, char** argv) {
             << "velmora: --report, --seeds, --play-hours and --stage-records go with --headless --autoplay\n";
         return 2;
     }
+    if (!input.empty() && !autoplay && monkey < 0) {
+        std::cerr << "velmora: --input goes with --autoplay or --monkey\n";
+        return 2;
+    }
+    const std::optional<InputModeEnum> inputMode = ParseInputMode(input);
     if (seeds > 0 && report.empty()) {
         std::cerr << "velmora: --seeds needs --report FILE.html\n";
         return 2;
@@ -140,6 +151,7 @@ int RunProgram(int argc, char** argv) {
         run.Stages = stages;
         run.PlayHours = playHours;
         run.Log = log;
+        run.Input = input;
         if (!dataDir.empty()) run.DataDir = std::filesystem::absolute(dataDir);
         std::vector<SeedRun> runs = RunSeeds(run, std::cout, std::cerr);
         std::ofstream page(report);
@@ -173,6 +185,7 @@ int RunProgram(int argc, char** argv) {
         settings.Frames = monkey;
         settings.Seed = seed;
         settings.DataDirectory = directory;
+        if (inputMode) settings.Input = *inputMode;
         Monkey run(settings);
         return run.Run(std::cout, std::cerr);
     }
@@ -184,6 +197,7 @@ int RunProgram(int argc, char** argv) {
         if (autoplay) {
             AutoplaySettings botSettings{.Stages = stages};
             if (playHours >= 0.0) botSettings.PlaySeconds = playHours * 3600.0;
+            if (inputMode) botSettings.Input = *inputMode;
             Autoplay bot(app, botSettings);
             std::ofstream records;
             if (!stageRecords.empty()) {
@@ -230,6 +244,7 @@ int RunProgram(int argc, char** argv) {
     if (autoplay) {
         AutoplaySettings botSettings{.Stages = stages};
         if (!screenshot.empty()) botSettings.MaxFrames = frames;
+        if (inputMode) botSettings.Input = *inputMode;
         Autoplay bot(app, botSettings, &window);
         int result = bot.Run(std::cout, std::cerr);
         if (result != 0 || screenshot.empty()) return result;

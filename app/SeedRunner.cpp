@@ -55,6 +55,10 @@ pid_t Spawn(const SeedRunSettings& settings, const Child& child, const std::file
         args.push_back(std::to_string(settings.PlayHours));
     }
     if (settings.Log) args.push_back("--log");
+    if (!settings.Input.empty()) {
+        args.push_back("--input");
+        args.push_back(settings.Input);
+    }
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());

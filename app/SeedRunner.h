@@ -22,6 +22,8 @@ struct SeedRunSettings {
     int Stages = 1;
     double PlayHours = -1.0;  // negative: no limit
     bool Log = false;
+    // "--input" handed to each child: "touch" or "mouse"; empty: the bot's own way.
+    std::string Input;
     // Where each seed's profile lives (DIR/seed-<s>, carried over between runs);
     // empty: a fresh profile in the scratch directory.
     std::filesystem::path DataDir;

@@ -13,7 +13,8 @@ public:
 
     // A pointer went down on the play area.
     virtual void OnPointerDown(const engine::PointerEventData& data) = 0;
-    // A pointer that went down on the play area came up.
+    // A pointer that went down on the play area came up, or was taken back by the
+    // system (`canceled`: it casts nothing).
     virtual void OnPointerUp(const engine::PointerEventData& data) = 0;
     // A pointer went down on a grabbable object.
     virtual void OnGrabbed(const engine::PointerEventData& data) = 0;

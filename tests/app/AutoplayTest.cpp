@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -23,8 +24,10 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "app/InputModeEnum.h"
 #include "app/PurchasePolicy.h"
 #include "app/StageRecord.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
@@ -34,6 +37,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
 #include "flow/GameController.h"
+#include "flow/UIHolder.h"
+#include "loot/GameOverSummaryScript.h"
+#include "loot/UIChest.h"
 #include "menus/SpellCard.h"
 #include "menus/UpgradeMenuController.h"
 #include "profile/SkinStore.h"
@@ -353,6 +359,60 @@ TEST(AutoplayBot, ThrowsFireballsSpearsAndCallsTheBoltFallOnceTheyAreBought) {
     EXPECT_LE(credited, record.Kills);
     EXPECT_GE(credited, record.Kills * 9 / 10);
     EXPECT_GT(record.KillsBySpell[static_cast<size_t>(SkillEnum::MagicMissile)], 0);
+}
+
+// By touch the bot plays the same game as with the mouse: the same stages, its
+// fireballs and spears held and dragged by a finger, every chest of the summary
+// opened by a tap, and not one press of a mouse button.
+TEST(AutoplayBot, ByTouchPlaysTheSameStagesAndOpensTheChestsWithoutTheMouse) {
+    struct Played {
+        std::string Lines;
+        int MousePresses = 0, Touches = 0, ChestsOpened = 0, ChestTaps = 0;
+    };
+    auto play = [](InputModeEnum input) {
+        Played played;
+        auto store = std::make_unique<engine::MemoryStore>();
+        for (int s = 1; s < SKILL_COUNT; ++s)
+            store->SetInt("SpellDamage_" + std::to_string(s), 1);
+        GameApp app(GameAppSettings{.Seed = 4}, std::move(store));
+        EXPECT_TRUE(app.Boot());
+        engine::Handle<UIChest> lastOpened;
+        app.World().BeforeFrame.push_back([&](engine::World& world) {
+            const engine::InputState& state = world.GetInput();
+            for (auto button :
+                 {engine::MouseButton::Left, engine::MouseButton::Right, engine::MouseButton::Middle})
+                played.MousePresses += state.GetMouseButtonDown(button) ? 1 : 0;
+            for (const engine::Touch& touch : state.Touches())
+                played.Touches += touch.phase == engine::TouchPhase::Began ? 1 : 0;
+            engine::GameObject* object = world.Find("GameController");
+            GameController* flow = object ? object->GetComponent<GameController>() : nullptr;
+            UIHolder* ui = flow ? flow->UI.Get() : nullptr;
+            GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr;
+            if (summary && summary->SelectedChest && !(summary->SelectedChest == lastOpened)) {
+                lastOpened = summary->SelectedChest;
+                ++played.ChestsOpened;
+            }
+        });
+        engine::LogCapture log;
+        // A chest that does not open is a stuck game, not a long wait.
+        Autoplay bot(app, AutoplaySettings{.Stages = 3, .StuckSeconds = 300.0, .Input = input});
+        std::ostringstream out, err;
+        EXPECT_EQ(bot.Run(out, err), 0) << err.str();
+        played.Lines = out.str();
+        played.ChestTaps = static_cast<int>(
+            std::count(log.Lines().begin(), log.Lines().end(), std::string("autoplay: open a chest")));
+        return played;
+    };
+    Played touch = play(InputModeEnum::Touch);
+    Played mouse = play(InputModeEnum::Mouse);
+    EXPECT_EQ(touch.Lines, mouse.Lines);
+    EXPECT_NE(touch.Lines.find("stage 3: "), std::string::npos) << touch.Lines;
+    EXPECT_EQ(touch.MousePresses, 0);
+    EXPECT_GT(touch.Touches, 100);
+    EXPECT_EQ(mouse.Touches, 0);
+    EXPECT_GT(touch.ChestTaps, 0) << "the won stages drop chests";
+    EXPECT_EQ(touch.ChestsOpened, touch.ChestTaps) << "each tap on a chest opened it";
+    EXPECT_EQ(mouse.ChestsOpened, mouse.ChestTaps);
 }
 
 // Between stages the bot goes through the menus' own buttons: it claims and

@@ -10,12 +10,16 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/InputModeEnum.h"
 #include "app/Monkey.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "flow/GameController.h"
 #include "tests/support/UniqueTempDirectory.h"
 
 namespace velmora {
@@ -71,6 +75,37 @@ TEST_F(MonkeyTest, EveryKindOfInputReachesTheGame) {
                                 "PlayArea", "SkillFireBall", "PauseButton", "ResumeButton", "Joystick"})
         EXPECT_GT(t.ControlsPressed.count(control), 0u) << control << " was never pressed\n" << out.str();
     EXPECT_GE(monkey.Boots(), 3);
+}
+
+// By touch alone: never a mouse button, and through every screen. The enemies
+// fall as they come, so that stages are won and the summary's chests are
+// chosen, by a finger, before Continue leads back to the menu.
+TEST_F(MonkeyTest, ByTouchItPlaysEveryScreenTheSummarysChestsIncluded) {
+    MonkeySettings settings = Settings(24000, 4);
+    settings.Input = InputModeEnum::Touch;
+    settings.MinFramesBetweenReboots = settings.MaxFramesBetweenReboots = 100000;
+    settings.AfterFrame = [](GameApp& app, long) {
+        engine::GameObject* object = app.World().Find("GameController");
+        GameController* flow = object ? object->GetComponent<GameController>() : nullptr;
+        EnemyManager* waves = flow ? flow->EnemyManager.Get() : nullptr;
+        if (!waves) return;
+        for (auto* root :
+             {&waves->runnersRoot, &waves->shootersRoot, &waves->bossesRoot, &waves->conquerorsRoot})
+            if (*root)
+                for (Enemy* enemy : (*root)->GetComponentsInChildren<Enemy>())
+                    if (!enemy->Dead) enemy->TakeDamage(1e7f, 0.f, enemy->GetTransform().Position());
+    };
+    Monkey monkey(settings);
+    std::ostringstream out, err;
+    ASSERT_EQ(monkey.Run(out, err), 0) << err.str();
+    const MonkeyInputTally& t = monkey.Tally();
+    EXPECT_EQ(t.MouseGestures, 0) << out.str();
+    EXPECT_GT(t.TouchGestures, 0);
+    EXPECT_GT(t.Cancels, 0);
+    EXPECT_GT(monkey.Progress().StagesWon, 0) << out.str();
+    EXPECT_GT(t.ChestsOpened, 0) << out.str();
+    for (const char* control : {"StartButton", "ReadyButton", "PlayArea", "ClaimButton", "ContinueButton"})
+        EXPECT_GT(t.ControlsPressed.count(control), 0u) << control << " was never pressed\n" << out.str();
 }
 
 TEST_F(MonkeyTest, TheSameSeedReplaysTheSameRun) {

@@ -118,7 +118,7 @@ TEST_F(ProgramTest, HelpListsTheOptions) {
     RunResult run = RunVelmora("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
-         {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table", "--dev"})
+         {"--headless", "--frames", "--data-dir", "--seed", "--log", "--stage-table", "--dev", "--input"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -135,6 +135,21 @@ TEST_F(ProgramTest, TheMonkeyRunsHeadlessOnItsDataDirectoryAndAlone) {
         EXPECT_EQ(run.exitCode, 2) << bad << ": " << run.output;
         EXPECT_NE(run.output.find("--monkey runs headless and alone"), std::string::npos)
             << bad << ": " << run.output;
+    }
+}
+
+TEST_F(ProgramTest, TheBotAndTheMonkeyPressByTouchOrWithTheMouse) {
+    RunResult run = RunVelmora("--headless --monkey 300 --seed 9 --input touch " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" 0 gestures with the mouse, "), std::string::npos) << run.output;
+    run = RunVelmora("--headless --monkey 300 --seed 9 --input mouse " + DataDir());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(", 0 by touch;"), std::string::npos) << run.output;
+
+    for (const char* bad : {"--headless --input touch", "--headless --autoplay --input finger"}) {
+        run = RunVelmora(std::string(bad) + " " + DataDir());
+        EXPECT_NE(run.exitCode, 0) << bad << ": " << run.output;
+        EXPECT_NE(run.output.find("--input"), std::string::npos) << bad << ": " << run.output;
     }
 }
 

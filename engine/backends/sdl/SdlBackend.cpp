@@ -43,6 +43,10 @@ SdlBackend::~SdlBackend() {
     Close();
 }
 
+bool SdlBackend::CancelFinger(World& world, int64_t sdlFingerId) {
+    return input && input->CancelFinger(world.GetInput(), sdlFingerId);
+}
+
 void SdlBackend::Fail(std::string message) {
     error = std::move(message);
     Log::Error("Window: " + error);

@@ -115,6 +115,10 @@ public:
     // Resizes the window (in screen coordinates), as dragging its border does;
     // the world hears of the new size at the next frame.
     void Resize(int width, int height);
+    // A touch the system took back (SDL has no such event; the page's touchcancel
+    // comes this way with SDL's finger id): it presses nothing. False when that
+    // finger is not down.
+    bool CancelFinger(World& world, int64_t sdlFingerId);
 
 private:
     bool StartVideo(const char* driver);

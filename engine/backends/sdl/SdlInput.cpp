@@ -81,7 +81,9 @@ void SdlInput::OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, 
     glm::vec2 position{std::clamp(x, 0.f, 1.f) * drawableSize.x,
                        (1.f - std::clamp(y, 0.f, 1.f)) * drawableSize.y};
     int id = FingerIndex(fingerId, phase == FingerPhase::Down);
-    if (id < 0) return;  // a finger that went down before we looked
+    if (id < 0) return;  // a finger that went down before we looked (or was taken back)
+    for (Finger& f : fingers)
+        if (f.Sdl == fingerId) f.Position = position;
     switch (phase) {
         case FingerPhase::Down:
             input.InjectTouch(id, TouchPhase::Began, position);
@@ -96,6 +98,15 @@ void SdlInput::OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, 
             std::erase_if(fingers, [fingerId](const Finger& f) { return f.Sdl == fingerId; });
             break;
     }
+}
+
+bool SdlInput::CancelFinger(InputState& input, int64_t fingerId) {
+    auto it = std::find_if(fingers.begin(), fingers.end(),
+                           [fingerId](const Finger& f) { return f.Sdl == fingerId; });
+    if (it == fingers.end()) return false;
+    input.InjectTouch(it->Id, TouchPhase::Canceled, it->Position);
+    fingers.erase(it);
+    return true;
 }
 
 void SdlInput::OnKey(InputState& input, int32_t keycode, bool down, bool repeat) {

@@ -49,6 +49,10 @@ public:
     void OnMouseButton(InputState& input, int button, bool down, float x, float y, bool fromTouch);
     // Normalised 0..1 position, SDL's way up.
     void OnFinger(InputState& input, int64_t fingerId, FingerPhase phase, float x, float y, bool fromMouse);
+    // The system took SDL's finger `fingerId` back: it ends as cancelled where it
+    // last was, and the finger-up SDL reports for it afterwards is ignored.
+    // False for a finger that is not down.
+    bool CancelFinger(InputState& input, int64_t fingerId);
     void OnKey(InputState& input, int32_t keycode, bool down, bool repeat);
     void OnGyro(InputState& input, glm::vec3 rate);
 
@@ -66,6 +70,7 @@ private:
     struct Finger {
         int64_t Sdl;
         int Id;
+        glm::vec2 Position{0.f};  // pixels, where it last was
     };
     std::vector<Finger> fingers;
     void* gyro = nullptr;  // SDL_Sensor

@@ -13,6 +13,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 
 using namespace engine;
@@ -719,6 +721,59 @@ TEST_F(SdlBackendTest, TheWindowLosingFocusOrTheAppGoingToTheBackgroundReachesTh
         EXPECT_TRUE(input.HasFocus()) << c.what;
         EXPECT_FALSE(input.FocusLost()) << c.what;
     }
+}
+
+// Touches come through SDL's own queue as on a touch screen: a finger taps a
+// button and carries the pointer, the mouse events SDL makes of a touch are
+// dropped, and a finger the system takes back clicks nothing.
+TEST_F(SdlBackendTest, AFingerOnTheGlassPressesAButtonAndACancelledOneDoesNot) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    AddCamera(world, {0.f, 0.f, -10.f});
+    GameObject* canvas = AddCanvas(world);
+    GameObject* element = AddElement(world, canvas, {760.f, 340.f}, {400.f, 400.f});  // the middle
+    element->AddComponent<Image>();
+    int clicks = 0;
+    element->AddComponent<Button>()->OnClick.AddListener([&] { ++clicks; });
+    RunFrames(world, backend, 3);
+
+    auto finger = [](Uint32 type, SDL_FingerID id) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = e.tfinger.y = 0.5f;
+        return e;
+    };
+    auto madeUpMouse = [](Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.which = SDL_TOUCH_MOUSEID;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = e.button.y = 2;
+        return e;
+    };
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+
+    push(finger(SDL_FINGERDOWN, 42));
+    push(madeUpMouse(SDL_MOUSEBUTTONDOWN));
+    RunFrames(world, backend, 1);
+    const glm::vec2 middle(world.ScreenWidth() * 0.5f, world.ScreenHeight() * 0.5f);
+    EXPECT_EQ(world.GetInput().MousePosition(), middle) << "the finger carries the pointer";
+    EXPECT_FALSE(world.GetInput().GetMouseButton(MouseButton::Left));
+    push(finger(SDL_FINGERUP, 42));
+    push(madeUpMouse(SDL_MOUSEBUTTONUP));
+    RunFrames(world, backend, 2);
+    EXPECT_EQ(clicks, 1) << "one tap, one click: the made-up mouse presses nothing more";
+
+    push(finger(SDL_FINGERDOWN, 43));
+    RunFrames(world, backend, 1);
+    EXPECT_TRUE(backend.CancelFinger(world, 43));
+    push(finger(SDL_FINGERUP, 43));  // SDL's own release comes after
+    RunFrames(world, backend, 2);
+    EXPECT_EQ(clicks, 1) << "a cancelled touch clicks nothing";
+    EXPECT_EQ(world.GetInput().TouchCount(), 0);
 }
 
 }  // namespace

@@ -75,6 +75,31 @@ TEST_F(InputFixture, ACancelledFingerReachesTheWorldAsACancelAndFreesItsId) {
     EXPECT_EQ(input.MousePosition(), glm::vec2(320.f, 540.f)) << "a cancel leaves the pointer where it was";
 }
 
+TEST_F(InputFixture, AFingerTakenBackEndsCancelledAndItsLateUpIsIgnored) {
+    sdl.OnFinger(input, 9001, SdlInput::FingerPhase::Down, 0.25f, 0.25f, false);
+    sdl.OnFinger(input, 9001, SdlInput::FingerPhase::Motion, 0.5f, 0.25f, false);
+    input.BeginFrame();
+    EXPECT_TRUE(sdl.CancelFinger(input, 9001));
+    EXPECT_FALSE(sdl.CancelFinger(input, 9001)) << "once";
+    sdl.OnFinger(input, 9001, SdlInput::FingerPhase::Up, 0.5f, 0.25f, false);  // SDL's own, after it
+    auto events = input.BeginFrame();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, PointerEvent::Kind::Cancel);
+    EXPECT_EQ(events[0].position, glm::vec2(640.f, 540.f));
+    EXPECT_EQ(sdl.ActiveFingers(), 0);
+}
+
+TEST_F(InputFixture, ARealFingerMovesThePointerAndTheMouseSdlMakesOfItDoesNot) {
+    sdl.OnFinger(input, 5, SdlInput::FingerPhase::Down, 0.5f, 0.5f, false);
+    sdl.OnMouseButton(input, 1, true, 10.f, 10.f, /*fromTouch=*/true);
+    sdl.OnMouseMotion(input, 10.f, 10.f, true);
+    auto events = input.BeginFrame();
+    ASSERT_EQ(events.size(), 1u) << "one press, not two";
+    EXPECT_EQ(events[0].pointerId, 0);
+    EXPECT_EQ(input.MousePosition(), glm::vec2(640.f, 360.f));
+    EXPECT_FALSE(input.GetMouseButton(MouseButton::Left));
+}
+
 TEST_F(InputFixture, SyntheticMouseAndTouchEventsAreIgnored) {
     sdl.OnMouseButton(input, 1, true, 10.f, 10.f, /*fromTouch=*/true);
     sdl.OnMouseMotion(input, 10.f, 10.f, true);
