@@ -13,6 +13,7 @@
 #include "content/scenes/GameplayUIBuilder.h"
 #include "content/scenes/HouseAdBuilder.h"
 #include "content/scenes/LootSceneBuilder.h"
+#include "content/scenes/UIBuilder.h"
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/ui/PresentationBuilder.h"
@@ -234,6 +235,8 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     BuildSpellMarkers(world, *ui, assets);
     LootSceneBuilder::Build(world, *controller, *ui, assets);
     DrawInterfaceWithMainCamera(scene, cameras);
+    for (engine::GameObject* root : scene.GetRootGameObjects())
+        UIBuilder::GrowTouchTargets(*root);
 }
 
 }  // namespace velmora

@@ -77,7 +77,8 @@ engine::Template Digit(int digit) {
         engine::GameObject* figure = root.GetWorld().CreateGameObject("Figure", &root.GetTransform());
         figure->SetLayer(engine::Layers::UI);
         figure->AddComponent<engine::RectTransform>()->Stretch();
-        UIBuilder::AddText(figure, std::to_string(digit), 88.f, palette::GOLD)->Bold = true;
+        UIBuilder::Outline(UIBuilder::AddText(figure, std::to_string(digit), 88.f, palette::GOLD))->Bold =
+            true;
     });
 }
 
@@ -104,7 +105,7 @@ public:
 
         engine::GameObject* instruction =
             ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
-        holder.InstructionText = UIBuilder::AddText(instruction, "", 44.f);
+        holder.InstructionText = UIBuilder::Outline(UIBuilder::AddText(instruction, "", 44.f));
         AddHider(instruction, HideDirectionEnum::Down, PANEL_TRAVEL);  // goes with the spell bar
 
         engine::GameObject* victoryRestart =
@@ -166,7 +167,7 @@ private:
         holder.CrystalIcon = icon;
 
         engine::GameObject* wave = ui.Element(top, "WaveText", anchors::TOP, {0.f, -86.f}, {300.f, 90.f});
-        holder.WaveText = UIBuilder::AddText(wave, "1/2", 72.f);
+        holder.WaveText = UIBuilder::Outline(UIBuilder::AddText(wave, "1/2", 72.f));
         holder.WaveText->Bold = true;
 
         // The gold counter: the coin icon's centre is where the coins fly to.
@@ -178,7 +179,7 @@ private:
         UIBuilder::AddImage(coin, palette::GOLD, "UI/Coin")->RaycastTarget = false;
         holder.CoinIcon = coin;
         engine::GameObject* text = ui.Element(gold, "GoldText", anchors::CENTER, {60.f, 0.f}, {200.f, 80.f});
-        holder.GoldText = UIBuilder::AddText(text, "0", 64.f, palette::GOLD);
+        holder.GoldText = UIBuilder::Outline(UIBuilder::AddText(text, "0", 64.f, palette::GOLD));
         holder.GoldText->Align = engine::TextAlignEnum::Left;
         holder.GoldText->Bold = true;
     }
@@ -298,13 +299,13 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     engine::GameObject* top = ui.Stretched(menu, "TopPanel");
     AddHider(top, HideDirectionEnum::Up, MENU_TRAVEL);
     engine::GameObject* title = ui.Element(top, "Title", anchors::TOP, {0.f, -140.f}, {1100.f, 180.f});
-    UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
+    UIBuilder::Outline(UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL))->Bold = true;
     engine::GameObject* stage = ui.Element(top, "StageHolder", anchors::TOP, {0.f, -300.f}, {600.f, 110.f});
     holder.StageHolder = stage;
     // The word ends where the number starts, a space apart, the pair about the centre.
     engine::GameObject* label =
         ui.Element(stage, "StageLabel", anchors::LEFT, {330.f, 0.f}, {300.f, 100.f}, {1.f, 0.5f});
-    UIBuilder::AddText(label, "Stage", 64.f)->Align = engine::TextAlignEnum::Right;
+    UIBuilder::Outline(UIBuilder::AddText(label, "Stage", 64.f))->Align = engine::TextAlignEnum::Right;
     engine::GameObject* numbers =
         ui.Element(stage, "StageNumberHolder", anchors::LEFT, {345.f, 0.f}, {260.f, 100.f}, {0.f, 0.5f});
     holder.StageNumberHolder = numbers;

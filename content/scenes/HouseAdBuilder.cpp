@@ -43,6 +43,7 @@ HouseAdView HouseAdBuilder::Build(engine::World& world) {
     engine::GameObject* skip =
         ui.LabelledButton(canvas, "Skip", "Skip", anchors::TOP_RIGHT, {-180.f, -80.f}, {260.f, 100.f}, SKIP);
     skip->SetActive(false);
+    UIBuilder::GrowTouchTargets(*skip);
     view.SkipButton = skip;
     return view;
 }

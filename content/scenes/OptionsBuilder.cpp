@@ -62,17 +62,19 @@ ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameCo
     engine::GameObject* menu = ui.Stretched(canvas, "OptionsMenu");
     auto* contact = menu->AddComponent<ContactMenuController>();
 
-    engine::GameObject* panel = ui.Element(menu, "OptionsPanel", anchors::CENTER, {0.f, 0.f}, {900.f, 860.f});
+    // Tall enough for a thumb-sized hit area on every row (UIBuilder::MIN_TOUCH_SIZE).
+    engine::GameObject* panel =
+        ui.Element(menu, "OptionsPanel", anchors::CENTER, {0.f, 0.f}, {900.f, 1020.f});
     UIBuilder::AddImage(panel, PANEL, "UI/Panel");
     AddHider(panel, HideDirectionEnum::Right);
-    engine::GameObject* title = ui.Element(panel, "Title", anchors::TOP, {0.f, -80.f}, {800.f, 100.f});
+    engine::GameObject* title = ui.Element(panel, "Title", anchors::TOP, {0.f, -75.f}, {800.f, 100.f});
     UIBuilder::AddText(title, "Options", 80.f)->Bold = true;
 
     engine::GameObject* label =
-        ui.Element(panel, "AdsConsentLabel", anchors::TOP, {-120.f, -200.f}, {520.f, 80.f});
+        ui.Element(panel, "AdsConsentLabel", anchors::TOP, {-120.f, -195.f}, {520.f, 80.f});
     UIBuilder::AddText(label, "Personalised ads", 48.f);
     engine::GameObject* consent =
-        ui.Element(panel, "AdsConsentSwitch", anchors::TOP, {250.f, -200.f}, {200.f, 90.f});
+        ui.Element(panel, "AdsConsentSwitch", anchors::TOP, {250.f, -195.f}, {200.f, 90.f});
     UIBuilder::AddImage(consent, DARK, "UI/SwitchBack");
     UIBuilder::AddButton(consent);
     Bind(consent, &controller, &GameController::ShowAdsTargetingConsentPopup);
@@ -89,16 +91,16 @@ ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameCo
                           {"WebsiteButton", "Website", &ContactMenuController::OpenSite},
                           {"StudioButton", "Tolvane", &ContactMenuController::OpenTolvane},
                           {"SupportButton", "Support", &ContactMenuController::OpenSupport}};
-    float y = -330.f;
+    float y = -340.f;
     for (const Link& link : links) {
         engine::GameObject* button =
             ui.LabelledButton(panel, link.name, link.label, anchors::TOP, {0.f, y}, {560.f, 96.f}, BUTTON);
         Bind(button, contact, link.open);
         ClickAudibly(button);
-        y -= 115.f;
+        y -= UIBuilder::MIN_TOUCH_SIZE + 5.f;
     }
     engine::GameObject* close = ui.LabelledButton(panel, "CloseOptionsButton", "Close", anchors::BOTTOM,
-                                                  {0.f, 70.f}, {360.f, 96.f}, DARK);
+                                                  {0.f, 80.f}, {360.f, 96.f}, DARK);
     Bind(close, &controller, &GameController::CloseOptionsMenu);
     ClickAudibly(close);
 

@@ -162,6 +162,7 @@ engine::Template SkinMenuBuilder::CardTemplate() {
         card->UnlockProgressBar = UIBuilder::AddFilledImage(fill, palette::ARCANE, false);
         card->UnlockProgressBar->Sprite = "UI/BarFill";
         card->UnlockProgressBarText = UIBuilder::AddText(ui.Stretched(bar, "Progress"), "", 26.f);
+        UIBuilder::GrowTouchTargets(root);
     });
 }
 

@@ -1,11 +1,15 @@
 #include "content/scenes/UIBuilder.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace velmora {
@@ -57,6 +61,12 @@ engine::Text* UIBuilder::AddText(engine::GameObject* element, const std::string&
     return text;
 }
 
+engine::Text* UIBuilder::Outline(engine::Text* text) {
+    text->OutlineColor = {0.05f, 0.04f, 0.08f, 1.f};
+    text->OutlineWidth = std::max(3.f, text->FontSize / 15.f);
+    return text;
+}
+
 engine::Button* UIBuilder::AddButton(engine::GameObject* element) {
     return element->AddComponent<engine::Button>();
 }
@@ -68,8 +78,25 @@ engine::GameObject* UIBuilder::LabelledButton(engine::GameObject* parent, const 
     AddImage(button, color, "UI/Button");
     AddButton(button);
     engine::GameObject* text = Stretched(button, "Label");
-    AddText(text, label, size.y * 0.45f)->Bold = true;
+    engine::Text* caption = AddText(text, label, size.y * 0.45f);
+    caption->Bold = true;
+    // White reads on the dark buttons; on a bright one (orange, green) it needs a rim.
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    const float luminance = 0.2126f * linear(color.r) + 0.7152f * linear(color.g) + 0.0722f * linear(color.b);
+    if ((1.f + 0.05f) / (luminance + 0.05f) < READABLE_CONTRAST) Outline(caption);
     return button;
+}
+
+void UIBuilder::GrowTouchTargets(engine::GameObject& root) {
+    auto grow = [](engine::GameObject& control) {
+        for (auto* graphic : control.GetComponents<engine::Graphic>())
+            if (graphic->RaycastTarget) graphic->MinHitSize = glm::vec2(MIN_TOUCH_SIZE);
+    };
+    for (engine::Button* button : root.GetComponentsInChildren<engine::Button>(true))
+        grow(button->GetGameObject());
+    for (engine::IPointerDownHandler* pressable :
+         root.GetComponentsInChildren<engine::IPointerDownHandler>(true))
+        if (auto* component = dynamic_cast<engine::Component*>(pressable)) grow(component->GetGameObject());
 }
 
 }  // namespace velmora

@@ -50,8 +50,24 @@ public:
     static engine::Text* AddText(engine::GameObject* element, const std::string& value, float fontSize,
                                  glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
     static engine::Button* AddButton(engine::GameObject* element);
+    // A dark rim round the text's glyphs, a fifteenth of its size (at least 3
+    // units), so a light or golden text reads over the valley or the parchment.
+    static engine::Text* Outline(engine::Text* text);
 
-    // An image element with a centred label: the usual menu button.
+    // The least a control's hit area spans, in canvas units: 44 CSS px on a
+    // phone 360 px high, whose canvas unit is a third of a pixel, is 132; a
+    // little more keeps it there on a panel still settling by a fraction.
+    static constexpr float MIN_TOUCH_SIZE = 140.f;
+    // Gives every control under `root` (buttons and other pressable elements,
+    // inactive ones included) a hit area of at least MIN_TOUCH_SIZE on each
+    // side; their pictures stay as drawn.
+    static void GrowTouchTargets(engine::GameObject& root);
+
+    // The contrast a text must reach against what is behind it to read easily.
+    static constexpr float READABLE_CONTRAST = 4.5f;
+
+    // An image element with a centred label: the usual menu button. The white
+    // label is outlined on a button too bright for it.
     engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name,
                                        const std::string& label, glm::vec2 anchor, glm::vec2 position,
                                        glm::vec2 size, glm::vec4 color);

@@ -103,7 +103,8 @@ PriceButton BuyButton(UIBuilder& ui, engine::GameObject* parent, const std::stri
         Label(ui, object, "Label", "Upgrade", {0.f, 28.f}, {280.f, 60.f}, 44.f, palette::WHITE);
     engine::GameObject* coin = ui.Element(object, "Coin", anchors::CENTER, {-70.f, -30.f}, {44.f, 44.f});
     UIBuilder::AddImage(coin, palette::GOLD, InterfaceSprites::COIN)->RaycastTarget = false;
-    engine::Text* cost = Label(ui, object, "Cost", "0", {50.f, -30.f}, {180.f, 54.f}, 40.f, palette::GOLD);
+    engine::Text* cost =
+        UIBuilder::Outline(Label(ui, object, "Cost", "0", {50.f, -30.f}, {180.f, 54.f}, 40.f, palette::GOLD));
     cost->Align = engine::TextAlignEnum::Left;
     return {image, label, cost};
 }
@@ -142,7 +143,9 @@ public:
         engine::GameObject* count =
             ui.Element(root, "CardCount", anchors::CENTER, {0.f, -130.f}, {300.f, 60.f});
         card->CardCount = count;
-        card->CombineCount = Label(ui, count, "CombineCount", "0/100", {0.f, 0.f}, {300.f, 60.f}, 44.f);
+        // White, or green once full: outlined to read on the parchment.
+        card->CombineCount =
+            UIBuilder::Outline(Label(ui, count, "CombineCount", "0/100", {0.f, 0.f}, {300.f, 60.f}, 44.f));
         card->CombineBonus = Label(ui, count, "CombineBonus", "Bonus unlocked", {0.f, 0.f}, {300.f, 60.f},
                                    40.f, SpellCard::COMBINE_READY_COLOR);
         card->FragmentChangeShine = Shine(ui, count, "FragmentChangeShine", {0.f, 0.f}, palette::GOLD, 12);
@@ -202,8 +205,8 @@ public:
         engine::GameObject* count =
             ui.Element(panel, "CrystalCardCountHolder", anchors::CENTER, {0.f, -70.f}, {480.f, 60.f});
         menu.CrystalCardCountHolder = count;
-        menu.CrystalCombineCountText =
-            Label(ui, count, "CrystalCombineCountText", "0/100", {0.f, 0.f}, {300.f, 60.f}, 44.f);
+        menu.CrystalCombineCountText = UIBuilder::Outline(
+            Label(ui, count, "CrystalCombineCountText", "0/100", {0.f, 0.f}, {300.f, 60.f}, 44.f));
         engine::Text* bonus = Label(ui, count, "CrystalCombineBonus", "Bonus unlocked", {0.f, 0.f},
                                     {400.f, 60.f}, 40.f, SpellCard::COMBINE_READY_COLOR);
         menu.CrystalCombineBonus = &bonus->GetGameObject();
@@ -264,7 +267,8 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
     engine::GameObject* gold = ui.Element(parchment, "GoldHolder", anchors::TOP, {0.f, -70.f}, {360.f, 90.f});
     engine::GameObject* coin = ui.Element(gold, "CoinIcon", anchors::CENTER, {-110.f, 0.f}, {72.f, 72.f});
     UIBuilder::AddImage(coin, palette::GOLD, InterfaceSprites::COIN)->RaycastTarget = false;
-    menu->PlayerGold = Label(ui, gold, "PlayerGold", "0", {40.f, 0.f}, {240.f, 80.f}, 60.f, palette::GOLD);
+    menu->PlayerGold = UIBuilder::Outline(
+        Label(ui, gold, "PlayerGold", "0", {40.f, 0.f}, {240.f, 80.f}, 60.f, palette::GOLD));
     menu->PlayerGold->Align = engine::TextAlignEnum::Left;
 
     // Two spells a page, the crystal panel beside them on every page.

@@ -147,7 +147,7 @@ private:
         card->Shield = Picture(shield, SHIELD_BLUE, PresentationSprites::SHIELD);
         engine::GameObject* text = ui.Element(container, "Text", anchors::CENTER, {STAGE_WORD_END, -140.f},
                                               {560.f, 200.f}, RIGHT_END);
-        engine::Text* caption = UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD);
+        engine::Text* caption = UIBuilder::Outline(UIBuilder::AddText(text, "STAGE", 150.f, palette::GOLD));
         caption->Bold = true;
         caption->Align = engine::TextAlignEnum::Right;
         card->Text = text;

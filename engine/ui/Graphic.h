@@ -3,6 +3,7 @@
 // headless ignores it. A graphic with RaycastTarget takes pointer hits.
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/scene/Component.h"
@@ -10,13 +11,20 @@
 namespace engine {
 
 class RectTransform;
+struct Rect;
 
 class Graphic : public Component {
 public:
     glm::vec4 Color{1.f, 1.f, 1.f, 1.f};
     bool RaycastTarget = true;
+    // The area that takes pointer hits is the rectangle grown about its centre
+    // to at least this size (canvas units, before the element's scale): a small
+    // picture can still be a thumb-sized control. 0 keeps the rectangle itself.
+    glm::vec2 MinHitSize{0.f, 0.f};
 
     RectTransform* GetRect() const;
+    // Where on the screen pointer hits land on it (pixels; needs a RectTransform).
+    Rect HitRect() const;
     // Draw order among all graphics (set by the interface each frame).
     int DrawIndex() const { return drawIndex; }
 
@@ -52,6 +60,10 @@ public:
     float FontSize = 48.f;  // canvas units
     bool Bold = false;
     TextAlignEnum Align = TextAlignEnum::Center;
+    // A rim drawn around every glyph, under it, so the text reads on any
+    // background: its colour (alpha 0: none) and width in canvas units.
+    glm::vec4 OutlineColor{0.f, 0.f, 0.f, 0.f};
+    float OutlineWidth = 0.f;
 };
 
 }  // namespace engine

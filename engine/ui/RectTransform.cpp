@@ -117,9 +117,13 @@ void RectTransform::GetWorldCorners(glm::vec3 corners[4]) const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    Rect local;
+    return ScreenRectOf(LocalRect());
+}
+
+Rect RectTransform::ScreenRectOf(const Rect& local) const {
+    Rect own;
     glm::mat3 m(1.f);
-    Resolve(local, &m);
+    Resolve(own, &m);
     float scale = 1.f;
     if (Canvas* canvas = GetCanvas()) scale = canvas->ScaleFactor();
     glm::vec2 corners[4] = {local.min, {local.max.x, local.min.y}, local.max, {local.min.x, local.max.y}};

@@ -50,6 +50,8 @@ public:
     // The element's rectangle on the screen, in pixels (axis-aligned bounds;
     // meaningless on a world-space canvas, which no pointer reaches).
     Rect ScreenRect() const;
+    // The same for a rectangle of the element's local space.
+    Rect ScreenRectOf(const Rect& local) const;
     // The pivot's screen position in pixels.
     glm::vec2 ScreenPosition() const;
     Canvas* GetCanvas() const;

@@ -133,11 +133,10 @@ GameObject* UISystem::Raycast(glm::vec2 screenPosition) {
     for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
         Graphic* g = *it;
         if (!g->RaycastTarget) continue;
-        RectTransform* rect = g->GetRect();
-        if (!rect) continue;
+        if (!g->GetRect()) continue;
         // An element scaled down to nothing is not there to touch (its degenerate
         // rectangle would otherwise still contain the one point it shrank to).
-        Rect area = rect->ScreenRect();
+        Rect area = g->HitRect();
         if (area.Size().x <= 0.f || area.Size().y <= 0.f) continue;
         if (area.Contains(screenPosition)) return &g->GetGameObject();
     }

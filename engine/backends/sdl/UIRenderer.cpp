@@ -291,26 +291,40 @@ void UIRenderer::AddText(const Text& text, FontAtlas& fonts) {
     fonts.LayOut(text.Value, text.Bold, pixelSize, maxWidth, layout);
     if (layout.Quads.empty()) return;
 
-    uint8_t color[4];
-    PackColor(text.Color, color);
     const float params[4] = {static_cast<float>(FLAG_GLYPH), 1.f, 0.f, 1.f};
     // Lines centred as a block in the rectangle, each aligned on its own.
     const float lineHeight = layout.LineSkip * unitsPerPixel;
     const float blockHeight = lineHeight * static_cast<float>(layout.Lines.size());
-    float baseline = local.Center().y + blockHeight * 0.5f - layout.Ascent * unitsPerPixel;
-    for (const FontAtlas::Line& line : layout.Lines) {
-        float width = line.Width * unitsPerPixel;
-        float x = text.Align == TextAlignEnum::Left    ? local.min.x
-                  : text.Align == TextAlignEnum::Right ? local.max.x - width
-                                                       : local.Center().x - width * 0.5f;
-        for (int q = line.FirstQuad; q < line.FirstQuad + line.QuadCount; ++q) {
-            const FontAtlas::GlyphQuad& g = layout.Quads[static_cast<size_t>(q)];
-            glm::vec2 pen{x, baseline};
-            Quad(toOutput, pen + g.Min * unitsPerPixel, pen + g.Max * unitsPerPixel, g.UvMin, g.UvMax,
-                 {0.f, 0.f}, {1.f, 1.f}, color, params);
+    auto drawGlyphs = [&](glm::vec2 offset, const uint8_t color[4]) {
+        float baseline = local.Center().y + blockHeight * 0.5f - layout.Ascent * unitsPerPixel;
+        for (const FontAtlas::Line& line : layout.Lines) {
+            float width = line.Width * unitsPerPixel;
+            float x = text.Align == TextAlignEnum::Left    ? local.min.x
+                      : text.Align == TextAlignEnum::Right ? local.max.x - width
+                                                           : local.Center().x - width * 0.5f;
+            for (int q = line.FirstQuad; q < line.FirstQuad + line.QuadCount; ++q) {
+                const FontAtlas::GlyphQuad& g = layout.Quads[static_cast<size_t>(q)];
+                glm::vec2 pen = glm::vec2(x, baseline) + offset;
+                Quad(toOutput, pen + g.Min * unitsPerPixel, pen + g.Max * unitsPerPixel, g.UvMin, g.UvMax,
+                     {0.f, 0.f}, {1.f, 1.f}, color, params);
+            }
+            baseline -= lineHeight;
         }
-        baseline -= lineHeight;
+    };
+    // The outline: the glyphs in its colour, shifted round a circle of its
+    // width, under the glyphs themselves.
+    if (text.OutlineColor.a > 0.f && text.OutlineWidth > 0.f) {
+        uint8_t rim[4];
+        PackColor(glm::vec4(glm::vec3(text.OutlineColor), text.OutlineColor.a * text.Color.a), rim);
+        constexpr int DIRECTIONS = 12;
+        for (int d = 0; d < DIRECTIONS; ++d) {
+            const float angle = 6.2831853f * static_cast<float>(d) / DIRECTIONS;
+            drawGlyphs(text.OutlineWidth * glm::vec2(std::cos(angle), std::sin(angle)), rim);
+        }
     }
+    uint8_t color[4];
+    PackColor(text.Color, color);
+    drawGlyphs({0.f, 0.f}, color);
 }
 
 }  // namespace engine

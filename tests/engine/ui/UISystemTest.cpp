@@ -148,3 +148,43 @@ TEST(Input, TouchPhasesMouseTransitionsAndKeys) {
     world.Tick(FRAME);
     EXPECT_FALSE(in.GetMouseButtonUp(MouseButton::Left));
 }
+
+// A small picture with a thumb-sized hit area: presses around it land on it,
+// in canvas units and scaled with it; one scaled down to nothing takes none.
+TEST(UI, AMinimumHitSizeGrowsWhereASmallElementTakesPressesButNotItsPicture) {
+    Fixture f;
+    f.world.SetScreenSize(960, 540);  // half the reference: a canvas unit is half a pixel
+    GameObject* small = f.Element("small", {500, 500}, {40, 20});
+    auto* log = small->AddComponent<PressLog>();
+    Image& picture = *small->GetComponent<Image>();
+    picture.MinHitSize = {120.f, 120.f};
+    const Rect hit = picture.HitRect();
+    EXPECT_FLOAT_EQ(hit.Size().x, 60.f);
+    EXPECT_FLOAT_EQ(hit.Size().y, 60.f);
+    EXPECT_EQ(hit.Center(), small->GetComponent<RectTransform>()->ScreenRect().Center());
+    EXPECT_FLOAT_EQ(small->GetComponent<RectTransform>()->ScreenRect().Size().x, 20.f)
+        << "the picture is as it was";
+
+    const struct {
+        glm::vec2 offset;  // from the centre, in pixels
+        bool lands;
+    } presses[] = {{{0, 0}, true},    {{29, 0}, true},  {{0, -29}, true},
+                   {{-29, 29}, true}, {{31, 0}, false}, {{0, 31}, false}};
+    int expected = 0;
+    for (const auto& press : presses) {
+        f.world.GetInput().InjectClick(hit.Center() + press.offset);
+        f.world.Tick(FRAME);
+        f.world.Tick(FRAME);
+        if (press.lands) ++expected;
+        EXPECT_EQ(static_cast<int>(log->downs.size()), expected) << press.offset.x << "," << press.offset.y;
+    }
+    // A side already larger than the minimum is kept.
+    picture.MinHitSize = {10.f, 120.f};
+    EXPECT_FLOAT_EQ(picture.HitRect().Size().x, 20.f);
+    // Scaled down to nothing: not there to touch.
+    small->GetTransform().SetLocalScale({0.f, 0.f, 1.f});
+    f.world.GetInput().InjectClick(hit.Center());
+    f.world.Tick(FRAME);
+    f.world.Tick(FRAME);
+    EXPECT_EQ(static_cast<int>(log->downs.size()), expected);
+}
