@@ -165,7 +165,7 @@ async function tapOn({ page: on, cdp: session }, point) {
 }
 
 // Waits until the button `name` can be pressed, and touches it. The state it touched.
-async function pressOn(device, name, timeoutMs = 30000) {
+async function pressOn(device, name, timeoutMs = 60000) {
   const state = await waitFor(`${name} to touch`, (s) => button(s, name), timeoutMs, device.page);
   await tapOn(device, await centreOf(state, button(state, name).rect, device.page));
   return state;
@@ -433,27 +433,29 @@ test('touches on the road win the stage', async () => {
   noProblems('the stage end');
 });
 
+// Waits on the summary are long: its slides and counts run on the page's real
+// time, which a machine too slow for the page stretches (?max-frame).
 // The summary by touch: Double plays the video, watched to its end, and the
 // stage's gold shows twice over. The gold stored before and the stage's gold,
 // for the reload that follows.
 let storedAtWin = 0, stageGold = 0;
 async function watchTheDoublingVideo(device) {
   let state = await waitFor("the summary's Double", (s) => button(s, 'AdButton') && s.summaryGold !== undefined,
-                            30000, device.page);
+                            120000, device.page);
   storedAtWin = JSON.parse(await device.page.evaluate(() => localStorage.getItem('velmora.profile'))).Gold;
   stageGold = Number(state.summaryGold);
   assert.ok(stageGold > 0, `the stage's gold on the summary: ${state.summaryGold}`);
   await pressOn(device, 'AdButton');
   // The first video asks whether its ads may be personalised: the player answers by touch.
-  state = await waitFor('the video, or its consent prompt', (s) => s.video || button(s, 'AcceptButton'), 20000, device.page);
+  state = await waitFor('the video, or its consent prompt', (s) => s.video || button(s, 'AcceptButton'), 60000, device.page);
   if (!state.video) {
     await device.page.screenshot({ path: path.join(SHOTS, `consent-${device.name || 'phone'}.png`) });
     await pressOn(device, 'AcceptButton');
   }
-  await waitFor('the video', (s) => s.video, 20000, device.page);
+  await waitFor('the video', (s) => s.video, 60000, device.page);
   await device.page.screenshot({ path: path.join(SHOTS, `video-${device.name || 'phone'}.png`) });
-  await waitFor('the video to its end', (s) => !s.video, 30000, device.page);
-  state = await waitFor('the doubled gold on the summary', (s) => Number(s.summaryGold) === 2 * stageGold, 15000, device.page);
+  await waitFor('the video to its end', (s) => !s.video, 120000, device.page);
+  state = await waitFor('the doubled gold on the summary', (s) => Number(s.summaryGold) === 2 * stageGold, 60000, device.page);
   await device.page.screenshot({ path: path.join(SHOTS, `summary-doubled-${device.name || 'phone'}.png`) });
   return state;
 }
@@ -461,13 +463,13 @@ async function watchTheDoublingVideo(device) {
 // Claim, then a touch on the first chest; its result comes and Continue shows.
 async function openAChest(device) {
   await pressOn(device, 'ClaimButton');
-  const state = await waitFor('the chests to choose', (s) => s.chests && s.chests.length > 0, 30000, device.page);
+  const state = await waitFor('the chests to choose', (s) => s.chests && s.chests.length > 0, 120000, device.page);
   await device.page.screenshot({ path: path.join(SHOTS, `chests-${device.name || 'phone'}.png`) });
   const gold = state.gold;
   await tapOn(device, await toPage(state, state.chests[0], device.page));
   // Chosen, the chests can no longer be chosen; the opening then pays it and Continue comes.
-  await waitFor('the chest taken', (s) => !s.chests, 10000, device.page);
-  const opened = await waitFor('Continue after the opening', (s) => button(s, 'ContinueButton'), 30000, device.page);
+  await waitFor('the chest taken', (s) => !s.chests, 30000, device.page);
+  const opened = await waitFor('Continue after the opening', (s) => button(s, 'ContinueButton'), 120000, device.page);
   await device.page.screenshot({ path: path.join(SHOTS, `chest-opened-${device.name || 'phone'}.png`) });
   return { before: gold, after: opened };
 }
