@@ -769,11 +769,11 @@ test('on a slow link both loading bars show real progress, in figures that agree
     for (;;) {
       assert.ok(Date.now() < end, 'the menu after the slow load');
       const seen = await tab.evaluate(() => {
-        const bar = document.querySelector('#loading .bar').getBoundingClientRect();
-        const fill = document.getElementById('loading-fill').getBoundingClientRect();
+        // The share the bar is set to (its width eases there over a tenth of a second).
+        const share = parseFloat(document.getElementById('loading-fill').style.width || '0') / 100;
         const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
         const game = window.Module && Module.probe && document.body.dataset.game === 'running' ? Module.probe() : null;
-        return { share: fill.width / bar.width, text: document.getElementById('loading-text').textContent, shown, game };
+        return { share, text: document.getElementById('loading-text').textContent, shown, game };
       });
       if (seen.shown) {
         const figures = /(\d+) % \((\d+\.\d) of (\d+\.\d) MB\)/.exec(seen.text);
