@@ -559,8 +559,9 @@ async function buyAnUpgrade(device) {
   await pressOn(device, 'UpgradeButton');
   await waitFor('the upgrade menu', (s) => button(s, 'CloseButton') && (button(s, 'BuyButton') || button(s, 'HealthUpgradeButton')),
                 20000, device.page);
+  await frames(60, device.page);  // the panel slides in and its cards settle
   let state = null;
-  for (const name of ['BuyButton', 'HealthUpgradeButton', 'RightButton', 'BuyButton']) {
+  for (const name of ['HealthUpgradeButton', 'BuyButton', 'RightButton', 'BuyButton']) {
     state = await probe(device.page);
     if (!button(state, name)) continue;
     await tapOn(device, await centreOf(state, button(state, name).rect, device.page));
