@@ -4,6 +4,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -30,6 +31,10 @@ engine::AudioMixer& AudioController::Mixer() {
 
 bool AudioController::SoundsOn() const {
     return !_store || _store->GetInt(SOUNDS_KEY, 1) > 0;
+}
+
+void AudioController::Vibrate(int milliseconds) {
+    if (SoundsOn()) GetWorld().GetPlatform().Vibrate(milliseconds);
 }
 
 bool AudioController::MusicOn() const {

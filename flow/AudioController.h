@@ -4,6 +4,7 @@
 // them through AudioRouter), the three volume controls of the mixer ("Music",
 // "Sounds", "InGame") and the sound and music switches, which persist in the
 // key-value store. Every fade runs on real time, so pausing never freezes it.
+// The sound switch also covers the light buzzes of a phone's vibrator.
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -43,6 +44,9 @@ public:
     static constexpr float SWITCH_FADE = 0.5f;        // a switch, or the music level
     static constexpr float INGAME_FADE = 0.25f;       // the in-game group
     static constexpr float MUSIC_CHANGE_FADE = 0.5f;  // each half of a cross-fade
+    // Buzz lengths in milliseconds: the crystal hit, a chest opening.
+    static constexpr int CRYSTAL_HIT_VIBRATION = 30;
+    static constexpr int CHEST_OPEN_VIBRATION = 60;
     static constexpr glm::vec4 SWITCH_ON_COLOR{1.f, 1.f, 1.f, 1.f};
     static constexpr glm::vec4 SWITCH_OFF_COLOR{0.5f, 0.5f, 0.5f, 1.f};
 
@@ -82,6 +86,9 @@ public:
     void ToggleMusic();
     // Plays `clip` once on the UI player at `volume` (0 to 1) after `delay` real seconds.
     void PlayUISound(UIClipsEnum clip, float volume, float delay) override;
+
+    // A buzz of the device's vibrator, while the sounds are on.
+    void Vibrate(int milliseconds);
 
     bool SoundsOn() const;
     bool MusicOn() const;

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/util/Random.h"
+#include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
 #include "loot/ChestCoin3D.h"
@@ -176,6 +177,8 @@ void GameController::ClaimChests() {
 // ---- a chest opened on the summary ----------------------------------------------------
 
 void GameController::OnChestOpened(ChestOpenedEvent& e) {
+    if (velmora::AudioController* audio = AudioController.Get())
+        audio->Vibrate(velmora::AudioController::CHEST_OPEN_VIBRATION);
     PlayerService& profile = *_playerService;
     std::vector<MagicMissileSkinsEnum> skins = profile.GetGatherableMagicMissileSkins();
     std::vector<SkillEnum> skills = profile.GetGatherableSkillUpgrades();

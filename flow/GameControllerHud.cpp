@@ -28,6 +28,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
 #include "presentation/DigitRow.h"
@@ -80,6 +81,9 @@ void CompleteIfActive(engine::Tween& tween) {
 
 void GameController::OnPlayerDamaged(PlayerDamagedEvent&) {
     UpdatePlayerHealth(true);
+    // The player feels the blow on the crystal as well as seeing it.
+    if (velmora::AudioController* audio = AudioController.Get())
+        audio->Vibrate(velmora::AudioController::CRYSTAL_HIT_VIBRATION);
 }
 
 void GameController::OnPlayerHealed(PlayerHealedEvent&) {

@@ -60,4 +60,10 @@ ShareResult Platform::Share(const std::string& subject, const std::string& text)
     return ShowShareSheet(subject, text);
 }
 
+void Platform::Vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    vibrations.push_back(milliseconds);
+    StartVibration(milliseconds);
+}
+
 }  // namespace engine

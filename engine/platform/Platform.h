@@ -1,7 +1,8 @@
 #pragma once
 // Services of the device the game runs on: opening a web page, the share sheet,
-// quitting. This default records the requests (headless, tests); the window
-// backend's SdlPlatform also acts on them.
+// a short buzz of the vibrator, quitting. This default records the requests
+// (headless, tests); the window backend's SdlPlatform and the page's
+// WebPlatform also act on them.
 //
 // Only web addresses are opened: "http://" or "https://" (any case) followed by
 // a host, with no spaces or control characters. Anything else (a file, a
@@ -29,6 +30,9 @@ public:
     // Shows the share sheet (the game counts a share when the sheet was shown,
     // whatever the player does with it) and says what it did.
     ShareResult Share(const std::string& subject, const std::string& text);
+    // A light buzz of `milliseconds` where the device has a vibrator and allows
+    // it (a phone's browser); elsewhere only recorded. Non-positive lengths are ignored.
+    void Vibrate(int milliseconds);
     virtual void Quit() { quitRequested = true; }
     // Whether the game can close itself (a page in a browser cannot close its tab).
     virtual bool CanQuit() const { return true; }
@@ -36,6 +40,8 @@ public:
     bool QuitRequested() const { return quitRequested; }
     const std::vector<std::string>& OpenedUrls() const { return openedUrls; }
     const std::vector<std::string>& Shares() const { return shares; }
+    // The length of every buzz asked for, in order.
+    const std::vector<int>& Vibrations() const { return vibrations; }
 
     static bool IsWebAddress(std::string_view url);
 
@@ -45,10 +51,12 @@ protected:
     virtual ShareResult ShowShareSheet(const std::string& subject, const std::string& text) {
         return ShareResult::SheetShown;
     }
+    virtual void StartVibration(int milliseconds) {}
 
     bool quitRequested = false;
     std::vector<std::string> openedUrls;
     std::vector<std::string> shares;
+    std::vector<int> vibrations;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // and only the player's resume starts time again.
 #include <gtest/gtest.h>
 
+#include "engine/backends/PageAttention.h"
 #include "engine/scene/Time.h"
 #include "tests/flow/OutcomeScenario.h"
 
@@ -65,6 +66,28 @@ TEST_F(AutoPause, ALossWhileAimingInSlowMotionStopsTimeAndResumeGivesNormalSpeed
     game.Tick();
     game.ClickNamed("ResumeButton");
     game.Tick(60);
+    EXPECT_FLOAT_EQ(time().TimeScale(), 1.f);
+}
+
+TEST_F(AutoPause, APhoneTurnedUprightMidStagePausesAndTurnedBackWaitsForResume) {
+    engine::PageAttention page;
+    game.StartStage();
+    game.Tick(60);
+    const float gameTime = time().GameTime();
+    const float crystalHp = game.Profile().Hp;
+
+    page.SetUpright(input(), true);
+    game.Tick(60 * 8);
+    EXPECT_TRUE(PauseMenuShown());
+    EXPECT_NEAR(time().GameTime(), gameTime, 0.05f) << "no game time passes behind the turn prompt";
+    EXPECT_FLOAT_EQ(game.Profile().Hp, crystalHp);
+
+    page.SetUpright(input(), false);
+    game.Tick(120);
+    EXPECT_TRUE(PauseMenuShown()) << "turned back, the pause menu waits";
+    EXPECT_FLOAT_EQ(time().TimeScale(), 0.f);
+    game.ClickNamed("ResumeButton");
+    EXPECT_FALSE(PauseMenuShown());
     EXPECT_FLOAT_EQ(time().TimeScale(), 1.f);
 }
 

@@ -24,12 +24,27 @@
   const text = document.getElementById('loading-text');
   const loading = document.getElementById('loading');
   function progress(share, label) {
+    loading.classList.remove('unknown');
     fill.style.width = Math.round(Math.max(0, Math.min(1, share)) * 100) + '%';
     if (label) text.textContent = label;
   }
 
-  // The program, fetched with its progress shown: the download fills 90 % of
-  // the bar and compiling the rest.
+  // The download's own figures and the bar's share say the same: "Loading…
+  // 57 % (2.7 of 4.8 MB)". The bar is the download; compiling and starting
+  // follow with the bar full. Without a size from the server the bar only
+  // shows that something comes.
+  const megabytes = (bytes) => (bytes / 1048576).toFixed(1);
+  function downloadProgress(received, total) {
+    if (!total) {
+      progress(0, 'Loading… ' + megabytes(received) + ' MB');
+      loading.classList.add('unknown');
+      return;
+    }
+    const percent = Math.floor(Math.min(1, received / total) * 100);
+    progress(percent / 100, 'Loading… ' + percent + ' % (' + megabytes(received) + ' of ' + megabytes(total) + ' MB)');
+  }
+
+  // The program, fetched with its progress shown.
   async function instantiate(imports, receive) {
     try {
       const response = await fetch('velmora.wasm');
@@ -43,13 +58,12 @@
         if (done) break;
         chunks.push(value);
         received += value.length;
-        progress(total ? 0.9 * received / total : 0.5,
-                 'Loading… ' + Math.round(received / 1048576) + ' MB');
+        downloadProgress(received, total);
       }
       const bytes = new Uint8Array(received);
       let at = 0;
       for (const chunk of chunks) { bytes.set(chunk, at); at += chunk.length; }
-      progress(0.92, 'Preparing…');
+      progress(1, 'Preparing…');
       const result = await WebAssembly.instantiate(bytes, imports);
       await durableReady;  // the game reads its save as it starts
       progress(1, 'Starting…');
@@ -118,14 +132,21 @@
   }
   const durableReady = params.has('bench') ? Promise.resolve() : openDurable();
 
+  // The page's splash stays until the game has drawn its own loading screen:
+  // the program's start (the sounds made, the scene built) takes seconds on a
+  // phone, with nothing on the canvas yet.
+  function gameEvent(what) {
+    if (what === 'running') requestAnimationFrame(() => requestAnimationFrame(() => loading.classList.add('done')));
+    else if (what === 'failed') text.textContent = 'The game could not start here';
+  }
+
   const canvas = document.getElementById('canvas');
   window.Module = {
     canvas: canvas,
     print: (line) => console.log(line),
     printErr: (line) => console.warn(line),
     instantiateWasm: (imports, receive) => { instantiate(imports, receive); return {}; },
-    onRuntimeInitialized: () => { loading.classList.add('done'); },
-    onGameEvent: (what) => { document.body.dataset.game = what; },
+    onGameEvent: (what) => { document.body.dataset.game = what; gameEvent(what); },
     // The game's state as the test and the console see it.
     probe: () => JSON.parse(Module.ccall('velmora_probe', 'string', [], [])),
     velmoraAudioUnlocked: false,

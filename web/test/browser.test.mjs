@@ -7,6 +7,7 @@
 //   cd web/test && npm ci && node --test        (after ./web.sh --build-only)
 //   VELMORA_CHROMIUM=/path/to/chromium          another browser
 //   VELMORA_WEB_SHOTS=dir                       where the screenshots go (build-web/shots)
+//   VELMORA_WEB_SITE=dir                        another build's site (build-web/site)
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -18,7 +19,7 @@ import { chromium } from 'playwright-core';
 import { startServer } from '../serve.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
-const SITE = path.join(ROOT, 'build-web/site');
+const SITE = process.env.VELMORA_WEB_SITE || path.join(ROOT, 'build-web/site');
 const SHOTS = process.env.VELMORA_WEB_SHOTS || path.join(ROOT, 'build-web/shots');
 const BROWSER = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
 const PHONE = { width: 844, height: 390 };
@@ -134,6 +135,45 @@ async function tap(point) {
   await page.waitForTimeout(50);
   await touch('touchEnd', []);
 }
+
+// Waits for `count` of the page's animation frames: the game has run that many.
+async function frames(count, on = page) {
+  await on.evaluate((count) => new Promise((resolve) => {
+    let left = count;
+    const next = () => (--left <= 0 ? resolve() : requestAnimationFrame(next));
+    requestAnimationFrame(next);
+  }), count);
+}
+
+// Waits until the game's clock has run `seconds` on from now (the stage runs).
+async function gameSecondsPass(seconds, timeoutMs = 30000) {
+  const start = (await probe()).gameTime;
+  return waitFor(`${seconds} s of game time`, (s) => s.gameTime >= start + seconds, timeoutMs);
+}
+
+// A shown button by its object's name that a touch at its centre reaches.
+const button = (state, name) => (state.buttons || []).find((b) => b.name === name && b.pressable);
+
+// A phone of the test: its page and the CDP session its touches go through.
+const phone = () => ({ page, cdp });
+
+async function tapOn({ page: on, cdp: session }, point) {
+  const finger = { x: point.x, y: point.y, id: newFinger() };
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+  await on.waitForTimeout(50);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// Waits until the button `name` can be pressed, and touches it. The state it touched.
+async function pressOn(device, name, timeoutMs = 60000) {
+  const state = await waitFor(`${name} to touch`, (s) => button(s, name), timeoutMs, device.page);
+  await tapOn(device, await centreOf(state, button(state, name).rect, device.page));
+  return state;
+}
+
+// The crystal's height on the screen as a share of the screen's: what the field
+// of view makes of it, whatever the drawable's pixel count.
+const crystalShare = (state) => state.crystal[2] / state.screen[1];
 
 // The colours of the page's screenshot in a CSS rectangle, read back in the
 // page's own image decoder: [[r,g,b] 0..255, ...].
@@ -268,6 +308,26 @@ test('touches on the road kill an enemy while the other thumb turns the view; th
   noProblems('the first kills');
 });
 
+test('fast and two-finger taps on the field log no console error', async () => {
+  const state = await waitFor('the stage going on', (s) => s.stage && !s.paused && s.timeScale > 0.5, 10000);
+  const [w, h] = state.screen;
+  // The middle of the field, clear of the HUD: touches as fast as the browser
+  // takes them (each one's start and end sent together), one finger and two,
+  // some lifted together and some one by one.
+  let taps = 0;
+  while (taps < 40) {
+    const at = await toPage(state, [w * (0.3 + 0.4 * Math.random()), h * (0.45 + 0.25 * Math.random())]);
+    const one = { x: at.x, y: at.y, id: newFinger() };
+    const two = { x: at.x + 30, y: at.y + 12, id: newFinger() };
+    const kind = taps++ % 3;
+    if (kind === 0) await Promise.all([touch('touchStart', [one]), touch('touchEnd', [])]);
+    else if (kind === 1) await Promise.all([touch('touchStart', [one, two]), touch('touchEnd', [])]);
+    else await Promise.all([touch('touchStart', [one, two]), touch('touchEnd', [one]), touch('touchEnd', [])]);
+  }
+  await frames(10);
+  noProblems('fast and two-finger tapping');
+});
+
 test('a hidden tab pauses the stage and mutes; back again, the pause menu waits', async () => {
   const from = consoleLines.length;
   // Another tab in front of the game's: the browser hides the game's page.
@@ -308,12 +368,40 @@ test('a hidden tab pauses the stage and mutes; back again, the pause menu waits'
   noProblems('the pause');
 });
 
+test('turned upright mid-stage, the game pauses behind the prompt; turned back, it waits for Resume', async () => {
+  const before = await waitFor('the stage going on, the crystal in view', (s) => s.stage && !s.paused && s.timeScale > 0.5 && s.crystal, 10000);
+  const from = consoleLines.length;
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await waitForLine(/Page: held upright; the game waits/, from);
+  const paused = await waitFor('the pause behind the turn prompt', (s) => s.paused, 10000);
+  await frames(20);
+  let state = await probe();
+  assert.equal(state.timeScale, 0, 'no game time passes behind the prompt');
+  assert.ok(Math.abs(state.gameTime - paused.gameTime) < 1e-3, `game time ${paused.gameTime} -> ${state.gameTime} upright`);
+  await pixels('upright-mid-stage', { x: 0, y: 0, width: 1, height: 1 });
+
+  await page.setViewportSize(PHONE);
+  await waitForLine(/Page: held in landscape again/, from);
+  state = await waitFor('the landscape drawable', (s) => s.screen[0] === before.screen[0] && s.screen[1] === before.screen[1], 10000);
+  await frames(20);
+  state = await probe();
+  assert.ok(state.paused && state.timeScale === 0, 'turned back, the pause menu waits for the player');
+  // The same field of view as before the turn: the crystal stands as large.
+  assert.ok(state.crystal, 'the crystal in view after the turn');
+  const ratio = crystalShare(state) / crystalShare(before);
+  assert.ok(Math.abs(ratio - 1) < 0.03, `the crystal's height ${crystalShare(before)} -> ${crystalShare(state)} of the screen`);
+  await pixels('turned-back', { x: 0, y: 0, width: 1, height: 1 });
+  await tap(await centreOf(state, state.resume.rect));
+  await waitFor('the stage going on', (s) => !s.paused && s.timeScale > 0.5, 10000);
+  noProblems('the turn mid-stage');
+});
+
 // Taps (or clicks) where the next missile should go, as fast as it can: the
 // game's probe names the threat as a player sees it (a tower an enemy holds,
 // an archer standing back, else the enemy nearest the crystal). Until the
 // stage ends: won (the profile moves on a stage) or lost (the crystal fell).
 // Either end stores the stage's gold. The state at the end.
-async function playToTheEnd(on, press) {
+async function playToTheEnd(on, press, shot = on === page ? 'stage-end' : 'mouse-stage-end') {
   let state = await probe(on);
   const level = state.level;
   const box = await on.evaluate(() => {
@@ -331,7 +419,7 @@ async function playToTheEnd(on, press) {
   const until = Date.now() + 30000;
   while (Date.now() < until && !((await saved()).Gold > 0)) await on.waitForTimeout(200);
   await on.waitForTimeout(1500);  // the summary comes in
-  await on.screenshot({ path: path.join(SHOTS, on === page ? 'stage-end.png' : 'mouse-stage-end.png') });
+  await on.screenshot({ path: path.join(SHOTS, shot + '.png') });
   assert.ok(state.level === level + 1 || state.lost, `the stage ended; last ${JSON.stringify(state)}`);
   console.log(`stage ${level}: ${state.lost ? 'lost' : 'won'} with ${state.gold} gold`);
   return state;
@@ -343,6 +431,61 @@ test('touches on the road win the stage', async () => {
   assert.ok(!state.lost && state.level === level + 1, `the stage won by touch; last ${JSON.stringify(state)}`);
   assert.ok(state.gold >= goldAfterKill, `the stage's gold ${state.gold}`);
   noProblems('the stage end');
+});
+
+// Waits on the summary are long: its slides and counts run on the page's real
+// time, which a machine too slow for the page stretches (?max-frame).
+// The summary by touch: Double plays the video, watched to its end, and the
+// stage's gold shows twice over. The gold stored before and the stage's gold,
+// for the reload that follows.
+let storedAtWin = 0, stageGold = 0;
+async function watchTheDoublingVideo(device) {
+  let state = await waitFor("the summary's Double", (s) => button(s, 'AdButton') && s.summaryGold !== undefined,
+                            120000, device.page);
+  storedAtWin = JSON.parse(await device.page.evaluate(() => localStorage.getItem('velmora.profile'))).Gold;
+  stageGold = Number(state.summaryGold);
+  assert.ok(stageGold > 0, `the stage's gold on the summary: ${state.summaryGold}`);
+  await pressOn(device, 'AdButton');
+  // The first video asks whether its ads may be personalised: the player answers by touch.
+  state = await waitFor('the video, or its consent prompt', (s) => s.video || button(s, 'AcceptButton'), 60000, device.page);
+  if (!state.video) {
+    await device.page.screenshot({ path: path.join(SHOTS, `consent-${device.name || 'phone'}.png`) });
+    await pressOn(device, 'AcceptButton');
+  }
+  await waitFor('the video', (s) => s.video, 60000, device.page);
+  await device.page.screenshot({ path: path.join(SHOTS, `video-${device.name || 'phone'}.png`) });
+  await waitFor('the video to its end', (s) => !s.video, 120000, device.page);
+  state = await waitFor('the doubled gold on the summary', (s) => Number(s.summaryGold) === 2 * stageGold, 60000, device.page);
+  await device.page.screenshot({ path: path.join(SHOTS, `summary-doubled-${device.name || 'phone'}.png`) });
+  return state;
+}
+
+// Claim, then a touch on the first chest; its result comes and Continue shows.
+async function openAChest(device) {
+  await pressOn(device, 'ClaimButton');
+  const state = await waitFor('the chests to choose', (s) => s.chests && s.chests.length > 0, 120000, device.page);
+  await device.page.screenshot({ path: path.join(SHOTS, `chests-${device.name || 'phone'}.png`) });
+  const gold = state.gold;
+  await tapOn(device, await toPage(state, state.chests[0], device.page));
+  // Chosen, the chests can no longer be chosen; the opening then pays it and Continue comes.
+  await waitFor('the chest taken', (s) => !s.chests, 30000, device.page);
+  const opened = await waitFor('Continue after the opening', (s) => button(s, 'ContinueButton'), 120000, device.page);
+  await device.page.screenshot({ path: path.join(SHOTS, `chest-opened-${device.name || 'phone'}.png`) });
+  return { before: gold, after: opened };
+}
+
+test('on the summary, Double touched plays the video to its end and the stage\'s gold shows doubled', async () => {
+  await watchTheDoublingVideo(phone());
+  noProblems('the doubling video');
+});
+
+test('then Claim, a chest opened by touch, and Continue back to the menu', async () => {
+  const chest = await openAChest(phone());
+  assert.ok(chest.after.gold >= chest.before, 'the chest pays gold or a card');
+  await pressOn(phone(), 'ContinueButton');
+  const menu = await waitFor('the menu after Continue', (s) => s.menu && button(s, 'StartButton'), 30000);
+  assert.ok(menu.gold >= chest.after.gold, `the gold the summary paid, ${chest.after.gold}, in the menu: ${menu.gold}`);
+  noProblems('the summary');
 });
 
 test('a reload keeps the gold and the stage', async () => {
@@ -376,6 +519,163 @@ test('held upright, the phone shows the turn prompt', async () => {
   const back = await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
   assert.equal(back, 'none');
   noProblems('the turn');
+});
+
+test('a touch the browser cancels presses nothing', async () => {
+  let state = await waitFor('the menu with a pressable Begin', (s) => s.menu && s.begin && s.begin.pressable);
+  const at = await centreOf(state, state.begin.rect);
+  // The system takes the gesture (a swipe from the edge, a call): touchcancel.
+  await touch('touchStart', [{ x: at.x, y: at.y, id: newFinger() }]);
+  await frames(5);
+  await touch('touchCancel', []);
+  await frames(30);
+  state = await probe();
+  assert.ok(state.menu && state.begin.pressable, `the menu stays: ${JSON.stringify(state)}`);
+  assert.ok(!(state.ready && state.ready.pressable), 'Begin was not pressed');
+  noProblems('the cancelled touch');
+});
+
+test('a phone that boots upright and is turned sees the field as one booted in landscape', async () => {
+  const landscape = await waitFor('the menu, the crystal in view', (s) => s.menu && s.crystal);
+  await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+  await page.reload();
+  await waitFor('the menu booted upright', (s) => s.menu && s.begin && s.screen[1] > s.screen[0]);
+  await page.setViewportSize(PHONE);
+  const turned = await waitFor('the landscape drawable, the crystal in view',
+                               (s) => s.screen[0] === landscape.screen[0] && s.screen[1] === landscape.screen[1] && s.crystal, 10000);
+  await frames(10);
+  const state = await probe();
+  await pixels('booted-upright-turned', { x: 0, y: 0, width: 1, height: 1 });
+  const ratio = crystalShare(state) / crystalShare(landscape);
+  assert.ok(Math.abs(ratio - 1) < 0.05,
+            `the crystal's height: ${crystalShare(landscape)} of the screen booted in landscape, ${crystalShare(state)} booted upright and turned`);
+  assert.ok(turned.menu, 'the menu after the turn');
+  noProblems('the upright boot');
+});
+
+// The upgrade menu by touch: the first buy button that the gold pays for.
+async function buyAnUpgrade(device) {
+  const before = await waitFor('the menu', (s) => s.menu && button(s, 'UpgradeButton'), 30000, device.page);
+  await pressOn(device, 'UpgradeButton');
+  await waitFor('the upgrade menu', (s) => button(s, 'CloseButton') && (button(s, 'BuyButton') || button(s, 'HealthUpgradeButton')),
+                20000, device.page);
+  await frames(60, device.page);  // the panel slides in and its cards settle
+  let state = null;
+  for (const name of ['HealthUpgradeButton', 'BuyButton', 'RightButton', 'BuyButton']) {
+    state = await probe(device.page);
+    if (!button(state, name)) continue;
+    await tapOn(device, await centreOf(state, button(state, name).rect, device.page));
+    if (name === 'RightButton') { await frames(30, device.page); continue; }
+    const end = Date.now() + 5000;
+    while (Date.now() < end && state.gold >= before.gold) {
+      await frames(5, device.page);
+      state = await probe(device.page);
+    }
+    if (state.gold < before.gold) break;
+  }
+  await device.page.screenshot({ path: path.join(SHOTS, `upgrade-${device.name || 'phone'}.png`) });
+  assert.ok(state.gold < before.gold, `a level bought: gold ${before.gold} -> ${state.gold}`);
+  const stored = JSON.parse(await device.page.evaluate(() => localStorage.getItem('velmora.profile')));
+  assert.equal(stored.Gold, state.gold, 'the purchase is stored');
+  await pressOn(device, 'CloseButton');
+  await waitFor('the menu again', (s) => s.menu && button(s, 'StartButton'), 20000, device.page);
+  return state;
+}
+
+test('an upgrade bought by touch in the upgrade menu', async () => {
+  await buyAnUpgrade(phone());
+  noProblems('the upgrade');
+});
+
+test('the stage after begins by touch', async () => {
+  const level = (await probe()).level;
+  await pressOn(phone(), 'StartButton');
+  await pressOn(phone(), 'ReadyButton');
+  const next = await waitFor('the stage after', (s) => s.stage && !s.menu, 30000);
+  assert.equal(next.level, level);
+  await pixels('next-stage', { x: 0, y: 0, width: 1, height: 1 });
+  noProblems('the loop');
+});
+
+// A second phone, 740x360 at ratio 4, on its own profile: a stage won by touch,
+// its gold doubled by the video, a chest opened, then a reload before Continue
+// keeps it all; then the menus by touch.
+test('a 740x360 phone: the summary, a chest and a reload before Continue, then the menus, by touch', async () => {
+  const small = await browser.newContext({ viewport: { width: 740, height: 360 }, deviceScaleFactor: 4, isMobile: true, hasTouch: true });
+  try {
+    const tab = await small.newPage();
+    tab.on('console', (message) => {
+      consoleLines.push(message.text());
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    tab.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+    const device = { page: tab, cdp: await small.newCDPSession(tab), name: '740x360' };
+    await tab.goto(url + PHONE_PAGE);
+    await pressOn(device, 'StartButton', 180000);
+    await pressOn(device, 'ReadyButton');
+    await waitFor('the stage', (s) => s.stage && !s.menu && s.target, 60000, tab);
+    const won = await playToTheEnd(tab, (point) => tapOn(device, point), 'stage-end-740x360');
+    assert.ok(!won.lost, 'the stage won by touch');
+    await watchTheDoublingVideo(device);
+    await openAChest(device);
+    // The video's gold is stored the moment it is granted, not at Continue.
+    const kept = JSON.parse(await tab.evaluate(() => localStorage.getItem('velmora.profile'))).Gold;
+    assert.ok(kept >= storedAtWin + stageGold, `stored ${storedAtWin} at the win and ${stageGold} more watched for; the store holds ${kept}`);
+    await tab.reload();
+    const back = await waitFor('the menu after the reload', (s) => s.menu && button(s, 'StartButton'), 180000, tab);
+    assert.equal(back.gold, kept, 'the stored gold (the doubled and the chest\'s) after a reload before Continue');
+    assert.equal(back.level, won.level, 'the won stage is kept');
+    // The menus: each opens by touch and closes by touch.
+    for (const [opener, closer] of [['UpgradeButton', 'CloseButton'], ['SkinButton', 'CloseButton'], ['OptionsButton', 'CloseOptionsButton']]) {
+      await pressOn(device, opener);
+      await waitFor(`${opener}'s panel`, (s) => button(s, closer) && !button(s, 'StartButton'), 20000, tab);
+      await tab.screenshot({ path: path.join(SHOTS, `${opener}-740x360.png`) });
+      await pressOn(device, closer);
+      await waitFor('the menu again', (s) => s.menu && button(s, 'StartButton'), 20000, tab);
+    }
+    noProblems('the 740x360 phone');
+  } finally {
+    await small.close();
+  }
+});
+
+test('on a notched phone the canvas keeps out of the safe-area insets, and so does every control', async () => {
+  const notched = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  try {
+    const tab = await notched.newPage();
+    tab.on('console', (message) => {
+      consoleLines.push(message.text());
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    tab.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+    // Landscape with the notch on the left: a phone's insets as Safari reports them.
+    const insets = { top: 0, left: 47, right: 47, bottom: 21 };
+    const session = await notched.newCDPSession(tab);
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await tab.goto(url + PHONE_PAGE);
+    const state = await waitFor('the menu with a pressable Begin', (s) => s.menu && s.begin && s.begin.pressable, 180000, tab);
+    await frames(30, tab);  // the menu's panels slide in
+    const settled = await probe(tab);
+    await tab.screenshot({ path: path.join(SHOTS, 'notched.png') });
+    const box = await tab.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    assert.deepEqual([box.left, box.top, box.width, box.height],
+                     [insets.left, insets.top, PHONE.width - insets.left - insets.right, PHONE.height - insets.top - insets.bottom]);
+    assert.ok(state.screen[0] >= box.width * 2, `the drawable ${state.screen} follows the inset canvas`);
+    const safe = { left: insets.left, top: insets.top, right: PHONE.width - insets.right, bottom: PHONE.height - insets.bottom };
+    const shown = settled.buttons.filter((b) => b.pressable);
+    assert.ok(shown.length >= 4, `the menu's controls: ${shown.map((b) => b.name)}`);
+    for (const b of shown) {
+      const low = await toPage(settled, [b.rect[0], b.rect[1]], tab), high = await toPage(settled, [b.rect[0] + b.rect[2], b.rect[1] + b.rect[3]], tab);
+      assert.ok(low.x >= safe.left - 0.5 && high.x <= safe.right + 0.5 && high.y >= safe.top - 0.5 && low.y <= safe.bottom + 0.5,
+                `${b.name} at x ${low.x}..${high.x}, y ${high.y}..${low.y} within the safe area ${JSON.stringify(safe)}`);
+    }
+    noProblems('the notched phone');
+  } finally {
+    await notched.close();
+  }
 });
 
 // A browser of our own with a profile on disk, driven over its debugging port,
@@ -445,5 +745,64 @@ test('a browser killed right after the stage ended keeps its gold (played with t
     } catch (error) {
       console.log(`left ${profileDir}: ${error.message}`);
     }
+  }
+});
+
+test('on a slow link both loading bars show real progress, in figures that agree', async () => {
+  // A fresh visitor, no offline copy, on a link of 1.5 MB/s.
+  const slow = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                          serviceWorkers: 'block' });
+  try {
+    const tab = await slow.newPage();
+    tab.on('console', (message) => {
+      consoleLines.push(message.text());
+      if (message.type() === 'error') problems.push(message.text());
+    });
+    tab.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+    const net = await slow.newCDPSession(tab);
+    await net.send('Network.enable');
+    await net.send('Network.emulateNetworkConditions',
+                   { offline: false, latency: 40, downloadThroughput: 1500000, uploadThroughput: 200000 });
+    await tab.goto(url + PHONE_PAGE);
+    const downloads = [], gameFills = [];
+    let gap = null;
+    const end = Date.now() + 120000;
+    for (;;) {
+      assert.ok(Date.now() < end, 'the menu after the slow load');
+      const seen = await tab.evaluate(() => {
+        // The share the bar is set to (its width eases there over a tenth of a second).
+        const share = parseFloat(document.getElementById('loading-fill').style.width || '0') / 100;
+        const shown = getComputedStyle(document.getElementById('loading')).display !== 'none';
+        const game = window.Module && Module.probe && document.body.dataset.game === 'running' ? Module.probe() : null;
+        return { share, text: document.getElementById('loading-text').textContent, shown, game };
+      });
+      if (seen.shown) {
+        const figures = /(\d+) % \((\d+\.\d) of (\d+\.\d) MB\)/.exec(seen.text);
+        if (figures) downloads.push({ share: seen.share, percent: +figures[1], received: +figures[2], total: +figures[3], text: seen.text });
+        else assert.ok(/^(Loading…|Preparing…|Starting…)$/.test(seen.text), `the page's bar says "${seen.text}"`);
+      } else {
+        // The page's splash goes only once the game draws its own.
+        if (gap === null) gap = !(seen.game && (seen.game.loading !== undefined || seen.game.menu));
+        if (seen.game && seen.game.loading !== undefined) gameFills.push(seen.game.loading);
+        if (seen.game && seen.game.menu && seen.game.begin) break;
+      }
+      await tab.waitForTimeout(150);
+    }
+    await tab.screenshot({ path: path.join(SHOTS, 'slow-load-done.png') });
+    for (const d of downloads) {
+      assert.ok(Math.abs(d.share * 100 - d.percent) <= 1.5, `"${d.text}" with the bar ${Math.round(d.share * 100)} % full`);
+      assert.ok(Math.abs(d.received / d.total * 100 - d.percent) <= 3, `"${d.text}": its megabytes and its share agree`);
+    }
+    const between = new Set(downloads.filter((d) => d.percent > 0 && d.percent < 100).map((d) => d.percent));
+    assert.ok(between.size >= 3, `the download's bar moves: ${downloads.map((d) => d.text).join(' | ')}`);
+    assert.equal(gap, false, "the game's loading screen is on the canvas when the page's splash goes");
+    const partial = new Set(gameFills.filter((f) => f > 0 && f < 1));
+    assert.ok(partial.size >= 2, `the game's own bar fills as it loads: ${gameFills.join(' ')}`);
+    for (let i = 1; i < gameFills.length; ++i)
+      assert.ok(gameFills[i] >= gameFills[i - 1], `the game's bar never goes back: ${gameFills.join(' ')}`);
+    console.log(`slow load: ${downloads.length} download samples (${[...between].join(', ')} %), game bar ${gameFills.join(' ')}`);
+    noProblems('the slow load');
+  } finally {
+    await slow.close();
   }
 });

@@ -101,6 +101,8 @@ public:
     bool IsOpen() const { return window != nullptr; }
     const std::string& Error() const { return error; }
     const SdlBackendSettings& Settings() const { return settings; }
+    // The window's input mapping (the page feeds its own touches through it).
+    SdlInput& Input() { return *input; }
 
     bool PumpEvents(World& world) override;
     float NextFrameDelta(World& world) override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/sdl/SdlInput.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/World.h"
 #include "engine/util/Log.h"
@@ -47,6 +48,39 @@ EM_JS(void, ListenToPageLifecycle, (), {
             if (document.visibilityState != 'hidden') Module['_velmora_web_page_visible'](1);
         });
 });
+
+// The turn prompt shows under this media query (page.css): the game hears of
+// the same turns.
+EM_JS(void, ListenToOrientation, (), {
+    var upright = matchMedia('(orientation: portrait)');
+    var tell = function() { Module['_velmora_web_page_upright'](upright.matches ? 1 : 0); };
+    if (upright.addEventListener) upright.addEventListener('change', tell);
+    else upright.addListener(tell);
+    tell();
+});
+
+// The page's own touch listeners on the canvas, in place of SDL's: SDL turns a
+// touch the browser cancels (the system took the gesture) into a lift, which
+// presses the button under it, and asks the browser to cancel every touchstart,
+// even one it can no longer cancel (Chromium logs that as an error while it is
+// busy, under fast or two-finger tapping). A cancelable touch is still
+// cancelled, so that the page neither scrolls nor zooms and the browser makes
+// no mouse events of it. Positions go as fractions of the canvas.
+EM_JS(void, ListenToTouches, (), {
+    var canvas = Module['canvas'];
+    var phases = {touchstart : 0, touchmove : 1, touchend : 2, touchcancel : 3};
+    var handle = function(event) {
+        var box = canvas.getBoundingClientRect();
+        var phase = phases[event.type];
+        for (var i = 0; i < event.changedTouches.length; ++i) {
+            var touch = event.changedTouches[i];
+            Module['_velmora_web_touch'](phase, touch.identifier, (touch.clientX - box.left) / box.width,
+                                         (touch.clientY - box.top) / box.height);
+        }
+        if (event.cancelable) event.preventDefault();
+    };
+    for (var type in phases) canvas.addEventListener(type, handle, {passive : false});
+});
 // clang-format on
 
 EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -68,6 +102,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velmora_web_page_visible(int visible) {
     if (opened) opened->OnPageVisible(*openedWorld, visible != 0);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_web_page_upright(int upright) {
+    if (opened) opened->OnPageUpright(*openedWorld, upright != 0);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void velmora_web_touch(int phase, int identifier, float x, float y) {
+    if (opened) opened->OnPageTouch(*openedWorld, phase, identifier, x, y);
+}
+
 WebBackend::WebBackend(SdlBackendSettings settings) : window(std::move(settings)) {}
 
 WebBackend::~WebBackend() {
@@ -86,6 +128,15 @@ bool WebBackend::Open(World& world) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibilityChange);
     emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnDeviceMotion);
     ListenToPageLifecycle();
+    ListenToOrientation();
+    // SDL's touch handlers go (a null callback removes those of the target);
+    // the page's own take their place.
+    const char* canvas = "#canvas";
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
+    ListenToTouches();
     EmscriptenVisibilityChangeEvent state;
     if (emscripten_get_visibility_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.hidden)
         OnPageVisible(world, false);
@@ -93,13 +144,26 @@ bool WebBackend::Open(World& world) {
 }
 
 void WebBackend::OnPageVisible(World& world, bool nowVisible) {
-    if (nowVisible == visible) return;
-    visible = nowVisible;
-    world.GetInput().InjectFocus(visible);
-    SetAudioSuspended(visible ? 0 : 1);
-    Log::Info(visible ? "Page: visible again" : "Page: hidden; sound off");
+    if (nowVisible == attention.Visible()) return;
+    attention.SetVisible(world.GetInput(), nowVisible);
+    SetAudioSuspended(nowVisible ? 0 : 1);
+    Log::Info(nowVisible ? "Page: visible again" : "Page: hidden; sound off");
     // The time away is not game time: the next frame starts the clock afresh.
-    if (visible) lastFrameMs = -1.0;
+    if (nowVisible) lastFrameMs = -1.0;
+}
+
+void WebBackend::OnPageUpright(World& world, bool upright) {
+    if (upright == attention.Upright()) return;
+    // The sound stays: the player is still there, turning the phone.
+    attention.SetUpright(world.GetInput(), upright);
+    Log::Info(upright ? "Page: held upright; the game waits" : "Page: held in landscape again");
+}
+
+void WebBackend::OnPageTouch(World& world, int phase, int identifier, float x, float y) {
+    using Phase = SdlInput::FingerPhase;
+    static constexpr Phase PHASES[] = {Phase::Down, Phase::Motion, Phase::Up, Phase::Cancel};
+    if (phase < 0 || phase > 3) return;
+    window.Input().OnFinger(world.GetInput(), identifier, PHASES[phase], x, y, false);
 }
 
 void WebBackend::OnDeviceRotation(World& world, double alpha, double beta, double gamma, int screenAngle) {

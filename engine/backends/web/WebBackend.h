@@ -3,8 +3,10 @@
 // drawing, run from the browser's animation frames instead of a blocking loop.
 // On top of the window it listens to the page: a hidden tab (or a page being
 // left) tells the game it lost the player's attention and silences the sound
-// until it is back; the device's motion sensor is the gyroscope where the
-// browser delivers it.
+// until it is back; a phone held upright (the page shows its turn prompt over
+// the game) loses the player's attention too, so a stage pauses behind the
+// prompt; the device's motion sensor is the gyroscope where the browser
+// delivers it.
 //
 //   engine::WebBackend page;
 //   if (!page.Open(world)) { log(page.Error()); return 1; }
@@ -17,6 +19,7 @@
 #include <string>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/PageAttention.h"
 #include "engine/backends/sdl/SdlBackend.h"
 
 namespace engine {
@@ -44,6 +47,12 @@ public:
 
     // What the page tells the backend (called from its listeners; tests too).
     void OnPageVisible(World& world, bool visible);
+    // The page's orientation: upright when it is as tall as it is wide or taller
+    // (the same test as the page's turn prompt).
+    void OnPageUpright(World& world, bool upright);
+    // A touch on the canvas: phase 0 start, 1 move, 2 end, 3 cancel; the
+    // browser's identifier; the position as fractions of the canvas from its top left.
+    void OnPageTouch(World& world, int phase, int identifier, float x, float y);
     // Rotation rate in degrees per second about the device's own axes, as the
     // browser's motion event gives it, and the screen's orientation angle.
     void OnDeviceRotation(World& world, double alpha, double beta, double gamma, int screenAngle);
@@ -58,7 +67,7 @@ private:
     World* world = nullptr;
     std::function<bool()> customFrame;
     double lastFrameMs = -1.0;
-    bool visible = true;
+    PageAttention attention;
 };
 
 }  // namespace engine

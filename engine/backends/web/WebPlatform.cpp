@@ -34,9 +34,19 @@ EM_JS(int, ShareThroughBrowser, (const char* subject, const char* text), {
     }
     return 0;
 });
+
+EM_JS(void, VibrateDevice, (int milliseconds), {
+    if (typeof navigator.vibrate != 'function') return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    navigator.vibrate(milliseconds);
+});
 // clang-format on
 
 }  // namespace
+
+void WebPlatform::StartVibration(int milliseconds) {
+    VibrateDevice(milliseconds);
+}
 
 void WebPlatform::OpenWebPage(const std::string& url) {
     OpenInNewTab(url.c_str());

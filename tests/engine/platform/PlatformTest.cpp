@@ -58,3 +58,18 @@ TEST(Platform, RefusedAddressesAreLoggedOnOneLineAndNeverOpened) {
     platform.Share("Velmora", "Check out this awesome game!");
     EXPECT_EQ(platform.Shares(), (std::vector<std::string>{"Velmora\nCheck out this awesome game!"}));
 }
+
+TEST(Platform, VibrationsOfAPositiveLengthAreRecordedAndHandedToTheDevice) {
+    class Buzzer : public Platform {
+    public:
+        std::vector<int> started;
+
+    protected:
+        void StartVibration(int milliseconds) override { started.push_back(milliseconds); }
+    };
+    Buzzer platform;
+    for (int milliseconds : {30, 0, -5, 60})
+        platform.Vibrate(milliseconds);
+    EXPECT_EQ(platform.Vibrations(), (std::vector<int>{30, 60}));
+    EXPECT_EQ(platform.started, platform.Vibrations());
+}
