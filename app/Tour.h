@@ -8,11 +8,14 @@
 //   int result = tour.Run(std::cout, std::cerr);   // 0 when every moment was taken
 //
 // Frames between the moments run without drawing (fixed 1/60 s, as headless),
-// so the same seed gives the same pictures and a shape takes seconds. Where
-// play would take too long, the tour reaches a moment directly (Tour.cpp says
-// which, at each place): stage numbers are set in the profile, enemies are
-// killed by damage, the tower's capture is started as a conqueror would, and
-// the last two chests are opened with the kinds that no chest draws by chance.
+// except the summaries' count, drawn as a player's window draws it (its growing
+// digits are what fill the font atlas in a session). The same seed gives the
+// same pictures and a shape takes seconds. Where play would take too long, the
+// tour takes a short way (TourSession.cpp says so at each place): later stages
+// are set in its profile, enemies are struck down by damage, the spawner sends a
+// conqueror when the stage draws none, the crystal panel's reveal (a scene
+// binding no control calls) is played directly, and the mana and spell-card
+// chests, which no chest draws by chance, are opened with those kinds.
 //
 // Pictures are named `<moment>-<width>x<height>.png`. Some moments also keep
 // the same frame drawn without their subject (`<moment>-<width>x<height>-without.png`)

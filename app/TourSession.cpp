@@ -407,21 +407,35 @@ void TourSession::Tower() {
     if (!flow || !tower) return Missed("the enemy tower");
     engine::Handle<EnemyTower> held(tower);
     auto box = [this, held] { return held ? ScreenBoxOf(held->GetGameObject()) : TourBox{}; };
-    // Whether a conqueror comes is the stage's draw; the tour starts the capture as
-    // a conqueror's arrival does, so that every seed shows it.
-    tower->CaptureTower(EnemyTower::CAPTURE_SECONDS);
-    Tick(static_cast<int>(EnemyTower::CAPTURE_SECONDS * SECOND / 2));
-    Shoot("tower-being-captured", {&tower->GetGameObject()}, {{"tower", box()}});
-    Tick(static_cast<int>(EnemyTower::CAPTURE_SECONDS * SECOND) + 30);
-    if (!held) return Missed("the captured tower");
-    Shoot("tower-captured", {&held->GetGameObject()}, {{"tower", box()}});
+    // Whether a conqueror comes is the stage's draw (and when, its spawn count):
+    // without one on its way, the tour has the spawner send one now, so that every
+    // seed shows the capture. The walkers are cleared meanwhile to spare the crystal.
+    EnemyManager* waves = flow->EnemyManager.Get();
+    engine::GameObject* conquerors = waves ? waves->conquerorsRoot.Get() : nullptr;
+    bool coming = conquerors && !conquerors->GetComponentsInChildren<Enemy>().empty();
+    if (waves && held->State() == TowerState::Empty && !coming) {
+        std::vector<engine::Template> one;
+        waves->AddEnemiesToSpawnForWave(0, waves->conquerorRacesToSpawn, 1, one);
+        waves->StartCoroutine(waves->Spawn(std::move(one), waves->conquerorsRoot, 0.f, false, true));
+    }
+    for (int frame = 0; frame < 90 * SECOND && held && !(capturedShot && beingCapturedShot); ++frame) {
+        for (Enemy* enemy : LivingEnemies(*flow))
+            if (!conquerors || !enemy->GetGameObject().GetTransform().IsChildOf(conquerors->GetTransform()))
+                enemy->TakeDamage(1e7f, 0.f, enemy->GetTransform().Position());
+        Tick();
+    }
+    if (!held || !capturedShot) return Missed("the captured tower");
 
     // Missiles at the taken tower until it falls, as a player brings it down.
     engine::InputState& input = World().GetInput();
     for (int tap = 0; tap < 60 && held && held->State() == TowerState::TakenOver; ++tap) {
-        if (std::optional<glm::vec2> at =
-                PlayFieldPoint(World(), *flow, held->GetTransform().Position() + glm::vec3(0.f, 6.f, 0.f)))
-            input.InjectClick(*at);
+        // The middle of its body, or the nearest point of it that no control covers.
+        for (float height : {6.f, 8.f, 4.f, 10.f, 12.f})
+            if (std::optional<glm::vec2> at = PlayFieldPoint(
+                    World(), *flow, held->GetTransform().Position() + glm::vec3(0.f, height, 0.f))) {
+                input.InjectClick(*at);
+                break;
+            }
         Tick(15);
     }
     if (!held || held->State() != TowerState::Destroyed) return Missed("the tower's fall");
@@ -730,6 +744,7 @@ TourBox TourSession::ScreenBoxAround(glm::vec3 foot, float radius, float height)
 }
 
 void TourSession::Missed(const std::string& what) {
+    if (quitting) return;
     err << "tour " << shape.Width << "x" << shape.Height << ": did not reach " << what << "\n";
     failed = true;
 }
@@ -738,11 +753,61 @@ void TourSession::Missed(const std::string& what) {
 
 void TourSession::Tick(int frames) {
     // The frames between the pictures are not drawn: the game runs as headless.
-    if (frames > 0) app->RunFrames(frames);
+    for (int frame = 0; frame < frames && !quitting; ++frame) {
+        // The window's events: a close or Ctrl-C ends the tour.
+        if (!window->PumpEvents(World())) {
+            quitting = true;
+            err << "tour: the window was closed\n";
+            failed = true;
+            return;
+        }
+        app->RunFrames(1);
+        ++framesRun;
+        if (DrawsEveryFrame()) {
+            window->Present(World());
+            ++framesDrawn;
+        }
+        WatchTower();
+    }
+}
+
+bool TourSession::DrawsEveryFrame() const {
+    // The title cards and the summaries' count are drawn frame by frame, as a
+    // player's window draws them: their growing texts pass glyphs of many sizes
+    // through the font atlas, which a session of play fills and starts again.
+    UIHolder* ui = Ui();
+    if (!ui) return false;
+    GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get();
+    StageStartAnimationScript* card = ui->StageStartAnimation.Get();
+    return (summary && summary->IsShowing()) || (card && card->PrimarySequence.IsActive());
+}
+
+void TourSession::WatchTower() {
+    // A capture may come at any moment of the stage: its pictures are taken when it does.
+    if (capturedShot) return;
+    if (!watchedTower) {
+        for (auto& scene : World().GetScenes().LoadedScenes())
+            for (engine::GameObject* root : scene->GetRootGameObjects())
+                if (EnemyTower* tower = root->GetComponentInChildren<EnemyTower>()) watchedTower = tower;
+        if (!watchedTower) return;
+    }
+    if (framesTaken < 0) {
+        if (watchedTower->State() == TowerState::TakenOver) framesTaken = 0;
+        return;
+    }
+    ++framesTaken;
+    engine::GameObject& tower = watchedTower->GetGameObject();
+    if (framesTaken == static_cast<int>(EnemyTower::CAPTURE_SECONDS * SECOND / 2)) {
+        Shoot("tower-being-captured", {&tower}, {{"tower", ScreenBoxOf(tower)}});
+        beingCapturedShot = true;
+    } else if (framesTaken == static_cast<int>(EnemyTower::CAPTURE_SECONDS * SECOND) + SECOND) {
+        Shoot("tower-captured", {&tower}, {{"tower", ScreenBoxOf(tower)}});
+        capturedShot = true;
+    }
 }
 
 bool TourSession::Until(const std::function<bool()>& done, int limit, const std::string& what) {
-    for (int frame = 0; frame < limit; ++frame) {
+    for (int frame = 0; frame < limit && !quitting; ++frame) {
         if (done()) return true;
         Tick();
     }
@@ -771,7 +836,7 @@ bool TourSession::Press(engine::Button* button, const std::string& what, int lim
     engine::Handle<engine::Button> held(button);
     int still = 0;
     std::optional<glm::vec2> last;
-    for (int frame = 0; frame < limit; ++frame) {
+    for (int frame = 0; frame < limit && !quitting; ++frame) {
         std::optional<glm::vec2> point = held ? PressPoint(held.Get()) : std::nullopt;
         still = point && last && *point == *last ? still + 1 : 0;
         last = point;

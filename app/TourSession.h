@@ -28,6 +28,7 @@ class World;
 namespace velmora {
 
 class Enemy;
+class EnemyTower;
 class GameApp;
 class GameController;
 class PlayerService;
@@ -81,6 +82,9 @@ private:
 
     // ---- acting ----
     void Tick(int frames = 1);
+    // Takes the capture's pictures when the tower is taken (called every frame).
+    void WatchTower();
+    bool DrawsEveryFrame() const;
     // Runs frames until `done` holds, at most `limit`; false (said on err) when it never did.
     bool Until(const std::function<bool()>& done, int limit, const std::string& what);
     // A tap at the centre of a control once a person could press it (live, shown, on top).
@@ -110,7 +114,12 @@ private:
     std::set<uint64_t> seenEnemies;
     TourBox textBox;  // a label of the main menu, compared at the start and the end
     std::optional<ChestDropTypeEnum> pendingKind;
+    engine::Handle<EnemyTower> watchedTower;
+    long framesRun = 0, framesDrawn = 0;  // for a look at what a tour costs
+    int framesTaken = -1;                 // frames since the tower was taken
+    bool beingCapturedShot = false, capturedShot = false;
     bool failed = false;
+    bool quitting = false;
 };
 
 }  // namespace velmora
