@@ -56,12 +56,15 @@ ContentMaterials::ContentMaterials()
     CreatureDissolve->SetTexture("_MainTex", "");
     CreatureDissolve->SetTexture("_DissolveNoise", "Noise");
 
-    // 0 shows the tower whole; 15 to 19 has it dissolved away.
+    // A capture runs the offset from 0 to 19 on both looks and a restoration from
+    // 15 to 0: the empty tower is whole at 0 and gone by 15, the captured one
+    // gone at 0 and whole at 19, so that one dissolves into the other.
+    TowerNeutral->SetFloat("_DissolveShownAt", 0.f);
+    TowerNeutral->SetFloat("_DissolveGoneAt", 15.f);
+    TowerCaptured->SetFloat("_DissolveShownAt", 19.f);
+    TowerCaptured->SetFloat("_DissolveGoneAt", 0.f);
     for (auto* tower : {&TowerNeutral, &TowerCaptured}) {
         (*tower)->SetFloat("_DissolveMaskOffset", 0.f);
-        // The tower's offset runs the other way from a creature's: whole at 0, gone by 15.
-        (*tower)->SetFloat("_DissolveShownAt", 0.f);
-        (*tower)->SetFloat("_DissolveGoneAt", 15.f);
         (*tower)->SetColor("_DissolveEdgeColor", palette::ARCANE);
     }
 

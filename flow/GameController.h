@@ -424,6 +424,8 @@ private:
     // The fireball's and the spear's button: toggles back to the missile, and
     // needs a mana point to select.
     void SelectManaSpell(SkillEnum skill);
+    // A locked spell's button: says where the spell is bought; true when locked.
+    bool SayWhenLocked(SkillEnum skill);
     // While an aim is held: the world point under the aiming pointer at `depth`
     // in front of the main camera, and the camera holder's position.
     struct HeldAimPoints {
@@ -443,6 +445,7 @@ private:
     // Stores the answer through the ad controller (which also tells the network), or alone without one.
     void StoreConsent(bool consent);
     engine::Tween consentKnobTween;
+    engine::Tween lockedHintDelay;  // puts the selection hint back after a locked spell's word
     // Set while the summary's video plays: only its first end is the video's result.
     bool awaitingGameOverAd = false;
 

@@ -54,8 +54,22 @@ void Rebind(const engine::Handle<engine::Button>& button, std::function<void()> 
 }
 
 std::string SharesMissingText(int shares) {
-    return "To unlock NIGHT MODE feature you need to share game " +
-           std::to_string(GameController::SHARES_TO_UNLOCK_NIGHT - shares) + " more times.";
+    const int missing = GameController::SHARES_TO_UNLOCK_NIGHT - shares;
+    return "To unlock NIGHT MODE feature you need to share game " + std::to_string(missing) +
+           (missing == 1 ? " more time." : " more times.");
+}
+
+// What the player is told a share did: a clipboard copy is otherwise silent.
+const char* ShareNotice(engine::ShareResult result) {
+    switch (result) {
+        case engine::ShareResult::SheetShown:
+            return "Choose where to share it";
+        case engine::ShareResult::Copied:
+            return "Copied: paste it where you like";
+        case engine::ShareResult::Unavailable:
+            break;
+    }
+    return "Nothing to share with here";
 }
 
 }  // namespace
@@ -67,7 +81,10 @@ std::string GameController::ShareMessage() const {
 }
 
 void GameController::ShareGame(bool swapScene) {
-    GetWorld().GetPlatform().Share(SHARE_SUBJECT, ShareMessage());
+    engine::ShareResult result = GetWorld().GetPlatform().Share(SHARE_SUBJECT, ShareMessage());
+    if (UIHolder* ui = UI.Get())
+        if (ShareGamePopup* popup = ui->ShareGamePopup.Get())
+            if (engine::Text* notice = popup->Notice.Get()) notice->Value = ShareNotice(result);
     auto& store = _container->Resolve<engine::KeyValueStore>();
     store.SetInt(GAME_SHARED_KEY, store.GetInt(GAME_SHARED_KEY, 0) + 1);
     if (swapScene) ChangeScene(true);
@@ -85,7 +102,10 @@ void GameController::ChangeScene(bool shared) {
     int shares = store.GetInt(GAME_SHARED_KEY, 0);
 
     popup->GetGameObject().SetActive(true);
-    if (!shared) SlideIn(HidersIn(&popup->GetGameObject()));
+    if (!shared) {
+        SlideIn(HidersIn(&popup->GetGameObject()));
+        if (engine::Text* notice = popup->Notice.Get()) notice->Value.clear();
+    }
     SlideOut(HidersIn(ui->MainMenu.Get()));
     if (engine::Text* description = popup->Description.Get()) description->Value = SharesMissingText(shares);
 

@@ -96,6 +96,9 @@ constexpr const char* SPEAR_HINT = "Tap and hold to target the spear.";
 constexpr const char* FIREBALL_AIM_HINT = "Now release to lob the fireball.";
 constexpr const char* SPEAR_AIM_HINT = "Now release to launch the spear.";
 constexpr const char* GRAB_HINT = "Now wave and release to throw.";
+// A locked spell's button says where it is bought, for this long (real time).
+constexpr const char* LOCKED_SPELL_HINT = "Unlock it in Upgrades";
+constexpr float LOCKED_HINT_SECONDS = 2.f;
 
 constexpr glm::vec3 UP{0.f, 1.f, 0.f};
 
@@ -168,7 +171,31 @@ void GameController::SelectMagicSpear() {
     SelectManaSpell(SkillEnum::MagicSpear);
 }
 
+bool GameController::SayWhenLocked(SkillEnum skill) {
+    if (_playerService->GetSkillDamageLevel(skill) > 0) return false;
+    UIHolder* ui = UI.Get();
+    if (!ui) return true;
+    SetText(ui->InstructionText, LOCKED_SPELL_HINT);
+    if (lockedHintDelay.IsActive()) lockedHintDelay.Kill();
+    engine::Handle<GameController> self(this);
+    lockedHintDelay = GetTweens()
+                          .DelayedCall(LOCKED_HINT_SECONDS,
+                                       [self] {
+                                           if (!self) return;
+                                           UIHolder* holder = self->UI.Get();
+                                           engine::Text* hint =
+                                               holder ? holder->InstructionText.Get() : nullptr;
+                                           // Unless another hint has taken its place meanwhile.
+                                           if (hint && hint->Value == LOCKED_SPELL_HINT)
+                                               self->ShowSelectionHint();
+                                       })
+                          .SetUpdate(true)
+                          .SetLink(&GetGameObject());
+    return true;
+}
+
 void GameController::SelectManaSpell(SkillEnum skill) {
+    if (SayWhenLocked(skill)) return;
     UIHolder* ui = UI.Get();
     if (ui && ui->SelectedSkill == skill) {
         SelectSkill(SkillEnum::MagicMissile, true);  // the button toggles back
@@ -182,6 +209,7 @@ void GameController::SelectManaSpell(SkillEnum skill) {
 }
 
 void GameController::SelectRockFall() {
+    if (SayWhenLocked(SkillEnum::BoltFall)) return;
     SelectSkill(SkillEnum::BoltFall, true);
 }
 

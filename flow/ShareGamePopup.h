@@ -21,6 +21,8 @@ public:
     static constexpr float BOB_SECONDS = 2.f;
 
     engine::Handle<engine::Text> Description;
+    // A word after each share of what became of it ("Copied", ...).
+    engine::Handle<engine::Text> Notice;
     engine::Handle<engine::Button> ShareButton, BackButton;
     engine::Handle<engine::RectTransform> MageIcon;  // a decoration
 

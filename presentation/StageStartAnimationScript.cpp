@@ -1,5 +1,7 @@
 #include "presentation/StageStartAnimationScript.h"
 
+#include <algorithm>
+
 #include "core/AudioRouter.h"
 #include "core/Hider.h"
 #include "enemies/CreatureDissolver.h"
@@ -31,6 +33,22 @@ glm::vec3 StageStartAnimationScript::PreviewRestingPosition(int index, int count
     float x = (static_cast<float>(index) - static_cast<float>(count) * 0.5f) * PREVIEW_SPACING +
               PREVIEW_SPACING * 0.5f;
     return {x, 0.f, 0.f};
+}
+
+void StageStartAnimationScript::FitPreviewsToView(int count) {
+    engine::GameObject* holder = CreaturePreviewHolder.Get();
+    engine::Camera* camera = UI3DCamera.Get();
+    if (!holder) return;
+    engine::Transform& row = holder->GetTransform();
+    row.SetLocalScale(glm::vec3(1.f));
+    if (!camera || count < 1) return;
+    // At one depth the screen's x is linear in the row's x: the outer stand's
+    // body, a little room included, must reach no further than the screen's edge.
+    const float outer = PreviewRestingPosition(count - 1, count).x + PREVIEW_ROOM;
+    const float centre = camera->WorldToScreenPoint(row.Position()).x;
+    const float reach = camera->WorldToScreenPoint(row.TransformPoint({outer, 0.f, 0.f})).x - centre;
+    const float room = std::min(centre, static_cast<float>(GetWorld().ScreenWidth()) - centre);
+    if (reach > room && reach > 0.f && room > 0.f) row.SetLocalScale(glm::vec3(room / reach));
 }
 
 void StageStartAnimationScript::SetCameraShown(bool shown) {
@@ -92,6 +110,7 @@ void StageStartAnimationScript::Init() {
     if (engine::GameObject* holder = CreaturePreviewHolder.Get()) {
         holder->SetActive(true);
         holder->GetTransform().SetLocalPosition(glm::vec3(0.f));
+        FitPreviewsToView(static_cast<int>(CreaturePreviews.size()));
     }
     if (Hider* container = Container.Get()) container->ShowImmediate();
     if (Hider* ready = ReadyButton.Get()) ready->ShowImmediate();

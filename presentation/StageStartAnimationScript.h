@@ -39,6 +39,8 @@ public:
     // Stands are this far apart, centred, and wait this far above their resting height.
     static constexpr float PREVIEW_SPACING = 5.5f;
     static constexpr float PREVIEW_RAISE = 50.f;
+    // Beyond the outer stands' centres to the screen's edge: a body and some air.
+    static constexpr float PREVIEW_ROOM = 2.2f;
     // The pale blue edge the previews materialise with.
     static constexpr glm::vec4 PREVIEW_EDGE_COLOR{0.58f, 0.85f, 1.f, 1.f};
     static constexpr float OVERLAY_ALPHA = 0.85f;
@@ -90,6 +92,8 @@ private:
     // A creature's stand and preview, raised out of view and invisible.
     engine::GameObject* CreatePreview(const engine::Template& enemy, int index, int count);
     void SetCameraShown(bool shown);
+    // Shrinks the row of previews, when it is wider than the screen, to fit it.
+    void FitPreviewsToView(int count);
 
     engine::Container* _container = nullptr;
     PlayerService* _playerService = nullptr;

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include "ads/AdMobController.h"
 #include "ads/AdsController.h"
 #include "ads/HouseVideoAdNetwork.h"
@@ -96,7 +99,20 @@ engine::GameObject* BuildPath(engine::World& world, engine::Transform& parent, c
                               const SpawnPathPlan& plan, const HeightField& ground,
                               std::shared_ptr<const engine::Mesh> marker,
                               std::shared_ptr<engine::Material> look) {
+    // The path's node stands where its road begins, looking down it: a new enemy
+    // is made at the node, so it first shows up there and not at the origin,
+    // where the crystal stands.
     engine::GameObject* path = world.CreateGameObject(name, &parent);
+    if (!plan.Waypoints.empty()) {
+        glm::vec3 start = WorldLayout::OnGround(ground, plan.Waypoints.front());
+        glm::quat facing(1.f, 0.f, 0.f, 0.f);
+        if (plan.Waypoints.size() > 1) {
+            glm::vec2 along = plan.Waypoints[1] - plan.Waypoints[0];
+            if (glm::length(along) > 1e-4f)
+                facing = glm::quatLookAtLH(glm::normalize(glm::vec3(along.x, 0.f, along.y)), {0.f, 1.f, 0.f});
+        }
+        path->GetTransform().SetPositionAndRotation(start, facing);
+    }
     for (size_t i = 0; i < plan.Waypoints.size(); ++i) {
         engine::GameObject* point =
             world.CreateGameObject("Waypoint" + std::to_string(i), &path->GetTransform());

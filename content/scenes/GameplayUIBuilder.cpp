@@ -106,6 +106,9 @@ public:
             ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
         holder.InstructionText = UIBuilder::AddText(instruction, "", 44.f);
         AddHider(instruction, HideDirectionEnum::Down, PANEL_TRAVEL);  // goes with the spell bar
+        // and, like it, out of the way of the see-through pause panel.
+        holder.ActivateOnGameStart.emplace_back(instruction);
+        holder.DeactivateOnPause.emplace_back(instruction);
 
         engine::GameObject* victoryRestart =
             ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER, {0.f, -320.f},

@@ -86,8 +86,8 @@ ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameCo
         void (ContactMenuController::*open)();
     };
     const Link links[] = {{"TermsOfServiceButton", "Terms of Service", &ContactMenuController::OpenToS},
-                          {"WebsiteButton", "Website", &ContactMenuController::OpenSite},
-                          {"StudioButton", "Tolvane", &ContactMenuController::OpenTolvane},
+                          {"WebsiteButton", "Velmora website", &ContactMenuController::OpenSite},
+                          {"StudioButton", "Tolvane's website", &ContactMenuController::OpenTolvane},
                           {"SupportButton", "Support", &ContactMenuController::OpenSupport}};
     float y = -330.f;
     for (const Link& link : links) {
@@ -120,6 +120,9 @@ void BuildSharePopup(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas
     engine::GameObject* description =
         ui.Element(panel, "Description", anchors::CENTER, {110.f, 20.f}, {680.f, 260.f});
     popup->Description = UIBuilder::AddText(description, "", 46.f);
+    engine::GameObject* notice = ui.Element(panel, "Notice", anchors::CENTER, {110.f, -140.f}, {680.f, 60.f});
+    popup->Notice = UIBuilder::AddText(notice, "", 40.f);
+    popup->Notice->Bold = true;
     popup->ShareButton = ButtonOf(ui.LabelledButton(panel, "ShareButton", "Share", anchors::BOTTOM,
                                                     {180.f, 90.f}, {320.f, 110.f}, ACCEPT));
     popup->BackButton = ButtonOf(ui.LabelledButton(panel, "BackButton", "Back", anchors::BOTTOM,

@@ -177,12 +177,13 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     summary->CrystalHealthRemaining = crystal.Object;
     summary->CrystalHealthRemainingText = crystal.Value;
 
-    engine::GameObject* panel2 = ui.Element(root, "Panel2", anchors::CENTER, {0.f, -270.f}, {0.f, 0.f});
+    // Far enough below the first panel for the rewards heading to stand between them.
+    engine::GameObject* panel2 = ui.Element(root, "Panel2", anchors::CENTER, {0.f, -297.f}, {0.f, 0.f});
     UIBuilder::AddImage(panel2, PANEL, "UI/Panel")->RaycastTarget = false;
     summary->Panel2 = panel2->GetComponent<engine::RectTransform>();
     engine::GameObject* heading =
-        ui.Element(panel2, "RewardsText", anchors::CENTER, {0.f, 130.f}, {600.f, 70.f});
-    summary->RewardsText = UIBuilder::AddText(heading, "Rewards", 56.f, palette::GOLD);
+        ui.Element(panel2, "RewardsText", anchors::CENTER, {0.f, 128.5f}, {600.f, 52.f});
+    summary->RewardsText = UIBuilder::AddText(heading, "Rewards", 50.f, palette::GOLD);
     Row gold = AddRow(ui, panel2, "GoldGained", "Gold", 45.f, palette::GOLD);
     summary->GoldGained = gold.Object;
     summary->GoldGainedText = gold.Value;
@@ -199,12 +200,12 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     summary->RewardMultiplierIconMana = manaExtras.Badge;
 
     engine::Handle<GameController> flow(&controller);
-    engine::GameObject* claim = AddButton(ui, root, "ClaimButton", "Claim", {0.f, -460.f}, CLAIM);
+    engine::GameObject* claim = AddButton(ui, root, "ClaimButton", "Claim", {0.f, -470.f}, CLAIM);
     summary->ClaimButton = claim->GetComponent<engine::Button>();
     summary->ClaimButton->OnClick.AddListener([flow] {
         if (flow) flow->ClaimChests();
     });
-    summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -460.f}, AD);
+    summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -470.f}, AD);
     summary->Ads = controller.AdController;
     summary->AdButton->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->WatchGameOverAd();

@@ -36,6 +36,7 @@ struct EnemySettings {
     float AttackInterval = 2.f;
     float AttackIncrease = 0.1f;
     float AttackAnimationDelay = 0.5f;
+    // Above the feet, in the body's own units: the template scales it with the body.
     float HealthBarYOffset = 2.3f;
     // Shooters.
     bool IsBeam = false;
@@ -82,7 +83,7 @@ inline EnemySettings Grunt() {
     s.MoveDuration = 30.f;
     s.AttackDmg = 10.f;
     s.AttackInterval = 3.f;
-    s.HealthBarYOffset = 2.6f;
+    s.HealthBarYOffset = 2.45f;
     return s;
 }
 
@@ -126,7 +127,7 @@ inline EnemySettings Ogre() {
     s.AttackDmg = 8.f;
     s.AttackInterval = 3.f;
     s.AttackAnimationDelay = 0.7f;
-    s.HealthBarYOffset = 4.2f;
+    s.HealthBarYOffset = 2.55f;  // above the horns
     s.RunCycle = 0.9f;
     s.AttackClip = 1.1f;
     return s;
@@ -143,7 +144,7 @@ inline EnemySettings Warlord() {
     s.MoveDuration = 34.f;
     s.AttackDmg = 7.f;
     s.AttackInterval = 2.5f;
-    s.HealthBarYOffset = 3.9f;
+    s.HealthBarYOffset = 2.55f;  // above the horns
     s.RunCycle = 0.8f;
     s.AttackClip = 1.f;
     return s;
@@ -159,7 +160,6 @@ inline EnemySettings FrostWarlord() {
     s.PerStageHpMultiplier = 38.f;
     s.MoveDuration = 38.f;
     s.AttackDmg = 9.f;
-    s.HealthBarYOffset = 4.2f;
     return s;
 }
 

@@ -4,7 +4,8 @@
 // painted digit (the presentation's stage number and the interface's digits).
 // The 1 and the 7 are drawn apart: a bare right-hand bar reads as a stroke
 // standing off to the side, so the 1 gets the middle of its box, a flag and a
-// foot, and the 7's stem slants down to the left, as a hand writes it.
+// foot, and the 7's stem slants down to the left, as a hand writes it. The 0
+// is slashed: a bare ring of segments reads as a hollow box.
 #include <array>
 #include <vector>
 
@@ -27,6 +28,10 @@ inline std::vector<DigitStroke> StrokesOfDigit(int digit, float l, float r, floa
         strokes.push_back({glm::vec2{c, t}, glm::vec2{c - half, t + (b - t) * 0.22f}});
         strokes.push_back({glm::vec2{c - half, b}, glm::vec2{c + half, b}});
         return strokes;
+    }
+    if (digit == 0) {
+        const float w = r - l, h = b - t;
+        strokes.push_back({glm::vec2{l + w * 0.2f, b - h * 0.18f}, glm::vec2{r - w * 0.2f, t + h * 0.18f}});
     }
     if (digit == 7) {
         strokes.push_back({glm::vec2{l, t}, glm::vec2{r, t}});

@@ -55,9 +55,9 @@ void Platform::OpenURL(const std::string& url) {
     OpenWebPage(url);
 }
 
-void Platform::Share(const std::string& subject, const std::string& text) {
+ShareResult Platform::Share(const std::string& subject, const std::string& text) {
     shares.push_back(subject + "\n" + text);
-    ShowShareSheet(subject, text);
+    return ShowShareSheet(subject, text);
 }
 
 }  // namespace engine

@@ -13,6 +13,13 @@
 
 namespace engine {
 
+// What a share did, for the game to tell the player.
+enum class ShareResult {
+    SheetShown,  // the share sheet is up; the player chooses where it goes
+    Copied,      // the text is on the clipboard to paste
+    Unavailable  // nothing on this device to share with
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -20,8 +27,8 @@ public:
     // Opens `url` in the system browser, when it is a web address.
     void OpenURL(const std::string& url);
     // Shows the share sheet (the game counts a share when the sheet was shown,
-    // whatever the player does with it).
-    void Share(const std::string& subject, const std::string& text);
+    // whatever the player does with it) and says what it did.
+    ShareResult Share(const std::string& subject, const std::string& text);
     virtual void Quit() { quitRequested = true; }
     // Whether the game can close itself (a page in a browser cannot close its tab).
     virtual bool CanQuit() const { return true; }
@@ -35,7 +42,9 @@ public:
 protected:
     // What a platform does beyond recording: `url` has been checked.
     virtual void OpenWebPage(const std::string& url) {}
-    virtual void ShowShareSheet(const std::string& subject, const std::string& text) {}
+    virtual ShareResult ShowShareSheet(const std::string& subject, const std::string& text) {
+        return ShareResult::SheetShown;
+    }
 
     bool quitRequested = false;
     std::vector<std::string> openedUrls;

@@ -36,6 +36,7 @@
 #include "flow/GameController.h"
 #include "menus/SpellCard.h"
 #include "menus/UpgradeMenuController.h"
+#include "profile/ProfileKeys.h"
 #include "profile/SkinStore.h"
 #include "spells/GroundTraceProjectile.h"
 #include "spells/ProjectileScript.h"
@@ -319,13 +320,17 @@ TEST_F(AutoplayProgram, ReportOfThreeSeedsIsOneSelfContainedPageWithTheirPlotsAn
 }
 
 // A profile that has bought the fireball and the bolt fall: the bot casts both,
-// through the HUD's buttons and the play field like a player.
+// through the HUD's buttons and the play field like a player. The bolt waits for
+// a crowd at the crystal, and on the first stages the missiles keep every enemy
+// away from it: stage 4, with a crystal strong enough to hold it.
 TEST(AutoplayBot, ThrowsFireballsSpearsAndCallsTheBoltFallOnceTheyAreBought) {
     auto store = std::make_unique<engine::MemoryStore>();
     store->SetInt("SpellDamage_1", 1);
     store->SetInt("SpellDamage_2", 1);
     store->SetInt("SpellDamage_3", 1);
-    GameApp app(GameAppSettings{.Seed = 4}, std::move(store));
+    store->SetInt(profile_keys::STAGE, 4);
+    store->SetInt(profile_keys::MAX_HP_LEVEL, 6);
+    GameApp app(GameAppSettings{.Seed = 5}, std::move(store));
     ASSERT_TRUE(app.Boot());
     std::set<std::string> flown;
     app.World().BeforeFrame.push_back([&flown](engine::World& world) {

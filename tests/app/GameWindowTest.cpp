@@ -111,6 +111,9 @@ TEST_F(GameWindowTest, StageShowsTheHudTheCrystalAndTheMarchingEnemies) {
     std::ostringstream out, err;
     Autoplay bot(*app, AutoplaySettings{.Stages = 1, .MaxFrames = 700}, backend.get());
     ASSERT_EQ(bot.Run(out, err), 0) << err.str();
+    // The first enemies come from far up the roads and the bot's missiles meet
+    // them there: ten seconds with no spell cast bring the next ones near.
+    app->RunFrames(*backend, 600);
     GameController& controller = Controller();
     UIHolder& ui = *controller.UI;
     ASSERT_TRUE(ui.InGameUI->ActiveInHierarchy()) << "the stage should be under way";

@@ -83,7 +83,9 @@ TEST(HeadlessSpeed, ASilentRunPlaysTheSameGameAsOneThatMixesEverySample) {
 }
 
 // The lines the game printed for these seeds before the headless run was made
-// faster; any change to what the game computes shows up here.
+// faster; any change to what the game computes shows up here. (Retaken once
+// new enemies first stood where their roads begin instead of at the crystal,
+// where the missiles used to meet them: the stages last longer.)
 TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
     struct Case {
         uint64_t Seed;
@@ -91,11 +93,11 @@ TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
     };
     const Case cases[] = {
         {1,
-         {"stage 1: victory kills=27 gold=140 mana=5 seconds=57.3 bought=-",
-          "stage 2: victory kills=25 gold=150 mana=6 seconds=40.5 bought=missile:2,missile:3"}},
+         {"stage 1: victory kills=27 gold=140 mana=6 seconds=67.5 bought=-",
+          "stage 2: victory kills=25 gold=150 mana=6 seconds=46.8 bought=missile:2,missile:3"}},
         {3,
-         {"stage 1: victory kills=25 gold=140 mana=6 seconds=43.5 bought=-",
-          "stage 2: victory kills=27 gold=150 mana=5 seconds=46.5 bought=missile:2,missile:3"}},
+         {"stage 1: victory kills=25 gold=140 mana=6 seconds=60.8 bought=-",
+          "stage 2: victory kills=25 gold=150 mana=6 seconds=54.0 bought=missile:2,missile:3"}},
     };
     for (const Case& c : cases) {
         std::string expected;
@@ -107,7 +109,7 @@ TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
 
 // The benchmark's stage: a player at stage 10 with four spells, a crowd of
 // enemies, ragdolls and loot. The lines and frame counts a build of the game
-// gave before the headless run was made faster.
+// gave before the headless run was made faster (retaken with the other lines).
 TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
     struct Case {
         uint64_t Seed;
@@ -115,8 +117,8 @@ TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
         uint64_t Frames;
     };
     const Case cases[] = {
-        {10, "stage 10: victory kills=39 gold=270 mana=6 seconds=67.0 bought=-\n", 6007},
-        {4, "stage 10: victory kills=41 gold=270 mana=5 seconds=76.3 bought=-\n", 6580},
+        {10, "stage 10: victory kills=39 gold=270 mana=6 seconds=73.3 bought=-\n", 6418},
+        {4, "stage 10: victory kills=41 gold=270 mana=6 seconds=80.3 bought=-\n", 6856},
     };
     for (const Case& c : cases) {
         auto store = std::make_unique<engine::MemoryStore>();

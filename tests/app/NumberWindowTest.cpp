@@ -118,5 +118,29 @@ TEST_F(NumberWindowTest, NumbersStandAfterTheirWordAndAOneReadsAsOne) {
     EXPECT_LT(s.Gap, s.DigitHigh / 2) << "wave banner: the number stands by its word";
 }
 
+// A 0 in the title card's "STAGE 10": a ring of segments alone is an empty box,
+// so the middle of the digit, where the ring leaves nothing, must have ink.
+TEST_F(NumberWindowTest, AZeroReadsAsAZeroNotAHollowBox) {
+    RunToMenu();
+    StageStartAnimationScript& card = *UI().StageStartAnimation;
+    Profile().Stage = 10;
+    Controller().StartGame();
+    for (int i = 0; i < 400 && card.PrimarySequence.IsActive(); ++i)
+        app->RunFrames(*backend, 1);
+    Picture picture = Shot("number-title-10");
+    ASSERT_GE(card.StageNumberHolder->GetTransform().ChildCount(), 2);
+    engine::Rect zero = card.StageNumberHolder->Child(1)->GetComponent<engine::RectTransform>()->ScreenRect();
+    engine::Rect one = card.StageNumberHolder->Child(0)->GetComponent<engine::RectTransform>()->ScreenRect();
+    const glm::ivec2 middle(zero.Center());
+    const int half = std::max(2, static_cast<int>(zero.Size().x * 0.08f));
+    EXPECT_GT(picture.Count(static_cast<int>(zero.min.x), static_cast<int>(zero.min.y),
+                            static_cast<int>(zero.max.x), static_cast<int>(zero.max.y), Gold),
+              20)
+        << "the 0 is drawn";
+    EXPECT_GT(picture.Count(middle.x - half, middle.y - half, middle.x + half, middle.y + half, Gold), 0)
+        << "the middle of the 0 is empty: it reads as a hollow box";
+    EXPECT_LT(one.max.x, zero.min.x + 1.f) << "the digits stand in order";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -3,10 +3,13 @@
 // animator that runs and attacks on the spawner's cues.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/templates/EnemySettings.h"
+#include "enemies/Enemy.h"
 #include "enemies/EnemyBoss.h"
 #include "enemies/EnemyConqueror.h"
 #include "enemies/EnemyExploder.h"
@@ -171,6 +174,54 @@ TEST_F(EnemyTemplates, HealthBarsFillTheirFirstChild) {
     auto* fill = bar->Child(0)->GetComponent<engine::Image>();
     ASSERT_NE(fill, nullptr);
     EXPECT_EQ(fill->Type, engine::ImageTypeEnum::Filled);
+}
+
+// Where an enemy's health bar sits against its head, in world units.
+struct BarAndHead {
+    float AboveHead = 0.f;   // from the top of the head up to the bar
+    float HeadHeight = 0.f;  // horns and ears included
+};
+
+BarAndHead Measure(engine::GameObject& enemy) {
+    engine::GameObject* head = nullptr;
+    for (int i = 0; i < enemy.GetTransform().ChildCount() && !head; ++i)
+        if (enemy.GetTransform().GetChild(i)->GetGameObject().Name() == "Head")
+            head = &enemy.GetTransform().GetChild(i)->GetGameObject();
+    EXPECT_NE(head, nullptr) << enemy.Name();
+    if (!head) return {};
+    const engine::Bounds& box = head->GetComponent<engine::MeshRenderer>()->Mesh->GetBounds();
+    float top = -1e9f, bottom = 1e9f;
+    for (float x : {box.Min.x, box.Max.x})
+        for (float y : {box.Min.y, box.Max.y})
+            for (float z : {box.Min.z, box.Max.z}) {
+                const float height = head->GetTransform().TransformPoint({x, y, z}).y;
+                top = std::max(top, height);
+                bottom = std::min(bottom, height);
+            }
+    const float bar = enemy.GetTransform().Position().y + enemy.GetComponent<Enemy>()->healthBarYOffset;
+    return {bar - top, top - bottom};
+}
+
+// Every race's bar floats just above its head, as the spearman's does: never
+// further above it than the head is tall, whatever the size of the body.
+TEST_F(EnemyTemplates, HealthBarsSitJustAboveTheHeadAtEverySize) {
+    const BarAndHead spearman = Measure(*Spawn(waves.runnerRacesToSpawn[0].RaceVariants.at(0)));
+    ASSERT_GT(spearman.AboveHead, 0.f);
+    ASSERT_LT(spearman.AboveHead, spearman.HeadHeight);
+    std::vector<std::pair<const Race*, size_t>> races;
+    for (const auto* list : {&waves.runnerRacesToSpawn, &waves.shooterRacesToSpawn, &waves.bossRacesToSpawn,
+                             &waves.conquerorRacesToSpawn})
+        for (const Race& race : *list)
+            for (size_t v = 0; v < race.RaceVariants.size(); ++v)
+                races.emplace_back(&race, v);
+    for (auto [race, variant] : races) {
+        engine::GameObject* enemy = Spawn(race->RaceVariants.at(variant));
+        const BarAndHead at = Measure(*enemy);
+        EXPECT_GT(at.AboveHead, 0.f) << enemy->Name() << ": the bar should clear the head";
+        EXPECT_LT(at.AboveHead, at.HeadHeight)
+            << enemy->Name() << ": the bar floats " << at.AboveHead << " units above a head " << at.HeadHeight
+            << " tall (the spearman's: " << spearman.AboveHead << " above " << spearman.HeadHeight << ")";
+    }
 }
 
 TEST(EnemySettings, BossesAreTougherThanTheirEscort) {

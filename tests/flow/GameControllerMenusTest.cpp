@@ -12,11 +12,13 @@
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "enemies/EnemyManager.h"
+#include "engine/input/InputState.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "spells/CrystalController.h"
@@ -228,6 +230,35 @@ public:
     void FixedUpdate() override { ++steps; }
     int steps = 0;
 };
+
+// The pause panel is see-through: the spell hint under it would show through.
+// Paused by a finger and by the mouse.
+TEST_F(MenuFlow, ThePausedGameShowsNoSpellHintThroughItsPanel) {
+    PlayToWaves();
+    game.Tick(30);
+    engine::GameObject& hint = ui().InstructionText->GetGameObject();
+    ASSERT_TRUE(hint.ActiveInHierarchy());
+    ASSERT_EQ(ui().InstructionText->Value, "Tap to launch a magic missile.");
+    for (bool byTouch : {true, false}) {
+        SCOPED_TRACE(byTouch ? "by touch" : "by mouse");
+        const glm::vec2 pause =
+            ui().PauseButton->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect().Center();
+        if (byTouch) {
+            game.World().GetInput().InjectTouch(2, engine::TouchPhase::Began, pause);
+            game.Tick();
+            game.World().GetInput().InjectTouch(2, engine::TouchPhase::Ended, pause);
+            game.Tick(2);
+        } else {
+            game.Click(ui().PauseButton->GetGameObject());
+        }
+        ASSERT_FLOAT_EQ(time().TimeScale(), 0.f) << "the game should be paused";
+        EXPECT_FALSE(hint.ActiveInHierarchy());
+        game.ClickNamed("ResumeButton");
+        game.Tick(30);
+        EXPECT_TRUE(hint.ActiveInHierarchy());
+        EXPECT_EQ(ui().InstructionText->Value, "Tap to launch a magic missile.");
+    }
+}
 
 TEST_F(MenuFlow, PauseFreezesGameTimeWhileRealTimeTweensRunAndResumeRestoresIt) {
     PlayToWaves();

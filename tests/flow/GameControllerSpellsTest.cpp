@@ -29,6 +29,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "profile/PlayerService.h"
 #include "spells/CameraRotationController.h"
@@ -202,12 +203,30 @@ TEST_F(SpellsFreshProfile, TheMissileHintIsShownFromTheStagesFirstMoment) {
     EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
 }
 
-TEST_F(SpellsFreshProfile, LockedSpellsAreRefusedSilently) {
-    for (const char* button : {"SkillFireBall", "SkillMagicSpear", "SkillBoltFall"}) {
-        SCOPED_TRACE(button);
-        ClickSpell(button);
-        EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
-    }
+// A locked spell's button casts nothing and makes no sound, but says where the
+// spell is bought, for two seconds; pressed by a finger and by the mouse.
+TEST_F(SpellsFreshProfile, LockedSpellsAreRefusedWithAWordOfWhereToUnlockThem) {
+    for (bool byTouch : {true, false})
+        for (const char* button : {"SkillFireBall", "SkillMagicSpear", "SkillBoltFall"}) {
+            SCOPED_TRACE(std::string(button) + (byTouch ? " by touch" : " by mouse"));
+            if (byTouch) {
+                engine::GameObject* object = ui().GetGameObject().FindInDescendants(button);
+                ASSERT_NE(object, nullptr);
+                const glm::vec2 at = object->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+                input().InjectTouch(4, engine::TouchPhase::Began, at);
+                game.Tick();
+                input().InjectTouch(4, engine::TouchPhase::Ended, at);
+                game.Tick(2);
+            } else {
+                ClickSpell(button);
+            }
+            EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+            EXPECT_EQ(ui().InstructionText->Value, "Unlock it in Upgrades");
+            game.Tick(60);
+            EXPECT_EQ(ui().InstructionText->Value, "Unlock it in Upgrades") << "too short to read";
+            game.Tick(75);
+            EXPECT_EQ(ui().InstructionText->Value, MISSILE_HINT) << "the selection's hint comes back";
+        }
     EXPECT_TRUE(sounds.Played.empty());
     EXPECT_FALSE(flow().LightningSequence.IsActive());
     EXPECT_TRUE(Active(PoolTypeEnum::Projectile_BoltFall).empty());

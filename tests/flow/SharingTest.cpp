@@ -2,8 +2,10 @@
 // options panel, driven through the real main menu by injected clicks.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Hider.h"
@@ -74,7 +76,7 @@ TEST(Sharing, TheFifthShareSwitchesToTheNightAtOnce) {
     game.RunToIdleMenu();
     game.ClickNamed("ChangeSceneButton");
     ShareGamePopup& popup = *game.UI()->ShareGamePopup;
-    EXPECT_EQ(popup.Description->Value, "To unlock NIGHT MODE feature you need to share game 1 more times.");
+    EXPECT_EQ(popup.Description->Value, "To unlock NIGHT MODE feature you need to share game 1 more time.");
     game.Tick(SLIDE_FRAMES);
     game.Click(popup.ShareButton->GetGameObject());
     EXPECT_EQ(game.Store().GetInt("GameShared"), 5);
@@ -116,6 +118,94 @@ TEST(OptionsPanel, OpensFromTheMenuOpensEachLinkAndCloses) {
     EXPECT_TRUE(AllShown(panel, false));
     EXPECT_TRUE(AllShown(MenuHiders(game), true));
     EXPECT_FALSE(game.UI()->PauseOverlay->GetGameObject().ActiveSelf());
+}
+
+// A finger's tap at the centre of `object`: down on one frame, up on the next.
+void Tap(MenuScenario& game, const engine::GameObject& object) {
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << object.Name();
+    const glm::vec2 at = rect->ScreenRect().Center();
+    game.World().GetInput().InjectTouch(3, engine::TouchPhase::Began, at);
+    game.Tick();
+    game.World().GetInput().InjectTouch(3, engine::TouchPhase::Ended, at);
+    game.Tick(2);
+}
+
+// A device whose share ends as `result` says.
+class SharingPlatform final : public engine::Platform {
+public:
+    explicit SharingPlatform(engine::ShareResult result) : result(result) {}
+
+protected:
+    engine::ShareResult ShowShareSheet(const std::string&, const std::string&) override { return result; }
+
+private:
+    engine::ShareResult result;
+};
+
+struct ShareNoticeCase {
+    engine::ShareResult Result;
+    const char* Notice;
+    bool ByTouch;
+};
+
+class ShareNotice : public ::testing::TestWithParam<ShareNoticeCase> {};
+
+TEST_P(ShareNotice, EachShareSaysWhatBecameOfIt) {
+    const ShareNoticeCase& c = GetParam();
+    MenuScenario game;
+    game.World().SetPlatform(std::make_unique<SharingPlatform>(c.Result));
+    game.RunToIdleMenu();
+    game.ClickNamed("ChangeSceneButton");
+    ShareGamePopup& popup = *game.UI()->ShareGamePopup;
+    ASSERT_TRUE(popup.Notice);
+    EXPECT_EQ(popup.Notice->Value, "") << "nothing is said before a share";
+    game.Tick(SLIDE_FRAMES);
+    if (c.ByTouch)
+        Tap(game, popup.ShareButton->GetGameObject());
+    else
+        game.Click(popup.ShareButton->GetGameObject());
+    ASSERT_EQ(game.Store().GetInt("GameShared"), 1);
+    EXPECT_EQ(popup.Notice->Value, c.Notice);
+    EXPECT_TRUE(popup.Notice->GetGameObject().ActiveInHierarchy());
+
+    // Back and in again: the word was about the last share.
+    game.Click(popup.BackButton->GetGameObject());
+    game.Tick(SLIDE_FRAMES);
+    game.ClickNamed("ChangeSceneButton");
+    EXPECT_EQ(popup.Notice->Value, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, ShareNotice,
+    ::testing::Values(ShareNoticeCase{engine::ShareResult::Copied, "Copied: paste it where you like", false},
+                      ShareNoticeCase{engine::ShareResult::Copied, "Copied: paste it where you like", true},
+                      ShareNoticeCase{engine::ShareResult::SheetShown, "Choose where to share it", true},
+                      ShareNoticeCase{engine::ShareResult::Unavailable, "Nothing to share with here",
+                                      false}));
+
+TEST(OptionsPanel, EveryLinkSaysWhereItGoes) {
+    MenuScenario game;
+    game.RunToIdleMenu();
+    game.ClickNamed("OptionsButton");
+    game.Tick(SLIDE_FRAMES);
+    ContactMenuController& options = *game.Controller()->ContactMenuController;
+    // Each link's label names the page it opens: whose site, and which page of it.
+    const std::pair<const char*, std::vector<std::string>> links[] = {
+        {"TermsOfServiceButton", {"Terms of Service"}},
+        {"WebsiteButton", {"Velmora", "website"}},
+        {"StudioButton", {"Tolvane", "website"}},
+        {"SupportButton", {"Support"}},
+    };
+    for (const auto& [name, words] : links) {
+        engine::GameObject* button = options.GetGameObject().FindInDescendants(name);
+        ASSERT_NE(button, nullptr) << name;
+        auto* label = button->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(label, nullptr) << name;
+        for (const std::string& word : words)
+            EXPECT_NE(label->Value.find(word), std::string::npos)
+                << name << " reads \"" << label->Value << "\"";
+    }
 }
 
 struct ConsentAnswerCase {

@@ -81,6 +81,27 @@ TEST_F(SummaryScreen, CountsTheRowsOnRealTimeAndCallsBackWhenShown) {
     EXPECT_EQ(calls, 2) << "the callback stays until the flow sets another";
 }
 
+// The rewards panel's heading stands in the gap between the two panels, clear
+// of both their borders, on every shape of screen; the buttons stay below.
+TEST_F(SummaryScreen, TheRewardsHeadingStandsClearOfBothPanels) {
+    for (glm::ivec2 shape : {glm::ivec2{1280, 720}, glm::ivec2{1560, 720}, glm::ivec2{960, 720},
+                             glm::ivec2{844, 390}, glm::ivec2{1024, 768}}) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        game.World().SetScreenSize(shape.x, shape.y);
+        summary().Show(5, 12, 6, true);
+        game.Tick(60 * 5);
+        const engine::Rect heading = summary().RewardsText->GetRect()->ScreenRect();
+        const engine::Rect first = summary().Panel->ScreenRect();
+        const engine::Rect second = summary().Panel2->ScreenRect();
+        const engine::Rect claim =
+            summary().ClaimButton->GetGameObject().GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_LE(heading.max.y, first.min.y) << "the heading sits on the first panel's border";
+        EXPECT_GE(heading.min.y, second.max.y) << "the heading sits on the rewards panel's border";
+        EXPECT_GE(second.min.y, claim.max.y) << "the claim button covers the rewards panel";
+        EXPECT_GE(claim.min.y, 0.f) << "the claim button leaves the screen";
+    }
+}
+
 TEST_F(SummaryScreen, ChestsDropIntoACentredRowOnTheThreeDStage) {
     engine::Container& container = *game.World().GetScenes().GetSceneByName("GameplayScene")->GetContainer();
     for (int n : {3, 1}) {

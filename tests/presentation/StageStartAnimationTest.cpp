@@ -105,6 +105,33 @@ INSTANTIATE_TEST_SUITE_P(StageStart, StageStartPreviewTest,
                                            PreviewCase{12, {-8.25f, -2.75f, 2.75f, 8.25f}, {1, 2}},
                                            PreviewCase{15, {-11.f, -5.5f, 0.f, 5.5f, 11.f}, {1, 5}}));
 
+// Stage 16's five enemies all stand in view, with room about them, whatever the
+// screen's shape, a window made narrower after the game started included.
+TEST(StageStartCard, EveryPreviewStandsInViewOnEveryShape) {
+    for (glm::ivec2 shape : {glm::ivec2{960, 720}, glm::ivec2{1024, 768}, glm::ivec2{1280, 720},
+                             glm::ivec2{1560, 720}, glm::ivec2{844, 390}, glm::ivec2{740, 360}}) {
+        SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
+        PresentationScenario game(16);
+        game.World().SetScreenSize(shape.x, shape.y);
+        game.StartStage();
+        StageStartAnimationScript& card = game.Card();
+        game.RunTo(card.PrimarySequence, 2.9f);
+        ASSERT_EQ(card.CreaturePreviews.size(), 5u);
+        engine::Camera& camera = *card.UI3DCamera;
+        for (size_t i = 0; i < card.CreaturePreviews.size(); ++i) {
+            engine::Transform& stand = card.CreaturePreviews[i]->GetTransform();
+            // A body's breadth either side of the stand's centre, as the holder scales it.
+            const glm::vec3 side = stand.Parent()->TransformPoint({1.f, 0.f, 0.f}) -
+                                   stand.Parent()->TransformPoint({0.f, 0.f, 0.f});
+            const glm::vec3 left = camera.WorldToScreenPoint(stand.Position() - side);
+            const glm::vec3 right = camera.WorldToScreenPoint(stand.Position() + side);
+            EXPECT_GT(left.x, 0.f) << "preview " << i << " stands off the left edge";
+            EXPECT_LT(right.x, static_cast<float>(shape.x))
+                << "preview " << i << " stands off the right edge";
+        }
+    }
+}
+
 TEST(StageStartCard, PlaysOnRealTimeInItsOrder) {
     PresentationScenario game(5);
     game.StartStage();

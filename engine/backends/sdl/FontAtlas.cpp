@@ -130,6 +130,15 @@ void FontAtlas::Reset() {
     ++resets;
     glyphs.clear();
     shelfX = shelfY = shelfHeight = 0;
+    // A glyph's filtering reaches into its padding: ink left there by the
+    // glyphs packed before would show as faint box edges around new ones.
+    std::vector<uint8_t> zero(static_cast<size_t>(TEXTURE_SIZE) * TEXTURE_SIZE, 0);
+    BeginTextureUpload(texture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, TEXTURE_SIZE, TEXTURE_SIZE, GL_RED, GL_UNSIGNED_BYTE,
+                     zero.data());
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    EndTextureUpload();
 }
 
 const FontAtlas::Glyph* FontAtlas::GetGlyph(bool bold, int pixelSize, Face& face, uint32_t codepoint) {

@@ -15,11 +15,13 @@ void SdlPlatform::OpenWebPage(const std::string& url) {
 #endif
 }
 
-void SdlPlatform::ShowShareSheet(const std::string& subject, const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) == 0)
+ShareResult SdlPlatform::ShowShareSheet(const std::string& subject, const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) == 0) {
         Log::Info("Platform: \"" + subject + "\" is on the clipboard to share");
-    else
-        Log::Warning("Platform: nothing to share with (" + std::string(SDL_GetError()) + ")");
+        return ShareResult::Copied;
+    }
+    Log::Warning("Platform: nothing to share with (" + std::string(SDL_GetError()) + ")");
+    return ShareResult::Unavailable;
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class SdlPlatform final : public Platform {
 protected:
     void OpenWebPage(const std::string& url) override;
-    void ShowShareSheet(const std::string& subject, const std::string& text) override;
+    ShareResult ShowShareSheet(const std::string& subject, const std::string& text) override;
 };
 
 }  // namespace engine

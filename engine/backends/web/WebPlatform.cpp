@@ -43,17 +43,17 @@ void WebPlatform::OpenWebPage(const std::string& url) {
     Log::Info("Platform: opened " + url + " in a new tab");
 }
 
-void WebPlatform::ShowShareSheet(const std::string& subject, const std::string& text) {
+ShareResult WebPlatform::ShowShareSheet(const std::string& subject, const std::string& text) {
     switch (ShareThroughBrowser(subject.c_str(), text.c_str())) {
         case 2:
             Log::Info("Platform: \"" + subject + "\" is in the share sheet");
-            break;
+            return ShareResult::SheetShown;
         case 1:
             Log::Info("Platform: \"" + subject + "\" is on the clipboard to share");
-            break;
+            return ShareResult::Copied;
         default:
             Log::Warning("Platform: this browser has neither a share sheet nor a clipboard");
-            break;
+            return ShareResult::Unavailable;
     }
 }
 

@@ -15,7 +15,7 @@ public:
 
 protected:
     void OpenWebPage(const std::string& url) override;
-    void ShowShareSheet(const std::string& subject, const std::string& text) override;
+    ShareResult ShowShareSheet(const std::string& subject, const std::string& text) override;
 };
 
 }  // namespace engine
