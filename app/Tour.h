@@ -8,9 +8,9 @@
 //   int result = tour.Run(std::cout, std::cerr);   // 0 when every moment was taken
 //
 // Frames between the moments run without drawing (fixed 1/60 s, as headless),
-// except the summaries' count, drawn as a player's window draws it (its growing
-// digits are what fill the font atlas in a session). The same seed gives the
-// same pictures and a shape takes seconds. Where play would take too long, the
+// except the title cards and the summaries' count, drawn as a player's window
+// draws them (their growing texts are what fill the font atlas in a session).
+// The same seed gives the same pictures. Where play would take too long, the
 // tour takes a short way (TourSession.cpp says so at each place): later stages
 // are set in its profile, enemies are struck down by damage, the spawner sends a
 // conqueror when the stage draws none, the crystal panel's reveal (a scene

@@ -480,7 +480,7 @@ void TourSession::BossAndPause() {
     if (!restoredShot) Missed("the restored tower");
     if (!boss()) return Missed("the boss");
     // Let it walk into view with its bar over it.
-    Tick(6 * SECOND);
+    Tick(14 * SECOND);
     if (Enemy* b = boss())
         Shoot("boss", {}, {{"boss", ScreenBoxAround(b->GetTransform().Position(), 2.f, 6.f)}});
 
