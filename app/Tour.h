@@ -15,7 +15,8 @@
 // are set in its profile, enemies are struck down by damage, the spawner sends a
 // conqueror when the stage draws none, the crystal panel's reveal (a scene
 // binding no control calls) is played directly, and the mana and spell-card
-// chests, which no chest draws by chance, are opened with those kinds.
+// chests, which no chest draws by chance, are opened with those kinds (the
+// mana chest after the profile's mana is spent, since a full one turns it to gold).
 //
 // Pictures are named `<moment>-<width>x<height>.png`. Some moments also keep
 // the same frame drawn without their subject (`<moment>-<width>x<height>-without.png`)

@@ -535,13 +535,12 @@ void TourSession::ClaimAndContinue(std::optional<ChestDropTypeEnum> chest, const
     if (!Until([summary] { return summary->CanClickChests(); }, 10 * SECOND, "the chests to choose from"))
         return;
     Tick(SETTLE_FRAMES);
-    if (chest) {
-        // Set up before the tap: the opening's event comes CHEST_OPEN_FRAMES later.
-        pendingKind = chest;
-    }
+    // The victory filled the mana; a mana chest pays only below full, so the
+    // tour's profile spends it first.
+    if (chest == ChestDropTypeEnum::Mana)
+        if (PlayerService* profile = Profile()) profile->Mana = 2;
     if (!ChestTap()) return Missed("a chest to tap");
-    if (pendingKind) OpenChestAs(*pendingKind);
-    pendingKind.reset();
+    if (chest) OpenChestAs(*chest);
     Tick(chest ? CHEST_SHOW_FRAMES : CHEST_OPEN_FRAMES + CHEST_SHOW_FRAMES);
     Shoot(chestMoment);
     Press(summary->ContinueButton.Get(), "the continue button", 20 * SECOND);
@@ -594,8 +593,6 @@ void TourSession::LaterStage(int stage, const char* title, std::optional<ChestDr
     if (!profile) return Missed("the profile");
     profile->Stage = stage;
     app->Store().SetInt(profile_keys::STAGE, stage);
-    // Mana below full, so that a mana chest gives mana.
-    profile->Mana = 3;
     PressStartAndReady(title);
     GameController* flow = Flow();
     if (!flow) return;

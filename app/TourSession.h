@@ -113,7 +113,6 @@ private:
     std::unique_ptr<engine::SdlBackend> window;
     std::set<uint64_t> seenEnemies;
     TourBox textBox;  // a label of the main menu, compared at the start and the end
-    std::optional<ChestDropTypeEnum> pendingKind;
     engine::Handle<EnemyTower> watchedTower;
     long framesRun = 0, framesDrawn = 0;  // for a look at what a tour costs
     int framesTaken = -1;                 // frames since the tower was taken
