@@ -18,6 +18,7 @@
 #include "app/GameApp.h"
 #include "app/Monkey.h"
 #include "app/SeedRunner.h"
+#include "app/Tour.h"
 #include "content/audio/SoundLibrary.h"
 #include "enemies/StageTable.h"
 #include "engine/audio/AudioSystem.h"
@@ -98,6 +99,10 @@ int RunProgram(int argc, char** argv) {
     std::string exportSounds;
     cli.add_option("--export-sounds", exportSounds,
                    "Write every sound and music track as WAV files into DIR, then exit");
+    std::string tour;
+    cli.add_option("--tour", tour,
+                   "Walk the window through every screen and write a PNG per moment at three shapes, with "
+                   "DIR/index.html, a contact sheet (deterministic for --seed)");
     long monkey = -1;
     cli.add_option("--monkey", monkey,
                    "With --headless: random input for FRAMES frames, rebooting now and then on the same "
@@ -166,6 +171,18 @@ int RunProgram(int argc, char** argv) {
     }
 
     if (log) engine::Log::AttachStdout();
+    if (!tour.empty()) {
+        if (headless || autoplay || !screenshot.empty() || monkey >= 0) {
+            std::cerr << "velmora: --tour needs the window and goes alone (with --seed); drop --headless, "
+                         "--autoplay, --screenshot and --monkey\n";
+            return 2;
+        }
+        TourSettings tourSettings;
+        tourSettings.Directory = tour;
+        tourSettings.Seed = seed;
+        Tour walk(tourSettings);
+        return walk.Run(std::cout, std::cerr);
+    }
     if (!screenshot.empty() && headless) {
         std::cerr << "velmora: --screenshot needs the window; drop --headless\n";
         return 2;
