@@ -194,11 +194,13 @@ TEST_P(ChestOpening, SettlesTheKindAndPaysItsContent) {
     const bool card = c.Paid == ChestDropTypeEnum::SkinCard || c.Paid == ChestDropTypeEnum::SkillCard;
     EXPECT_EQ(summary.ChestSummaryCardText->GetGameObject().ActiveSelf(), card);
     EXPECT_TRUE(summary.ChestSummaryBackground->Enabled()) << "the line stands on the summary's panel";
-    if (auto* skin = piece.GetComponent<SkinCard3D>())
+    if (auto* skin = piece.GetComponent<SkinCard3D>()) {
         EXPECT_EQ(summary.ChestSummaryCardText->Value, skin->Skin.DisplayName + " skin card");
-    if (c.Paid == ChestDropTypeEnum::SkillCard)
+    }
+    if (c.Paid == ChestDropTypeEnum::SkillCard) {
         EXPECT_NE(summary.ChestSummaryCardText->Value.find(" card fragment"), std::string::npos)
             << summary.ChestSummaryCardText->Value;
+    }
     EXPECT_TRUE(summary.ChestSummary->ActiveSelf());
     EXPECT_TRUE(game.Controller()->DropSequences.empty());
 }
