@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "app/MissileAim.h"
+#include "app/web/PageSights.h"
 #include "core/Hider.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
@@ -95,6 +96,7 @@ std::string ProbeGame(engine::World& world) {
         glm::vec3 view = flow->MainCameraHolder->GetTransform().LocalEulerAngles();
         out += ",\"view\":[" + Number(view.x) + "," + Number(view.y) + "]";
     }
+    out += SightsJson(world);
     if (std::optional<glm::vec2> target = MissileAim(world, *flow))
         out += ",\"target\":[" + Number(target->x) + "," + Number(target->y) + "]";
     return out + "}";

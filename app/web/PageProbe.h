@@ -8,10 +8,11 @@
 //   {"screen":[w,h],"menu":true,"stage":false,"paused":false,"gold":120,
 //    "level":3,"gameTime":12.5,"timeScale":1,
 //    "begin":{"rect":[x,y,w,h],"color":[r,g,b],"pressable":true},"ready":{...},
-//    "look":{"rect":[x,y,w,h],"dragging":false},"view":[pitch,yaw],"target":[x,y]}
+//    "look":{"rect":[x,y,w,h],"dragging":false},"view":[pitch,yaw],"sights":{...},"target":[x,y]}
 // Rects and points are in drawable pixels with the origin at the bottom left;
 // "target" is where the player's next missile tap should go (app/MissileAim.h):
-// a held tower, a shooter standing back, else the enemy nearest the crystal.
+// a held tower, a shooter standing back, else the enemy nearest the crystal;
+// "sights" where a pine and the tower's roof show (app/web/PageSights.h).
 #include <string>
 
 namespace engine {

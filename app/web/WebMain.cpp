@@ -5,6 +5,8 @@
 //   index.html?seed=S     the same with another seed of the game's random numbers
 //   index.html?bench      the busy-moment benchmark: the median frame time goes to the console
 //   index.html?max-frame=S   a frame counts at most S seconds (default the window's 0.25)
+//   index.html?frames=N   N frames at the window's fixed step, then the game stops with its
+//                         last picture shown, as `velmora --screenshot FILE --frames N` takes it
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -77,6 +79,7 @@ struct Page {
     double frameStart = -1.0;
     int warmupLeft = BENCH_WARMUP_FRAMES;
     bool reported = false;
+    long framesLeft = 0;  // ?frames=N: the frames still to run
 };
 Page* page = nullptr;
 
@@ -121,6 +124,14 @@ bool BenchFrame() {
     return true;
 }
 
+// One frame of a ?frames=N run; after the last the loop stops and the page is told.
+bool CountedFrame() {
+    if (!engine::RunFrame(page->app->World(), *page->backend)) return false;
+    if (--page->framesLeft > 0) return true;
+    TellPage("stopped");
+    return false;
+}
+
 }  // namespace
 
 // The page's console asks through this (Module.probe()).
@@ -153,7 +164,9 @@ int main() {
     engine::SdlBackendSettings window;
     window.FontPath = "/fonts/DejaVuSans.ttf";
     window.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
-    if (bench) window.FixedFrameTime = page->app->Settings().FrameTime;
+    if (std::optional<std::string> frames = Query("frames"))
+        page->framesLeft = std::max(1L, std::strtol(frames->c_str(), nullptr, 10));
+    if (bench || page->framesLeft > 0) window.FixedFrameTime = page->app->Settings().FrameTime;
     // ?max-frame=S: a frame counts at most S seconds of game time (the window's
     // cap by default): on a machine too slow for the page, the game slows down
     // instead of jumping ahead between two touches (the browser test uses it).
@@ -184,6 +197,8 @@ int main() {
             return 1;
         }
         page->backend->Run(world, [] { return BenchFrame(); });
+    } else if (page->framesLeft > 0) {
+        page->backend->Run(world, [] { return CountedFrame(); });
     } else {
         page->backend->Run(world);
     }
