@@ -25,8 +25,8 @@
 #include "app/web/PageProbe.h"
 #include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/web/LocalStorageSlot.h"
+#include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/backends/web/WebPlatform.h"
 #include "engine/scene/World.h"
@@ -182,7 +182,7 @@ int main() {
         return 1;
     }
     world.SetPlatform(std::make_unique<engine::WebPlatform>());
-    world.GetAudio().SetDevice(engine::SdlAudioDevice::Open());
+    world.GetAudio().SetDevice(engine::WebAudioDevice::Open());
     velmora::SoundLibrary::Shared().PrepareAll();
     if (!page->app->Boot()) {
         TellPage("failed");

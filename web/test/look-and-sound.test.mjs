@@ -26,9 +26,7 @@ const SIZE = { width: 1280, height: 720 };
 const SEED = 1;
 const FRAMES = 300;  // from the start to the settled main menu, at the fixed step of 1/60 s
 
-let server, url, browser, page, scratch;
-const consoleLines = [];
-const problems = [];
+let server, url, browser, scratch;
 
 before(async () => {
   assert.ok(existsSync(BROWSER), `no browser at ${BROWSER}: run ./setup.sh web (installs chromium)`);
@@ -43,12 +41,6 @@ before(async () => {
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
            '--autoplay-policy=no-user-gesture-required'],
   });
-  page = await browser.newPage({ viewport: SIZE, deviceScaleFactor: 1 });
-  page.on('console', (message) => {
-    consoleLines.push(message.type() + ': ' + message.text());
-    if (message.type() === 'error') problems.push(message.text());
-  });
-  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
 });
 
 after(async () => {
@@ -57,28 +49,41 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
+// A page of its own at the window's size, with what its console says.
+async function openPage(initScript) {
+  const page = await browser.newPage({ viewport: SIZE, deviceScaleFactor: 1 });
+  const lines = [], problems = [];
+  page.on('console', (message) => {
+    lines.push(message.type() + ': ' + message.text());
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  if (initScript) await page.addInitScript(initScript);
+  return { page, lines, problems };
+}
+
 // The game's state (app/web/PageProbe.h), once it runs or has stopped.
-async function probe() {
+async function probe({ page }) {
   return page.evaluate(() => (window.Module && Module.probe &&
                               ['running', 'stopped'].includes(document.body.dataset.game))
     ? Module.probe() : null);
 }
 
-async function waitFor(what, condition, timeoutMs = 120000) {
+async function waitFor(tab, what, condition, timeoutMs = 120000) {
   const end = Date.now() + timeoutMs;
   let state = null;
-  while (Date.now() < end && !problems.length) {
-    state = await probe();
+  while (Date.now() < end && !tab.problems.length) {
+    state = await probe(tab);
     if (state && condition(state)) return state;
-    await page.waitForTimeout(100);
+    await tab.page.waitForTimeout(100);
   }
-  assert.fail(`${what}: ${problems.length ? 'errors: ' + problems.join('; ') : 'not in time'}; ` +
-              `last state ${JSON.stringify(state)}; last lines:\n${consoleLines.slice(-10).join('\n')}`);
+  assert.fail(`${what}: ${tab.problems.length ? 'errors: ' + tab.problems.join('; ') : 'not in time'}; ` +
+              `last state ${JSON.stringify(state)}; last lines:\n${tab.lines.slice(-10).join('\n')}`);
 }
 
 // The median colour (0..1) of a 5x5 patch of each PNG around each point
 // (drawable pixels, origin bottom left), decoded by the page's own decoder.
-async function patches(pngs, points) {
+async function patches({ page }, pngs, points) {
   return page.evaluate(async ({ pngs, points }) => {
     const out = [];
     for (const png of pngs) {
@@ -116,16 +121,17 @@ test('the pines and the tower roof have the colours the window draws', async () 
   assert.equal(run.status, 0, `the window's screenshot: ${run.stderr}`);
 
   // The page runs as many frames at the same step and keeps the last on screen.
-  await page.goto(`${url}?seed=${SEED}&dpr=1&frames=${FRAMES}`);
-  await waitFor(`the page's ${FRAMES} frames`, () => true);
-  await page.waitForFunction(() => document.body.dataset.game === 'stopped', null, { timeout: 180000 });
-  const state = await probe();
-  assert.ok(state.menu && state.sights && state.sights.pine && state.sights.roof,
+  const tab = await openPage();
+  await tab.page.goto(`${url}?seed=${SEED}&dpr=1&frames=${FRAMES}`);
+  await tab.page.waitForFunction(() => ['stopped', 'failed'].includes(document.body.dataset.game), null,
+                                 { timeout: 180000 });
+  const state = await probe(tab);
+  assert.ok(state && state.menu && state.sights && state.sights.pine && state.sights.roof,
             `the main menu with a pine and the roof in sight: ${JSON.stringify(state)}`);
   assert.deepEqual(state.screen, [SIZE.width, SIZE.height], 'the page draws at the window\'s size');
-  const webShot = await page.screenshot({ path: path.join(SHOTS, 'look-menu.png') });
+  const webShot = await tab.page.screenshot({ path: path.join(SHOTS, 'look-menu.png') });
   const names = ['pine', 'roof'];
-  const [native, web] = await patches([readFileSync(nativeShot), webShot], names.map((n) => state.sights[n]));
+  const [native, web] = await patches(tab, [readFileSync(nativeShot), webShot], names.map((n) => state.sights[n]));
   assert.deepEqual(native.size, [SIZE.width, SIZE.height], 'the window\'s picture size');
 
   // The sights fall on what they name in the window's picture: leaves are
@@ -138,5 +144,55 @@ test('the pines and the tower roof have the colours the window draws', async () 
     const off = Math.max(...seen.map((v, c) => Math.abs(v - want[c])));
     assert.ok(off <= 0.1, `the ${name} at ${state.sights[name]}: ${fmt(seen)} in the page, ${fmt(want)} in the window`);
   });
-  assert.deepEqual(problems, [], 'errors in the console');
+  assert.deepEqual(tab.problems, [], 'errors in the console');
+  await tab.page.close();
 });
+
+// The page's sound, through the worklet on the audio thread and, where a page
+// has none (not a secure context, an old browser), through scheduled buffers.
+// Either way the music of the main menu reaches the output node, which an
+// analyser of the test's own listens to, and the console calls nothing deprecated.
+const SOUND_WAYS = [
+  { way: 'worklet', line: /Audio: playing through the page's audio worklet at 48000 Hz/ },
+  { way: 'buffers', line: /Audio: playing through scheduled buffers \(no audio worklet here\)/,
+    initScript: () => { delete window.AudioWorkletNode; } },
+];
+for (const { way, line, initScript } of SOUND_WAYS) {
+  test(`the menu's music plays through ${way === 'worklet' ? 'the audio worklet' : 'scheduled buffers'}`, async () => {
+    const tab = await openPage(initScript);
+    await tab.page.goto(`${url}?seed=${SEED}&dpr=1`);
+    await waitFor(tab, 'the main menu', (s) => s.menu && s.begin);
+    const loudest = await tab.page.evaluate(async () => {
+      const sound = Module.velmoraSound;
+      const analyser = sound.context.createAnalyser();
+      analyser.fftSize = 2048;
+      sound.output.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      let peak = 0;
+      const end = performance.now() + 8000;
+      while (performance.now() < end && peak < 0.01) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      }
+      return { peak, way: sound.way, state: sound.context.state };
+    });
+    assert.equal(loudest.way, way, 'the way the page plays');
+    assert.equal(loudest.state, 'running');
+    assert.ok(loudest.peak >= 0.01, `the output's loudest sample ${loudest.peak}`);
+    assert.ok(tab.lines.some((l) => line.test(l)), `the console says how it plays:\n${tab.lines.join('\n')}`);
+    if (way === 'worklet') {
+      // The worklet's own count: frames it played that were not silence.
+      const stats = await tab.page.waitForFunction(() => Module.velmoraSound.stats &&
+                                                         Module.velmoraSound.stats.heard > 0 &&
+                                                         Module.velmoraSound.stats,
+                                                   null, { timeout: 10000 });
+      const counted = await stats.jsonValue();
+      assert.ok(counted.heard > 0 && counted.played >= counted.heard, JSON.stringify(counted));
+    }
+    const deprecated = tab.lines.filter((l) => /deprecat|ScriptProcessor/i.test(l));
+    assert.deepEqual(deprecated, [], 'nothing deprecated in the console');
+    assert.deepEqual(tab.problems, [], 'errors in the console');
+    await tab.page.close();
+  });
+}
