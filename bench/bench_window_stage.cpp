@@ -9,11 +9,19 @@
 //   --msaa=N   samples per pixel (default 4, as the game opens its window)
 //   --still    the valley without its life: no wind in the trees, no waving
 //              banners or floating runes, no shaking plants (to weigh its cost)
+//   --shot=FILE.png [--frames=N]  no timing: draws N frames (default 60) of the
+//              moment, saves the last as a PNG and prints its GL counts (two
+//              builds' pictures of the same moment compare pixel by pixel)
+//
+// Beside the time it reports the last frame's GL calls (GlCallCounts.h): draws,
+// uniform uploads (and those held back as repeats), buffer uploads, state
+// changes (and repeats held back), texture uploads and error checks.
 //
 // "Time" is the wall clock a frame takes; "CPU" is the whole process's, Mesa's
 // render threads included, which a busy machine disturbs far less.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,6 +44,8 @@ namespace {
 
 int msaa = 4;
 bool still = false;
+const char* shotPath = nullptr;
+int shotFrames = 60;
 
 // Stops the valley's motion: the foliage field goes and every material forgets its motion.
 void StillTheScene(engine::World& world) {
@@ -50,45 +60,101 @@ void StillTheScene(engine::World& world) {
                             material->DisableKeyword(keyword);
 }
 
+// The game, its window and the busy moment, ready for measured frames.
+struct Stage {
+    std::unique_ptr<velmora::GameApp> App;
+    std::unique_ptr<engine::SdlBackend> Window;
+    std::unique_ptr<velmora::BusyMoment> Moment;
+    std::string Error;
+
+    bool Prepare() {
+        auto store = std::make_unique<engine::MemoryStore>();
+        velmora::BusyMoment::PrepareStore(*store);
+        App = std::make_unique<velmora::GameApp>(velmora::GameAppSettings{.Seed = 3}, std::move(store));
+        engine::SdlBackendSettings settings;
+        settings.FixedFrameTime = App->Settings().FrameTime;
+        settings.Multisample = msaa;
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) settings.VideoDriver = "offscreen";
+        Window = std::make_unique<engine::SdlBackend>(settings);
+        if (!Window->Open(App->World())) {
+            Error = "no window: " + Window->Error();
+            return false;
+        }
+        if (!App->Boot()) {
+            Error = "the game did not boot";
+            return false;
+        }
+        Moment = velmora::BusyMoment::Prepare(*App, *Window, Error);
+        if (!Moment) return false;
+        if (still) StillTheScene(App->World());
+        return true;
+    }
+
+    void Frame() {
+        Moment->Refill();
+        App->RunFrames(*Window, 1);
+    }
+};
+
+void PutGlCounts(benchmark::State& state, const engine::GlCallCounts& gl) {
+    state.counters["draws"] = gl.Draws;
+    state.counters["instanced"] = gl.InstancedDraws;
+    state.counters["uniforms"] = gl.Uniforms;
+    state.counters["uniforms_held"] = gl.UniformsRepeated;
+    state.counters["uploads"] = gl.BufferUploads;
+    state.counters["upload_kb"] = static_cast<double>(gl.BufferBytes) / 1024.0;
+    state.counters["states"] = gl.StateChanges;
+    state.counters["states_held"] = gl.StatesRepeated;
+    state.counters["tex_uploads"] = gl.TextureUploads;
+    state.counters["error_checks"] = gl.ErrorChecks;
+    state.counters["gl_calls"] = gl.Calls;
+}
+
 void BM_WindowFrameAtABusyMoment(benchmark::State& state) {
-    auto store = std::make_unique<engine::MemoryStore>();
-    velmora::BusyMoment::PrepareStore(*store);
-    velmora::GameApp app({.Seed = 3}, std::move(store));
-    engine::SdlBackendSettings settings;
-    settings.FixedFrameTime = app.Settings().FrameTime;
-    settings.Multisample = msaa;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) settings.VideoDriver = "offscreen";
-    engine::SdlBackend window(settings);
-    if (!window.Open(app.World())) {
-        state.SkipWithError(("no window: " + window.Error()).c_str());
+    Stage stage;
+    if (!stage.Prepare()) {
+        state.SkipWithError(stage.Error.c_str());
         return;
     }
-    if (!app.Boot()) {
-        state.SkipWithError("the game did not boot");
-        return;
-    }
-    std::string error;
-    std::unique_ptr<velmora::BusyMoment> busy = velmora::BusyMoment::Prepare(app, window, error);
-    if (!busy) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    velmora::BusyMoment& moment = *busy;
-    engine::World& world = app.World();
-    if (still) StillTheScene(world);
-    for (auto _ : state) {
-        moment.Refill();
-        app.RunFrames(window, 1);
-    }
+    for (auto _ : state)
+        stage.Frame();
+    engine::World& world = stage.App->World();
     // VELMORA_BENCH_SHOT=file.png keeps the last measured frame to look at.
-    if (const char* shot = std::getenv("VELMORA_BENCH_SHOT")) window.SaveScreenshot(world, shot);
-    state.counters["live_enemies"] = moment.LiveEnemies();
-    state.counters["bolts"] = moment.Bolts();
-    state.counters["coins"] = moment.Coins();
-    state.counters["meshes_drawn"] = window.Stats().MeshesDrawn;
+    if (const char* shot = std::getenv("VELMORA_BENCH_SHOT")) stage.Window->SaveScreenshot(world, shot);
+    state.counters["live_enemies"] = stage.Moment->LiveEnemies();
+    state.counters["bolts"] = stage.Moment->Bolts();
+    state.counters["coins"] = stage.Moment->Coins();
+    state.counters["meshes_drawn"] = stage.Window->Stats().MeshesDrawn;
     state.counters["living"] = still ? 0 : 1;
+    PutGlCounts(state, stage.Window->Stats().Gl);
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// --shot: the same moment after a fixed number of frames, as a picture.
+int Shoot() {
+    Stage stage;
+    if (!stage.Prepare()) {
+        std::fprintf(stderr, "bench_window_stage: %s\n", stage.Error.c_str());
+        return 1;
+    }
+    for (int i = 0; i < shotFrames; ++i)
+        stage.Frame();
+    // The counts of the last frame the game drew, before the screenshot draws it again.
+    const engine::GlCallCounts gl = stage.Window->Stats().Gl;
+    if (!stage.Window->SaveScreenshot(stage.App->World(), shotPath)) {
+        std::fprintf(stderr, "bench_window_stage: %s\n", stage.Window->Error().c_str());
+        return 1;
+    }
+    std::printf("%d enemies, %d bolts, %d coins, %d meshes drawn\n", stage.Moment->LiveEnemies(),
+                stage.Moment->Bolts(), stage.Moment->Coins(), stage.Window->Stats().MeshesDrawn);
+    std::printf(
+        "draws %d (instanced %d), uniforms %d (held back %d), buffer uploads %d (%.1f KB), "
+        "state changes %d (held back %d), texture uploads %d, error checks %d, GL calls %d\n",
+        gl.Draws, gl.InstancedDraws, gl.Uniforms, gl.UniformsRepeated, gl.BufferUploads,
+        static_cast<double>(gl.BufferBytes) / 1024.0, gl.StateChanges, gl.StatesRepeated, gl.TextureUploads,
+        gl.ErrorChecks, gl.Calls);
+    return 0;
 }
 
 }  // namespace
@@ -106,9 +172,14 @@ int main(int argc, char** argv) {
             msaa = std::atoi(argv[i] + 7);
         else if (std::strcmp(argv[i], "--still") == 0)
             still = true;
+        else if (std::strncmp(argv[i], "--shot=", 7) == 0)
+            shotPath = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--frames=", 9) == 0)
+            shotFrames = std::atoi(argv[i] + 9);
         else
             rest.push_back(argv[i]);
     }
+    if (shotPath) return Shoot();
     int count = static_cast<int>(rest.size());
     benchmark::Initialize(&count, rest.data());
     benchmark::RunSpecifiedBenchmarks();

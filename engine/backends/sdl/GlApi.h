@@ -3,8 +3,13 @@
 // through SDL_GL_GetProcAddress from whatever context is current, so the same
 // code runs on an ES 3 context or on the desktop 3.3 core fallback (the calls
 // below exist with the same meaning in both).
+//
+// Every call is counted on its way through (GlCallCounts.h): `gl` holds our own
+// entry points, which count and then call the context's.
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
+
+#include "engine/backends/sdl/GlCallCounts.h"
 
 namespace engine {
 
@@ -16,6 +21,7 @@ namespace engine {
     X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray, glBindVertexArray)                         \
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate)                   \
     X(PFNGLBUFFERDATAPROC, BufferData, glBufferData)                                        \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData, glBufferSubData)                               \
     X(PFNGLCLEARPROC, Clear, glClear)                                                       \
     X(PFNGLCLEARCOLORPROC, ClearColor, glClearColor)                                        \
     X(PFNGLCOLORMASKPROC, ColorMask, glColorMask)                                           \
@@ -32,7 +38,9 @@ namespace engine {
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
     X(PFNGLDISABLEPROC, Disable, glDisable)                                                 \
     X(PFNGLDRAWARRAYSPROC, DrawArrays, glDrawArrays)                                        \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced, glDrawArraysInstanced)             \
     X(PFNGLDRAWELEMENTSPROC, DrawElements, glDrawElements)                                  \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced, glDrawElementsInstanced)       \
     X(PFNGLENABLEPROC, Enable, glEnable)                                                    \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray, glEnableVertexAttribArray) \
     X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
@@ -64,6 +72,7 @@ namespace engine {
     X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, glUniformMatrix3fv)                      \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, glUniformMatrix4fv)                      \
     X(PFNGLUSEPROGRAMPROC, UseProgram, glUseProgram)                                        \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, glVertexAttribDivisor)             \
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, glVertexAttribPointer)             \
     X(PFNGLVIEWPORTPROC, Viewport, glViewport)
 
@@ -79,6 +88,16 @@ struct GlApi {
 
 // The entry points of the current context (one context per process).
 extern GlApi gl;
+
+// What the calls through `gl` did since the counts were last reset.
+extern GlCallCounts glCounts;
+
+// `gl` holds back a call that would leave GL as it is: a capability enabled or
+// disabled again, the same blend, depth, cull, mask or viewport, the same program,
+// texture, vertex array or array buffer bound again, and a uniform sent with the
+// value its program holds. Whoever changes GL behind `gl` (another library on the
+// same context) calls this, and everything is sent afresh.
+void ForgetGlState();
 
 // Textures are created and filled on a unit of their own, so an upload in the
 // middle of a batch never changes what the batch's units have bound. Draws use

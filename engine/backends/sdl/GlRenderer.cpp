@@ -63,7 +63,7 @@ GlRenderer::~GlRenderer() {
     if (!gl.DeleteBuffers) return;
     for (GLuint* vao : {&effectVao, &skyVao})
         if (*vao) gl.DeleteVertexArrays(1, vao);
-    for (GLuint* vbo : {&effectVbo, &skyVbo})
+    for (GLuint* vbo : {&effectVbo, &skyVbo, &instanceVbo})
         if (*vbo) gl.DeleteBuffers(1, vbo);
 }
 
@@ -77,10 +77,7 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
             error = "mesh shader " + std::to_string(i) + ": " + error;
             return false;
         }
-        p.Model = p.Shader.Uniform("uModel");
         p.ViewProjection = p.Shader.Uniform("uViewProjection");
-        p.NormalMatrix = p.Shader.Uniform("uNormalMatrix");
-        p.Color = p.Shader.Uniform("uColor");
         p.CameraPosition = p.Shader.Uniform("uCameraPosition");
         p.HasNormals = p.Shader.Uniform("uHasNormals");
         p.HasMainTex = p.Shader.Uniform("uHasMainTex");
@@ -118,6 +115,7 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         return false;
     }
 
+    gl.GenBuffers(1, &instanceVbo);
     // Streamed effect geometry.
     gl.GenVertexArrays(1, &effectVao);
     gl.GenBuffers(1, &effectVbo);
@@ -155,6 +153,7 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
 void GlRenderer::Render(World& world, int width, int height) {
     ++frame;
     stats = RenderStats{};
+    glCounts = {};
     motions.clear();
     std::fill(std::begin(motionKnown), std::end(motionKnown), false);
     motionClock = static_cast<float>(std::fmod(world.GetTime().GameTime(), vertex_motion::CLOCK_PERIOD));
@@ -179,8 +178,10 @@ void GlRenderer::Render(World& world, int width, int height) {
     stats.UIQuads = ui.QuadCount();
     stats.DrawCalls += stats.UIDrawCalls;
 
-    for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
-        ++stats.GlErrors;
+    if (settings.CheckErrors)
+        for (GLenum e = gl.GetError(); e != GL_NO_ERROR; e = gl.GetError())
+            ++stats.GlErrors;
+    stats.Gl = glCounts;
 }
 
 // ---------------------------------------------------------------- interface
@@ -241,33 +242,43 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     gl.FrontFace(GL_CW);  // see Mesh.h and Camera.h
     gl.Disable(GL_BLEND);
     current = Program::Count;
+    ++viewSerial;
     std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
-    for (const MeshItem& item : opaque)
-        DrawMesh(item, view);
+    StreamInstances(world);
+    for (size_t at = 0; at < opaque.size();) {
+        size_t end = at + 1;
+        while (end < opaque.size() && SameDraw(opaque[at], opaque[end]))
+            ++end;
+        DrawMeshes(opaque[at], static_cast<int>(end - at), view);
+        at = end;
+    }
 
     DrawDecals(world, view);
 
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
-    for (const TransparentItem& item : transparent) {
+    StreamEffects(view);
+    for (size_t at = 0; at < transparent.size();) {
+        const TransparentItem& item = transparent[at];
+        if (item.Kind == EffectKind::Particles || item.Kind == EffectKind::Trail ||
+            item.Kind == EffectKind::Line) {
+            at = DrawEffects(at, view);
+            continue;
+        }
+        ++at;
         switch (item.Kind) {
             case EffectKind::Mesh: {
                 const MeshItem& mesh = transparentMeshes[static_cast<size_t>(item.Index)];
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 // The shield is seen from both sides; other see-through meshes keep their back faces culled.
                 if (mesh.Kind == Program::Shield) gl.Disable(GL_CULL_FACE);
-                DrawMesh(mesh, view);
+                DrawMeshes(mesh, 1, view);
                 gl.Enable(GL_CULL_FACE);
                 break;
             }
             case EffectKind::Particles:
-                DrawParticles(*static_cast<const ParticleSystem*>(item.Component), view);
-                break;
             case EffectKind::Trail:
-                DrawTrail(*static_cast<const TrailRenderer*>(item.Component), view);
-                break;
             case EffectKind::Line:
-                DrawLine(*static_cast<const LineRenderer*>(item.Component), view);
                 break;
             case EffectKind::Canvas:
                 DrawWorldCanvas(world, *worldCanvases[static_cast<size_t>(item.Index)], view);
@@ -422,6 +433,9 @@ void GlRenderer::Collect(World& world, const View& view) {
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = renderer->SharedMaterial(slot).get();
             MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(center)};
+            item.Texture = TextureOf(material, "_MainTex");
+            item.MotionKey = MotionOf(material).Bits ? material : nullptr;
+            item.OwnKey = item.Kind == Program::Lit || item.Kind == Program::Unlit ? nullptr : material;
             bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
             if (see) {
                 transparent.push_back(
@@ -432,10 +446,14 @@ void GlRenderer::Collect(World& world, const View& view) {
             }
         }
     }
-    // Fewer program and material switches; front to back within them saves fill.
+    // Copies that can be drawn together side by side, with few program and
+    // material switches between them; front to back within them saves fill.
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.Kind != b.Kind) return a.Kind < b.Kind;
-        if (a.Material != b.Material) return a.Material < b.Material;
+        if (a.Texture != b.Texture) return a.Texture < b.Texture;
+        if (a.MotionKey != b.MotionKey) return a.MotionKey < b.MotionKey;
+        if (a.OwnKey != b.OwnKey) return a.OwnKey < b.OwnKey;
+        if (a.Gpu != b.Gpu) return a.Gpu < b.Gpu;
         return a.Distance < b.Distance;
     });
 
@@ -469,11 +487,17 @@ void GlRenderer::Collect(World& world, const View& view) {
         [](const TransparentItem& a, const TransparentItem& b) { return a.Distance > b.Distance; });
 }
 
-void GlRenderer::UseProgram(Program kind) {
+void GlRenderer::UseProgram(Program kind, const View& view) {
     if (current == kind) return;
     current = kind;
     const int index = static_cast<int>(kind);
-    programs[index].Shader.Use();
+    const ProgramSlots& p = programs[index];
+    p.Shader.Use();
+    if (viewSetFor[index] != viewSerial) {
+        viewSetFor[index] = viewSerial;
+        gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+        gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
+    }
     ApplyLights(kind);
     if (timeSetIn[index] != frame) {
         timeSetIn[index] = frame;
@@ -562,8 +586,6 @@ GLuint GlRenderer::TextureOf(const Material* material, const char* property) {
 void GlRenderer::SetMaterial(Program kind, const Material* material) {
     const ProgramSlots& p = programs[static_cast<int>(kind)];
     const GlShader& s = p.Shader;
-    glm::vec4 color = ColorOr(material, "_Color", glm::vec4(1.f));
-    gl.Uniform4fv(p.Color, 1, glm::value_ptr(color));
     GLuint mainTex = TextureOf(material, "_MainTex");
     gl.Uniform1i(p.HasMainTex, mainTex ? 1 : 0);
     if (mainTex) gl.BindTexture(GL_TEXTURE_2D, mainTex);
@@ -610,15 +632,59 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
     }
 }
 
-void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
-    UseProgram(item.Kind);
-    const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
-    const glm::mat4& model = item.Renderer->GetTransform().LocalToWorld();
+bool GlRenderer::SameDraw(const MeshItem& a, const MeshItem& b) {
+    return a.Kind == b.Kind && a.Gpu == b.Gpu && a.Texture == b.Texture && a.MotionKey == b.MotionKey &&
+           a.OwnKey == b.OwnKey;
+}
+
+void GlRenderer::AddInstance(const glm::mat4& model, glm::vec4 tint) {
+    Instance& copy = instances.emplace_back();
     const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-    gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
-    gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
-    gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+    std::copy_n(glm::value_ptr(model), 16, copy.Model);
+    std::copy_n(glm::value_ptr(normal), 9, copy.Normal);
+    std::copy_n(glm::value_ptr(tint), 4, copy.Tint);
+}
+
+void GlRenderer::StreamInstances(World& world) {
+    instances.clear();
+    for (std::vector<MeshItem>* list : {&opaque, &transparentMeshes})
+        for (MeshItem& item : *list) {
+            item.Slot = static_cast<int>(instances.size());
+            AddInstance(item.Renderer->GetTransform().LocalToWorld(),
+                        ColorOr(item.Material, "_Color", glm::vec4(1.f)));
+        }
+    // The ground once more, white, for the decals drawn over it.
+    terrainSlots.clear();
+    if (!GetRenderRegistry(world).Decals().empty())
+        for (const MeshRenderer* ground : terrain) {
+            terrainSlots.push_back(static_cast<int>(instances.size()));
+            AddInstance(ground->GetTransform().LocalToWorld(), glm::vec4(1.f));
+        }
+    if (instances.empty()) return;
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                  instances.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderer::PointInstances(int slot) {
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = static_cast<size_t>(slot) * sizeof(Instance);
+    auto point = [&](GLuint location, GLint size, size_t offset) {
+        gl.VertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(base + offset));
+    };
+    GLuint location = MeshCache::INSTANCE_ATTRIBUTES_FROM;
+    for (int column = 0; column < 4; ++column)
+        point(location++, 4, offsetof(Instance, Model) + sizeof(float) * 4 * static_cast<size_t>(column));
+    for (int column = 0; column < 3; ++column)
+        point(location++, 3, offsetof(Instance, Normal) + sizeof(float) * 3 * static_cast<size_t>(column));
+    point(location, 4, offsetof(Instance, Tint));
+}
+
+void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
+    UseProgram(item.Kind, view);
+    const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
     SetMaterial(item.Kind, item.Material);
     SetMotion(item.Kind, item.Material);
@@ -631,9 +697,10 @@ void GlRenderer::DrawMesh(const MeshItem& item, const View& view) {
         gl.Uniform3f(p.Shader.Uniform("uSweep"), item.Gpu->Min.y, item.Gpu->Max.y, direction);
     }
     gl.BindVertexArray(item.Gpu->Vao);
-    gl.DrawElements(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
+    PointInstances(item.Slot);
+    gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.DrawCalls;
-    ++stats.MeshesDrawn;
+    stats.MeshesDrawn += count;
 }
 
 }  // namespace engine

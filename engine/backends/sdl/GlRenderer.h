@@ -69,6 +69,19 @@ private:
         const engine::Material* Material;
         Program Kind;
         float Distance;
+        // What copies drawn together must share besides mesh and program: the
+        // texture, the material whose motion moves them (none: still) and, for
+        // the dissolve, the material itself.
+        GLuint Texture = 0;
+        const engine::Material* MotionKey = nullptr;
+        const engine::Material* OwnKey = nullptr;
+        int Slot = 0;  // its copy's place in the instance buffer
+    };
+    // One drawn copy of a mesh, as MESH_VS takes it.
+    struct Instance {
+        float Model[16];
+        float Normal[9];
+        float Tint[4];
     };
     enum class EffectKind { Mesh, Particles, Trail, Line, Canvas };
     struct TransparentItem {
@@ -76,6 +89,8 @@ private:
         float Distance;
         int Index;  // into transparentMeshes, or the component below
         const void* Component;
+        GLint First = 0;  // an effect's stretch of the stream
+        GLsizei Count = 0;
     };
     struct View {
         glm::mat4 ViewProjection{1.f};
@@ -87,8 +102,7 @@ private:
     };
     struct ProgramSlots {
         GlShader Shader;
-        GLint Model = -1, ViewProjection = -1, NormalMatrix = -1, Color = -1, CameraPosition = -1,
-              HasNormals = -1, HasMainTex = -1;
+        GLint ViewProjection = -1, CameraPosition = -1, HasNormals = -1, HasMainTex = -1;
         GLint Time = -1, Motion = -1, Sway = -1, Wave = -1, Bob = -1, Spin = -1, Pulse = -1;
     };
     // A material's vertex motion, as the shader takes it.
@@ -115,7 +129,13 @@ private:
     void CollectLights(World& world, glm::vec3 cameraPosition);
     void ApplyLights(Program kind);
     void Collect(World& world, const View& view);
-    void DrawMesh(const MeshItem& item, const View& view);
+    // Writes every copy the camera draws into the instance buffer and sends it.
+    void StreamInstances(World& world);
+    void AddInstance(const glm::mat4& model, glm::vec4 tint);
+    // Draws `count` copies of item's mesh, its own and those in the slots after it.
+    void DrawMeshes(const MeshItem& item, int count, const View& view);
+    void PointInstances(int slot);
+    static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
     // The motion of `material`, read once a frame (most materials have none).
     const Motion& MotionOf(const Material* material);
@@ -123,14 +143,19 @@ private:
     // How far the motion can carry a mesh whose world box is [min, max] out of it.
     static float MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max);
     void DrawDecals(World& world, const View& view);
-    void DrawParticles(const ParticleSystem& system, const View& view);
-    void DrawTrail(const TrailRenderer& trail, const View& view);
-    void DrawLine(const LineRenderer& line, const View& view);
+    // Writes every effect the camera sees into one buffer (see GlRendererEffects.cpp).
+    void StreamEffects(const View& view);
+    void WriteParticles(const ParticleSystem& system, const View& view);
+    void WriteTrail(const TrailRenderer& trail, const View& view);
+    void WriteLine(const LineRenderer& line, const View& view);
+    void WriteRibbon(const View& view);
+    // Draws the effect at transparent[at] with the like neighbours after it; returns the next item.
+    size_t DrawEffects(size_t at, const View& view);
+    static const Material* EffectMaterial(const TransparentItem& item);
     void DrawWorldCanvas(World& world, Canvas& canvas, const View& view);
     void DrawScreenCanvases(World& world, const Camera* camera, int width, int height);
-    void DrawRibbon(const Material* material, const View& view);
-    void DrawEffectVertices(const Material* material, GLenum mode, int shape);
-    void UseProgram(Program kind);
+    // Makes `kind` current with this camera's view and this frame's lights and clock.
+    void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
@@ -146,7 +171,9 @@ private:
     GlShader effectShader, skyShader;
     GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
     GLint skyInverse = -1, skyColor = -1;
-    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0;
+    GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
+    std::vector<Instance> instances;
+    std::vector<int> terrainSlots;  // the instance slot of each of `terrain`
     Program current = Program::Count;
     bool lightsApplied[static_cast<int>(Program::Count)] = {};
     // Per program, the frame its clock was set in and the material whose motion it
@@ -158,6 +185,9 @@ private:
     float motionClock = 0.f;
     std::vector<MotionEntry> motions;  // this frame's, of the materials with keywords
     uint64_t frame = 0;
+    // Per program, the camera (by its serial this frame) whose view it holds.
+    uint64_t viewSerial = 0;
+    uint64_t viewSetFor[static_cast<int>(Program::Count)] = {};
     RenderStats stats;
 
     // Per-camera working lists, kept between frames so drawing allocates nothing.

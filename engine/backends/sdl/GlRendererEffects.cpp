@@ -71,7 +71,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             (material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f));
         color.a *= std::clamp(decal->FadeFactor, 0.f, 1.f);
 
-        for (const MeshRenderer* ground : terrain) {
+        for (size_t k = 0; k < terrain.size(); ++k) {
+            const MeshRenderer* ground = terrain[k];
             const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
             if (!gpu) continue;
             glm::vec3 min, max;
@@ -81,7 +82,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 continue;
             if (!started) {
                 started = true;
-                UseProgram(Program::Decal);
+                UseProgram(Program::Decal, view);
                 gl.Enable(GL_BLEND);
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
                 gl.DepthFunc(GL_LEQUAL);
@@ -89,14 +90,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             }
             const ProgramSlots& p = programs[static_cast<int>(Program::Decal)];
             const GlShader& s = p.Shader;
-            const glm::mat4& model = ground->GetTransform().LocalToWorld();
-            const glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-            gl.UniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-            gl.Uniform3fv(p.CameraPosition, 1, glm::value_ptr(view.Position));
-            gl.UniformMatrix4fv(p.Model, 1, GL_FALSE, glm::value_ptr(model));
-            gl.UniformMatrix3fv(p.NormalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
             gl.Uniform1i(p.HasNormals, gpu->HasNormals ? 1 : 0);
-            gl.Uniform4f(p.Color, 1.f, 1.f, 1.f, 1.f);
             gl.Uniform1i(p.HasMainTex, 0);
             gl.Uniform3fv(s.Uniform("uDecalCenter"), 1, glm::value_ptr(center));
             gl.Uniform4f(s.Uniform("uDecalAxes"), r.x, r.y, f.x, f.y);
@@ -110,7 +104,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 gl.ActiveTexture(GL_TEXTURE0);
             }
             gl.BindVertexArray(gpu->Vao);
-            gl.DrawElements(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr);
+            PointInstances(terrainSlots[k]);
+            gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.DrawCalls;
         }
     }
@@ -121,12 +116,93 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
     }
 }
 
-// ---------------------------------------------------------------- particles
+// ---------------------------------------------------------------- effects
+//
+// Every particle system, trail and line a camera sees is written into one
+// stream of triangles, sent to GL at once; each then draws its stretch of it, in
+// the see-through order, and neighbours in that order that look alike (same
+// material and shape) draw as one.
 
-void GlRenderer::DrawParticles(const ParticleSystem& system, const View& view) {
+void GlRenderer::StreamEffects(const View& view) {
+    effectVertices.clear();
+    for (TransparentItem& item : transparent) {
+        const size_t first = effectVertices.size();
+        switch (item.Kind) {
+            case EffectKind::Particles:
+                WriteParticles(*static_cast<const ParticleSystem*>(item.Component), view);
+                break;
+            case EffectKind::Trail:
+                WriteTrail(*static_cast<const TrailRenderer*>(item.Component), view);
+                break;
+            case EffectKind::Line:
+                WriteLine(*static_cast<const LineRenderer*>(item.Component), view);
+                break;
+            default:
+                continue;
+        }
+        item.First = static_cast<GLint>(first);
+        item.Count = static_cast<GLsizei>(effectVertices.size() - first);
+    }
+    if (effectVertices.empty()) return;
+    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
+                  effectVertices.data(), GL_STREAM_DRAW);
+}
+
+const Material* GlRenderer::EffectMaterial(const TransparentItem& item) {
+    switch (item.Kind) {
+        case EffectKind::Particles:
+            return static_cast<const ParticleSystem*>(item.Component)->Material.get();
+        case EffectKind::Trail:
+            return static_cast<const TrailRenderer*>(item.Component)->Material.get();
+        case EffectKind::Line:
+            return static_cast<const LineRenderer*>(item.Component)->Material.get();
+        default:
+            return nullptr;
+    }
+}
+
+size_t GlRenderer::DrawEffects(size_t at, const View& view) {
+    const TransparentItem& item = transparent[at];
+    const Material* material = EffectMaterial(item);
+    const int shape = item.Kind == EffectKind::Particles ? 0 : 1;
+    GLsizei count = item.Count;
+    size_t next = at + 1;
+    for (; next < transparent.size(); ++next) {
+        const TransparentItem& other = transparent[next];
+        if (other.Kind == EffectKind::Mesh || other.Kind == EffectKind::Canvas) break;
+        if (other.Count == 0) continue;  // nothing written, nothing between
+        if ((other.Kind == EffectKind::Particles ? 0 : 1) != shape || EffectMaterial(other) != material)
+            break;
+        count = other.First + other.Count - item.First;
+    }
+    if (count == 0) return next;
+    gl.UseProgram(effectShader.Program());
+    current = Program::Count;
+    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Disable(GL_CULL_FACE);
+    glm::vec4 color =
+        material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
+    gl.Uniform4fv(effectColor, 1, glm::value_ptr(color));
+    gl.Uniform1i(effectShape, shape);
+    GLuint texture = TextureOf(material, "_MainTex");
+    gl.Uniform1i(effectHasTex, texture ? 1 : 0);
+    if (texture) gl.BindTexture(GL_TEXTURE_2D, texture);
+    if (Additive(material))
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.BindVertexArray(effectVao);
+    gl.DrawArrays(GL_TRIANGLES, item.First, count);
+    ++stats.DrawCalls;
+    gl.Enable(GL_CULL_FACE);
+    return next;
+}
+
+void GlRenderer::WriteParticles(const ParticleSystem& system, const View& view) {
     const glm::mat4 toWorld = system.SimulationToWorld();
     const bool local = system.SimulationSpace == SimulationSpaceEnum::Local;
-    effectVertices.clear();
+    const size_t first = effectVertices.size();
     for (const Particle& particle : system.Particles()) {
         if (particle.Color.a <= 0.f || particle.Size <= 0.f) continue;
         glm::vec3 center = local ? glm::vec3(toWorld * glm::vec4(particle.Position, 1.f)) : particle.Position;
@@ -148,19 +224,12 @@ void GlRenderer::DrawParticles(const ParticleSystem& system, const View& view) {
             effectVertices.push_back(v);
         }
     }
-    stats.Particles += static_cast<int>(effectVertices.size() / 6);
-    if (effectVertices.empty()) return;
-    gl.UseProgram(effectShader.Program());
-    current = Program::Count;
-    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Disable(GL_CULL_FACE);
-    DrawEffectVertices(system.Material.get(), GL_TRIANGLES, 0);
-    gl.Enable(GL_CULL_FACE);
+    stats.Particles += static_cast<int>((effectVertices.size() - first) / 6);
 }
 
 // ---------------------------------------------------------------- ribbons
 
-void GlRenderer::DrawTrail(const TrailRenderer& trail, const View& view) {
+void GlRenderer::WriteTrail(const TrailRenderer& trail, const View& view) {
     ribbon.clear();
     for (int i = 0; i < trail.PointCount(); ++i) {
         float age = trail.PointAge(i);
@@ -170,10 +239,10 @@ void GlRenderer::DrawTrail(const TrailRenderer& trail, const View& view) {
     glm::vec3 head = trail.GetTransform().Position();
     if (ribbon.empty() || glm::length(head - ribbon.back().Position) > 1e-4f)
         ribbon.push_back({head, trail.WidthAt(0.f), trail.ColorAt(0.f)});
-    DrawRibbon(trail.Material.get(), view);
+    WriteRibbon(view);
 }
 
-void GlRenderer::DrawLine(const LineRenderer& line, const View& view) {
+void GlRenderer::WriteLine(const LineRenderer& line, const View& view) {
     ribbon.clear();
     const int n = line.PositionCount();
     const int count = line.Loop ? n + 1 : n;
@@ -181,15 +250,16 @@ void GlRenderer::DrawLine(const LineRenderer& line, const View& view) {
         float t = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
         ribbon.push_back({line.WorldPosition(i % n), line.WidthAt(t), line.ColorAt(t)});
     }
-    DrawRibbon(line.Material.get(), view);
+    WriteRibbon(view);
 }
 
-// A strip through the ribbon's points that turns its face to the camera.
-void GlRenderer::DrawRibbon(const Material* material, const View& view) {
+// A band through the ribbon's points that turns its face to the camera: the
+// triangles a strip through its edges would make, so that ribbons can share a draw.
+void GlRenderer::WriteRibbon(const View& view) {
     if (ribbon.size() < 2) return;
-    effectVertices.clear();
     const size_t n = ribbon.size();
     float along = 0.f;
+    EffectVertex previous[2];
     for (size_t i = 0; i < n; ++i) {
         const RibbonPoint& p = ribbon[i];
         glm::vec3 tangent = ribbon[std::min(i + 1, n - 1)].Position - ribbon[i > 0 ? i - 1 : 0].Position;
@@ -200,44 +270,26 @@ void GlRenderer::DrawRibbon(const Material* material, const View& view) {
         if (i > 0) along += glm::length(p.Position - ribbon[i - 1].Position);
         uint8_t color[4];
         PackColor(p.Color, color);
+        EffectVertex edges[2];
         for (int edge = 0; edge < 2; ++edge) {
             glm::vec3 q = edge == 0 ? p.Position - side : p.Position + side;
-            EffectVertex v;
+            EffectVertex& v = edges[edge];
             v.Position[0] = q.x;
             v.Position[1] = q.y;
             v.Position[2] = q.z;
             v.UV[0] = along;
             v.UV[1] = static_cast<float>(edge);
             std::copy_n(color, 4, v.Color);
-            effectVertices.push_back(v);
         }
+        if (i > 0) {
+            // The strip's two triangles of this stretch, as it orders them.
+            for (const EffectVertex* v :
+                 {&previous[0], &previous[1], &edges[0], &edges[0], &previous[1], &edges[1]})
+                effectVertices.push_back(*v);
+        }
+        previous[0] = edges[0];
+        previous[1] = edges[1];
     }
-    gl.UseProgram(effectShader.Program());
-    current = Program::Count;
-    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Disable(GL_CULL_FACE);
-    DrawEffectVertices(material, GL_TRIANGLE_STRIP, 1);
-    gl.Enable(GL_CULL_FACE);
-}
-
-void GlRenderer::DrawEffectVertices(const Material* material, GLenum mode, int shape) {
-    glm::vec4 color =
-        material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
-    gl.Uniform4fv(effectColor, 1, glm::value_ptr(color));
-    gl.Uniform1i(effectShape, shape);
-    GLuint texture = TextureOf(material, "_MainTex");
-    gl.Uniform1i(effectHasTex, texture ? 1 : 0);
-    if (texture) gl.BindTexture(GL_TEXTURE_2D, texture);
-    if (Additive(material))
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    gl.BindVertexArray(effectVao);
-    gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(effectVertices.size() * sizeof(EffectVertex)),
-                  effectVertices.data(), GL_STREAM_DRAW);
-    gl.DrawArrays(mode, 0, static_cast<GLsizei>(effectVertices.size()));
-    ++stats.DrawCalls;
 }
 
 }  // namespace engine

@@ -80,6 +80,11 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     attribute(1, 3, offsetof(Vertex, Normal));
     attribute(2, 4, offsetof(Vertex, Color));
     attribute(3, 2, offsetof(Vertex, UV));
+    // The per-copy attributes; the renderer points them into its instance buffer per draw.
+    for (GLuint index = INSTANCE_ATTRIBUTES_FROM; index < INSTANCE_ATTRIBUTES_TO; ++index) {
+        gl.EnableVertexAttribArray(index);
+        gl.VertexAttribDivisor(index, 1);
+    }
     gl.BindVertexArray(0);
     gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
     gpu.HasNormals = normals;

@@ -17,6 +17,10 @@ class Mesh;
 
 class MeshCache {
 public:
+    // Attribute locations 0-3 are the vertex's; these advance once per drawn copy
+    // (MESH_VS in ShaderSources.cpp), pointed at by the renderer before each draw.
+    static constexpr GLuint INSTANCE_ATTRIBUTES_FROM = 4, INSTANCE_ATTRIBUTES_TO = 12;
+
     struct GpuMesh {
         std::weak_ptr<const Mesh> Source;
         GLuint Vao = 0, Vbo = 0, Ibo = 0;

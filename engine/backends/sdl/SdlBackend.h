@@ -25,6 +25,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/backends/Backend.h"
+#include "engine/backends/sdl/GlCallCounts.h"
 
 namespace engine {
 
@@ -32,11 +33,19 @@ class SpriteRegistry;
 class GlRenderer;
 class SdlInput;
 
-// How the world is lit beyond its own lights.
+// How the world is lit beyond its own lights, and how closely drawing is checked.
 struct RenderSettings {
     glm::vec3 SkyAmbient{0.34f, 0.37f, 0.44f};     // light from above on surfaces facing up
     glm::vec3 GroundAmbient{0.17f, 0.16f, 0.15f};  // bounced light on surfaces facing down
     float RippleRadius = 2.5f;                     // how far a shield ripple spreads, world units
+    // Asks GL for its errors after every frame (RenderStats::GlErrors). Each ask
+    // waits for the GPU (in a browser, for its GPU process), so only debug
+    // builds and tests do it.
+#ifdef NDEBUG
+    bool CheckErrors = false;
+#else
+    bool CheckErrors = true;
+#endif
 };
 
 // What the last frame took.
@@ -47,7 +56,8 @@ struct RenderStats {
     int Particles = 0;
     int UIQuads = 0;
     int UIDrawCalls = 0;
-    int GlErrors = 0;  // errors GL reported while drawing it
+    int GlErrors = 0;  // errors GL reported while drawing it (with RenderSettings::CheckErrors)
+    GlCallCounts Gl;   // the GL calls it took
 };
 
 struct SdlBackendSettings {

@@ -2,6 +2,8 @@
 
 namespace engine::shaders {
 
+// Meshes are drawn instanced: each copy brings its own transform, normal matrix
+// and tint (the material's colour) as attributes.
 // Vertex motion (see VertexMotion.h): uMotion's bits 1 sway, 2 wave, 4 bob,
 // 8 spin, 16 pulse; uTime is game time wrapped every minute and every rate is
 // in whole cycles per minute, so the clock's wrap never shows.
@@ -10,9 +12,10 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;         // per copy, locations 4-7
+layout(location = 8) in mat3 aNormalMatrix;  // per copy, locations 8-10
+layout(location = 11) in vec4 aTint;         // per copy
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform float uTime;
 uniform int uMotion;
 uniform vec4 uSway;   // wind direction x, z; amount; gusts per minute
@@ -26,6 +29,7 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
 out float vGlow;
+flat out vec4 vTint;
 
 const float TAU = 6.2831853;
 
@@ -35,7 +39,7 @@ float Cycle(float perMinute) {
 
 // A phase of the object's own from where it stands, so neighbours move out of step.
 float ObjectPhase() {
-    vec3 p = fract(uModel[3].xyz * 0.1031 + 0.37);
+    vec3 p = fract(aModel[3].xyz * 0.1031 + 0.37);
     p += dot(p, p.yzx + 33.33);
     return TAU * fract((p.x + p.y) * p.z);
 }
@@ -70,13 +74,13 @@ void main() {
             normal = normalize(normal + vec3(-slope * normal.z, 0.0, 0.0));
         }
     }
-    vec4 world = uModel * vec4(local, 1.0);
+    vec4 world = aModel * vec4(local, 1.0);
     if ((uMotion & 1) != 0) {
         // A lean downwind that swells with each gust (gusts roll across the field
         // with the wind), and a quicker flutter that keeps coincident corners together.
-        float h = max(world.y - uModel[3].y, 0.0);
+        float h = max(world.y - aModel[3].y, 0.0);
         vec2 wind = uSway.xy;
-        float roll = -dot(uModel[3].xz, wind) * 0.12 + ObjectPhase() * 0.25;
+        float roll = -dot(aModel[3].xz, wind) * 0.12 + ObjectPhase() * 0.25;
         float gust = 0.55 + 0.45 * sin(Cycle(uSway.w) + roll);
         float flutter = 0.2 * sin(Cycle(uSway.w * 4.0 + 7.0) + dot(world.xyz, vec3(1.7, 2.3, 1.3)));
         vec2 bend = wind * (gust + flutter) + vec2(-wind.y, wind.x) * flutter;
@@ -84,8 +88,9 @@ void main() {
     }
     vWorld = world.xyz;
     vLocal = local;
-    vNormal = uNormalMatrix * normal;
+    vNormal = aNormalMatrix * normal;
     vColor = aColor;
+    vTint = aTint;
     vUV = aUV;
     gl_Position = uViewProjection * world;
 }
@@ -99,9 +104,9 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
 in float vGlow;
+flat in vec4 vTint;
 out vec4 fragColor;
 
-uniform vec4 uColor;
 uniform vec3 uCameraPosition;
 uniform int uHasNormals;
 uniform sampler2D uMainTex;
@@ -206,7 +211,7 @@ uniform int uHasDecalTex;
 #endif
 
 void main() {
-    vec4 base = vColor * uColor;
+    vec4 base = vColor * vTint;
     if (uHasMainTex != 0) base *= texture(uMainTex, vUV);
     base.rgb *= vGlow;
     vec3 n = SurfaceNormal();

@@ -38,6 +38,7 @@ protected:
     SdlBackendSettings Settings() {
         SdlBackendSettings s;
         s.Multisample = 0;  // exact edges for the pixel checks
+        s.Render.CheckErrors = true;
         s.Sprites = &sprites;
         s.FixedFrameTime = 1.f / 60.f;
         return s;
