@@ -4,6 +4,9 @@
 // This only plays them out in order, so nothing of the sound runs on the page's
 // main thread while the page draws.
 //
+// It counts what it played (frames, frames not silent, frames dropped, times it
+// ran dry) and tells the page when asked ('report').
+//
 // The queue holds at most a quarter of a second: what comes beyond it is
 // dropped (the game's clock ran ahead of the speakers'). After running dry it
 // starts again behind a little silence, so the next frames have room.
@@ -12,7 +15,6 @@
 const RATE = 48000;
 const MAX_QUEUED = 12000;   // 250 ms
 const PRIME = 1600;         // 33 ms
-const REPORT_EVERY = 12000; // frames played between two reports to the page
 
 class VelmoraOutput extends AudioWorkletProcessor {
   constructor() {
@@ -24,11 +26,14 @@ class VelmoraOutput extends AudioWorkletProcessor {
     this.position = 0;    // fractional frame, when the output's rate is not 48 kHz
     this.step = RATE / sampleRate;
     this.stats = { played: 0, heard: 0, dropped: 0, underruns: 0 };
-    this.sinceReport = 0;
     this.port.onmessage = (event) => this.receive(event.data);
   }
 
   receive(data) {
+    if (data === 'report') {
+      this.port.postMessage({ ...this.stats, queued: this.queued });
+      return;
+    }
     if (data === 'clear') {
       this.chunks = [];
       this.offset = this.queued = 0;
@@ -85,11 +90,6 @@ class VelmoraOutput extends AudioWorkletProcessor {
     }
     this.stats.played += left.length;
     this.stats.heard += heard;
-    this.sinceReport += left.length;
-    if (this.sinceReport >= REPORT_EVERY) {
-      this.sinceReport = 0;
-      this.port.postMessage({ ...this.stats, queued: this.queued });
-    }
     return true;
   }
 }

@@ -183,10 +183,11 @@ for (const { way, line, initScript } of SOUND_WAYS) {
     assert.ok(tab.lines.some((l) => line.test(l)), `the console says how it plays:\n${tab.lines.join('\n')}`);
     if (way === 'worklet') {
       // The worklet's own count: frames it played that were not silence.
-      const stats = await tab.page.waitForFunction(() => Module.velmoraSound.stats &&
-                                                         Module.velmoraSound.stats.heard > 0 &&
-                                                         Module.velmoraSound.stats,
-                                                   null, { timeout: 10000 });
+      const stats = await tab.page.waitForFunction(() => {
+        const sound = Module.velmoraSound;
+        sound.report();
+        return sound.stats && sound.stats.heard > 0 && sound.stats;
+      }, null, { timeout: 10000, polling: 200 });
       const counted = await stats.jsonValue();
       assert.ok(counted.heard > 0 && counted.played >= counted.heard, JSON.stringify(counted));
     }

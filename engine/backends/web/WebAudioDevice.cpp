@@ -27,11 +27,10 @@ EM_JS(int, StartPageSound, (), {
     output.connect(context.destination);
     var sound = {
         context: context, output: output, node: null, way: 'starting', stats: null,
-        held: [], heldFrames: 0, nextTime: 0,
+        held: null, heldFrames: 0, nextTime: 0,
         suspend: function() {
             context.suspend();
             if (sound.node) sound.node.port.postMessage('clear');
-            sound.held = [];
             sound.heldFrames = 0;
         },
         resume: function() { context.resume(); },
@@ -48,7 +47,9 @@ EM_JS(int, StartPageSound, (), {
     context.audioWorklet.addModule('sound-worklet.js').then(function() {
         var node = new AudioWorkletNode(context, 'velmora-output',
                                         { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
+        // The worklet's counts, when the page asks for them (sound.report()).
         node.port.onmessage = function(event) { sound.stats = event.data; };
+        sound.report = function() { node.port.postMessage('report'); };
         node.connect(output);
         sound.node = node;
         sound.way = 'worklet';
@@ -57,34 +58,36 @@ EM_JS(int, StartPageSound, (), {
     return 1;
 });
 
-// Without a worklet: blocks of BLOCK frames, each starting where the last ends;
-// after running dry the next starts a little ahead of the speakers, and one
-// that would start more than a quarter of a second ahead is dropped.
+// The frames are gathered into blocks before they leave: posting a message
+// costs the main thread far more than copying the samples, so the worklet gets
+// one every ~33 ms (every second frame at 60 a second). Without a worklet the
+// blocks are longer, ~85 ms, each starting where the last ends; after running
+// dry the next starts a little ahead of the speakers, and one that would start
+// more than a quarter of a second ahead is dropped.
 EM_JS(void, PostPageSound, (const float* samples, int frames), {
     var sound = Module['velmoraSound'];
     if (!sound || sound.context.state != 'running' || sound.way == 'starting') return;
-    var data = HEAPF32.slice(samples >> 2, (samples >> 2) + frames * 2);
+    var block = sound.node ? 1600 : 4096;
+    if (!sound.held || sound.held.length < (block + 1024) * 2) sound.held = new Float32Array((block + 1024) * 2);
+    var room = sound.held.length / 2 - sound.heldFrames;
+    var taken = Math.min(frames, room);
+    sound.held.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + taken * 2), sound.heldFrames * 2);
+    sound.heldFrames += taken;
+    if (sound.heldFrames < block) return;
+    var data = sound.held.slice(0, sound.heldFrames * 2);
+    var count = sound.heldFrames;
+    sound.heldFrames = 0;
     if (sound.node) {
         sound.node.port.postMessage(data, [data.buffer]);
         return;
     }
-    var BLOCK = 4096;
-    sound.held.push(data);
-    sound.heldFrames += frames;
-    if (sound.heldFrames < BLOCK) return;
     var context = sound.context;
-    var buffer = context.createBuffer(2, sound.heldFrames, 48000);
+    var buffer = context.createBuffer(2, count, 48000);
     var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-    var at = 0;
-    for (var c = 0; c < sound.held.length; ++c) {
-        var chunk = sound.held[c];
-        for (var i = 0; i < chunk.length; i += 2, ++at) {
-            left[at] = chunk[i];
-            right[at] = chunk[i + 1];
-        }
+    for (var i = 0; i < count; ++i) {
+        left[i] = data[2 * i];
+        right[i] = data[2 * i + 1];
     }
-    sound.held = [];
-    sound.heldFrames = 0;
     var now = context.currentTime;
     if (sound.nextTime < now + 0.01) sound.nextTime = now + 0.03;
     if (sound.nextTime > now + 0.25) return;

@@ -1,10 +1,11 @@
 #pragma once
 // The speakers in a browser page. The game mixes on its own frame as anywhere
-// else (AudioSystem); each frame's samples are posted to an AudioWorklet
-// (web/page/sound-worklet.js), which plays them out on the browser's audio
-// thread, so no sound is made or copied on the page's main thread while it
-// draws (SDL's Web Audio output mixes in a ScriptProcessorNode callback on
-// that thread, which browsers also call deprecated).
+// else (AudioSystem); the samples, gathered into blocks of ~33 ms, are posted
+// to an AudioWorklet (web/page/sound-worklet.js), which plays them out on the
+// browser's audio thread. Nothing is resampled or copied out on the page's
+// main thread between frames (SDL's Web Audio output does that in a
+// ScriptProcessorNode callback on that thread, which browsers also call
+// deprecated).
 //
 // Where the page has no AudioWorklet (an address that is not a secure context,
 // an old browser), the samples are gathered into blocks of about 85 ms and
@@ -12,8 +13,9 @@
 //
 // The page's sound lives in Module.velmoraSound: its AudioContext (48 kHz),
 // the output node every path plays into, suspend() and resume() (the page
-// resumes at the first touch, browsers keep sound off until one), and the
-// worklet's counters (frames played, frames heard, dropped, underruns).
+// resumes at the first touch, browsers keep sound off until one), and
+// report(), which has the worklet put its counts in `stats` (frames played,
+// frames heard, frames dropped, times it ran dry).
 // While the context is not running (before that touch, a hidden tab) the
 // frames are not posted: nothing stale waits for the speakers.
 #include <memory>
