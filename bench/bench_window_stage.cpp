@@ -21,6 +21,8 @@
 // render threads included, which a busy machine disturbs far less.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,8 +140,16 @@ int Shoot() {
         std::fprintf(stderr, "bench_window_stage: %s\n", stage.Error.c_str());
         return 1;
     }
-    for (int i = 0; i < shotFrames; ++i)
+    engine::GlCallCounts most;  // the largest of each count over the frames
+    for (int i = 0; i < shotFrames; ++i) {
         stage.Frame();
+        const engine::GlCallCounts& gl = stage.Window->Stats().Gl;
+        most.Draws = std::max(most.Draws, gl.Draws);
+        most.Uniforms = std::max(most.Uniforms, gl.Uniforms);
+        most.BufferUploads = std::max(most.BufferUploads, gl.BufferUploads);
+        most.StateChanges = std::max(most.StateChanges, gl.StateChanges);
+        most.Calls = std::max(most.Calls, gl.Calls);
+    }
     // The counts of the last frame the game drew, before the screenshot draws it again.
     const engine::GlCallCounts gl = stage.Window->Stats().Gl;
     if (!stage.Window->SaveScreenshot(stage.App->World(), shotPath)) {
@@ -154,6 +164,10 @@ int Shoot() {
         gl.Draws, gl.InstancedDraws, gl.Uniforms, gl.UniformsRepeated, gl.BufferUploads,
         static_cast<double>(gl.BufferBytes) / 1024.0, gl.StateChanges, gl.StatesRepeated, gl.TextureUploads,
         gl.ErrorChecks, gl.Calls);
+    std::printf(
+        "most in one of the %d frames: draws %d, uniforms %d, buffer uploads %d, state changes %d, "
+        "GL calls %d\n",
+        shotFrames, most.Draws, most.Uniforms, most.BufferUploads, most.StateChanges, most.Calls);
     return 0;
 }
 

@@ -99,8 +99,6 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         return false;
     }
     effectViewProjection = effectShader.Uniform("uViewProjection");
-    effectColor = effectShader.Uniform("uColor");
-    effectShape = effectShader.Uniform("uShape");
     effectHasTex = effectShader.Uniform("uHasMainTex");
     effectShader.Use();
     gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
@@ -131,6 +129,12 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            reinterpret_cast<const void*>(offsetof(EffectVertex, Color)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Tint)));
+    gl.EnableVertexAttribArray(4);
+    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Shape)));
     // One triangle that covers the screen, for the sky.
     const float sky[] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
     gl.GenVertexArrays(1, &skyVao);
@@ -446,14 +450,17 @@ void GlRenderer::Collect(World& world, const View& view) {
             }
         }
     }
-    // Copies that can be drawn together side by side, with few program and
-    // material switches between them; front to back within them saves fill.
-    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+    // Copies that can be drawn together side by side, by program; front to back
+    // within them saves fill. The draws come in the order their first copy was
+    // met (never by address), so that two runs draw alike where surfaces tie.
+    drawRanks.clear();
+    for (MeshItem& item : opaque) {
+        const DrawKey key{item.Kind, item.Texture, item.MotionKey, item.OwnKey, item.Gpu};
+        item.Rank = drawRanks.try_emplace(key, static_cast<int>(drawRanks.size())).first->second;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         if (a.Kind != b.Kind) return a.Kind < b.Kind;
-        if (a.Texture != b.Texture) return a.Texture < b.Texture;
-        if (a.MotionKey != b.MotionKey) return a.MotionKey < b.MotionKey;
-        if (a.OwnKey != b.OwnKey) return a.OwnKey < b.OwnKey;
-        if (a.Gpu != b.Gpu) return a.Gpu < b.Gpu;
+        if (a.Rank != b.Rank) return a.Rank < b.Rank;
         return a.Distance < b.Distance;
     });
 
@@ -633,8 +640,7 @@ void GlRenderer::SetMaterial(Program kind, const Material* material) {
 }
 
 bool GlRenderer::SameDraw(const MeshItem& a, const MeshItem& b) {
-    return a.Kind == b.Kind && a.Gpu == b.Gpu && a.Texture == b.Texture && a.MotionKey == b.MotionKey &&
-           a.OwnKey == b.OwnKey;
+    return a.Rank == b.Rank;
 }
 
 void GlRenderer::AddInstance(const glm::mat4& model, glm::vec4 tint) {
@@ -666,7 +672,12 @@ void GlRenderer::StreamInstances(World& world) {
                   instances.data(), GL_STREAM_DRAW);
 }
 
-void GlRenderer::PointInstances(int slot) {
+// Points the bound mesh's per-copy attributes at `slot` of the instance buffer.
+// The buffer is the same one every frame, so a mesh whose copies keep their
+// slot from one frame to the next (the still scenery) needs nothing sent.
+void GlRenderer::PointInstances(const MeshCache::GpuMesh& gpu, int slot) {
+    if (gpu.PointedSlot == slot) return;
+    gpu.PointedSlot = slot;
     gl.BindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     const GLsizei stride = sizeof(Instance);
     const size_t base = static_cast<size_t>(slot) * sizeof(Instance);
@@ -697,7 +708,7 @@ void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
         gl.Uniform3f(p.Shader.Uniform("uSweep"), item.Gpu->Min.y, item.Gpu->Max.y, direction);
     }
     gl.BindVertexArray(item.Gpu->Vao);
-    PointInstances(item.Slot);
+    PointInstances(*item.Gpu, item.Slot);
     gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.DrawCalls;
     stats.MeshesDrawn += count;

@@ -16,8 +16,10 @@
 // "Dissolve", "Shield", "Particle". Any of them moves its meshes in the vertex
 // shader when the material asks for it by keyword (VertexMotion.h).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -76,7 +78,11 @@ private:
         const engine::Material* MotionKey = nullptr;
         const engine::Material* OwnKey = nullptr;
         int Slot = 0;  // its copy's place in the instance buffer
+        int Rank = 0;  // its draw's place among the camera's opaque draws
     };
+    // What makes copies one draw (see MeshItem).
+    using DrawKey = std::tuple<Program, GLuint, const engine::Material*, const engine::Material*,
+                               const MeshCache::GpuMesh*>;
     // One drawn copy of a mesh, as MESH_VS takes it.
     struct Instance {
         float Model[16];
@@ -122,6 +128,8 @@ private:
         float Position[3];
         float UV[2];
         uint8_t Color[4];
+        float Tint[4];  // the material's colour
+        float Shape;    // 0 a particle, 1 a ribbon
     };
 
     void DrawCamera(World& world, Camera& camera, int width, int height);
@@ -134,7 +142,7 @@ private:
     void AddInstance(const glm::mat4& model, glm::vec4 tint);
     // Draws `count` copies of item's mesh, its own and those in the slots after it.
     void DrawMeshes(const MeshItem& item, int count, const View& view);
-    void PointInstances(int slot);
+    void PointInstances(const MeshCache::GpuMesh& gpu, int slot);
     static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
     // The motion of `material`, read once a frame (most materials have none).
@@ -169,7 +177,7 @@ private:
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
     GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectColor = -1, effectShape = -1, effectHasTex = -1;
+    GLint effectViewProjection = -1, effectHasTex = -1;
     GLint skyInverse = -1, skyColor = -1;
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;
@@ -192,6 +200,7 @@ private:
 
     // Per-camera working lists, kept between frames so drawing allocates nothing.
     std::vector<MeshItem> opaque;
+    std::map<DrawKey, int> drawRanks;
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;

@@ -104,7 +104,7 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
                 gl.ActiveTexture(GL_TEXTURE0);
             }
             gl.BindVertexArray(gpu->Vao);
-            PointInstances(terrainSlots[k]);
+            PointInstances(*gpu, terrainSlots[k]);
             gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
             ++stats.DrawCalls;
         }
@@ -119,9 +119,10 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
 // ---------------------------------------------------------------- effects
 //
 // Every particle system, trail and line a camera sees is written into one
-// stream of triangles, sent to GL at once; each then draws its stretch of it, in
-// the see-through order, and neighbours in that order that look alike (same
-// material and shape) draw as one.
+// stream of triangles, sent to GL at once, each vertex with its material's
+// colour and its shape; each effect then draws its stretch of it, in the
+// see-through order, and neighbours in that order that blend alike and share a
+// texture (or have none) draw as one.
 
 void GlRenderer::StreamEffects(const View& view) {
     effectVertices.clear();
@@ -142,6 +143,14 @@ void GlRenderer::StreamEffects(const View& view) {
         }
         item.First = static_cast<GLint>(first);
         item.Count = static_cast<GLsizei>(effectVertices.size() - first);
+        const Material* material = EffectMaterial(item);
+        const glm::vec4 tint =
+            material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
+        const float shape = item.Kind == EffectKind::Particles ? 0.f : 1.f;
+        for (size_t i = first; i < effectVertices.size(); ++i) {
+            std::copy_n(glm::value_ptr(tint), 4, effectVertices[i].Tint);
+            effectVertices[i].Shape = shape;
+        }
     }
     if (effectVertices.empty()) return;
     gl.BindBuffer(GL_ARRAY_BUFFER, effectVbo);
@@ -165,14 +174,16 @@ const Material* GlRenderer::EffectMaterial(const TransparentItem& item) {
 size_t GlRenderer::DrawEffects(size_t at, const View& view) {
     const TransparentItem& item = transparent[at];
     const Material* material = EffectMaterial(item);
-    const int shape = item.Kind == EffectKind::Particles ? 0 : 1;
+    const GLuint texture = TextureOf(material, "_MainTex");
+    const bool additive = Additive(material);
     GLsizei count = item.Count;
     size_t next = at + 1;
     for (; next < transparent.size(); ++next) {
         const TransparentItem& other = transparent[next];
         if (other.Kind == EffectKind::Mesh || other.Kind == EffectKind::Canvas) break;
         if (other.Count == 0) continue;  // nothing written, nothing between
-        if ((other.Kind == EffectKind::Particles ? 0 : 1) != shape || EffectMaterial(other) != material)
+        const Material* theirs = EffectMaterial(other);
+        if (theirs != material && (TextureOf(theirs, "_MainTex") != texture || Additive(theirs) != additive))
             break;
         count = other.First + other.Count - item.First;
     }
@@ -181,14 +192,9 @@ size_t GlRenderer::DrawEffects(size_t at, const View& view) {
     current = Program::Count;
     gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
     gl.Disable(GL_CULL_FACE);
-    glm::vec4 color =
-        material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
-    gl.Uniform4fv(effectColor, 1, glm::value_ptr(color));
-    gl.Uniform1i(effectShape, shape);
-    GLuint texture = TextureOf(material, "_MainTex");
     gl.Uniform1i(effectHasTex, texture ? 1 : 0);
     if (texture) gl.BindTexture(GL_TEXTURE_2D, texture);
-    if (Additive(material))
+    if (additive)
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

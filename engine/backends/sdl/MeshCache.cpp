@@ -19,6 +19,7 @@ void MeshCache::Free(GpuMesh& gpu) {
     if (gpu.Vbo) gl.DeleteBuffers(1, &gpu.Vbo);
     if (gpu.Ibo) gl.DeleteBuffers(1, &gpu.Ibo);
     gpu.Vao = gpu.Vbo = gpu.Ibo = 0;
+    gpu.PointedSlot = -1;
 }
 
 const MeshCache::GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, uint64_t frame) {

@@ -30,6 +30,9 @@ public:
         // mesh's own bounds were ever recalculated).
         glm::vec3 Min{0.f}, Max{0.f};
         uint64_t LastUsed = 0;
+        // The instance-buffer slot its per-copy attributes point at (the renderer's;
+        // -1: not yet). Kept across frames: a copy that keeps its slot is not re-pointed.
+        mutable int PointedSlot = -1;
     };
 
     MeshCache() = default;

@@ -278,31 +278,39 @@ const char* const EFFECT_VS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aTint;   // the effect's material colour
+layout(location = 4) in float aShape;  // 0 a particle, 1 a ribbon
 uniform mat4 uViewProjection;
 out vec2 vUV;
 out vec4 vColor;
+flat out vec4 vTint;
+flat out int vShape;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vTint = aTint;
+    vShape = int(aShape + 0.5);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// uShape: 0 a soft round particle, 1 a ribbon soft across its width; a texture replaces either.
+// Effects of different materials draw together (material colour and shape
+// come with each vertex); vShape: 0 a soft round particle, 1 a ribbon soft
+// across its width; a texture replaces either.
 const char* const EFFECT_FS = R"(#version 300 es
 precision highp float;
 in vec2 vUV;
 in vec4 vColor;
+flat in vec4 vTint;
+flat in int vShape;
 out vec4 fragColor;
-uniform vec4 uColor;
-uniform int uShape;
 uniform sampler2D uMainTex;
 uniform int uHasMainTex;
 void main() {
-    vec4 color = vColor * uColor;
+    vec4 color = vColor * vTint;
     if (uHasMainTex != 0) {
         color *= texture(uMainTex, vUV);
-    } else if (uShape == 0) {
+    } else if (vShape == 0) {
         float d = length(vUV * 2.0 - 1.0);
         color.a *= 1.0 - smoothstep(0.2, 1.0, d);
     } else {

@@ -163,7 +163,7 @@ TEST_F(GlCallCountsTest, AStillFrameSendsNoUniformOrStateItHoldsAlready) {
     EXPECT_EQ(backend->Stats().GlErrors, 0);
 }
 
-TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndLikeNeighboursShareADraw) {
+TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndNeighboursThatBlendAlikeShareADraw) {
     Camera* camera = AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
     auto sparkMaterial = std::make_shared<Material>("Particle");
     // Four bursts of one material side by side, nearer than the two lines.
@@ -195,8 +195,9 @@ TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndLikeNeighboursShare
     const GlCallCounts gl = backend->Stats().Gl;
     EXPECT_EQ(backend->Stats().Particles, 12);
     EXPECT_EQ(gl.BufferUploads, 1);
-    // The four bursts in one draw, each line in its own (their colours differ).
-    EXPECT_EQ(gl.Draws, 3);
+    // Bursts and lines of three materials that blend alike, none with a texture:
+    // one draw, each keeping its colour (below).
+    EXPECT_EQ(gl.Draws, 1);
 
     TempPng png;
     ASSERT_TRUE(backend->SaveScreenshot(world, png.Path)) << backend->Error();
