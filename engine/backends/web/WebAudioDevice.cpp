@@ -68,34 +68,39 @@ EM_JS(void, PostPageSound, (const float* samples, int frames), {
     var sound = Module['velmoraSound'];
     if (!sound || sound.context.state != 'running' || sound.way == 'starting') return;
     var block = sound.node ? 1600 : 4096;
-    if (!sound.held || sound.held.length < (block + 1024) * 2) sound.held = new Float32Array((block + 1024) * 2);
-    var room = sound.held.length / 2 - sound.heldFrames;
-    var taken = Math.min(frames, room);
-    sound.held.set(HEAPF32.subarray(samples >> 2, (samples >> 2) + taken * 2), sound.heldFrames * 2);
-    sound.heldFrames += taken;
-    if (sound.heldFrames < block) return;
-    var data = sound.held.slice(0, sound.heldFrames * 2);
-    var count = sound.heldFrames;
-    sound.heldFrames = 0;
-    if (sound.node) {
-        sound.node.port.postMessage(data, [data.buffer]);
-        return;
+    if (!sound.held || sound.held.length != block * 2) {
+        sound.held = new Float32Array(block * 2);
+        sound.heldFrames = 0;
     }
-    var context = sound.context;
-    var buffer = context.createBuffer(2, count, 48000);
-    var left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-    for (var i = 0; i < count; ++i) {
-        left[i] = data[2 * i];
-        right[i] = data[2 * i + 1];
+    for (var from = samples >> 2, left = frames; left > 0;) {
+        var taken = Math.min(left, block - sound.heldFrames);
+        sound.held.set(HEAPF32.subarray(from, from + taken * 2), sound.heldFrames * 2);
+        sound.heldFrames += taken;
+        from += taken * 2;
+        left -= taken;
+        if (sound.heldFrames < block) return;
+        sound.heldFrames = 0;
+        var data = sound.held.slice();
+        if (sound.node) {
+            sound.node.port.postMessage(data, [data.buffer]);
+            continue;
+        }
+        var context = sound.context;
+        var now = context.currentTime;
+        if (sound.nextTime < now + 0.01) sound.nextTime = now + 0.03;
+        if (sound.nextTime > now + 0.25) continue;
+        var buffer = context.createBuffer(2, block, 48000);
+        var l = buffer.getChannelData(0), r = buffer.getChannelData(1);
+        for (var i = 0; i < block; ++i) {
+            l[i] = data[2 * i];
+            r[i] = data[2 * i + 1];
+        }
+        var source = context.createBufferSource();
+        source.buffer = buffer;
+        source.connect(sound.output);
+        source.start(sound.nextTime);
+        sound.nextTime += buffer.duration;
     }
-    var now = context.currentTime;
-    if (sound.nextTime < now + 0.01) sound.nextTime = now + 0.03;
-    if (sound.nextTime > now + 0.25) return;
-    var source = context.createBufferSource();
-    source.buffer = buffer;
-    source.connect(sound.output);
-    source.start(sound.nextTime);
-    sound.nextTime += buffer.duration;
 });
 // clang-format on
 
