@@ -100,6 +100,7 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
     }
     effectViewProjection = effectShader.Uniform("uViewProjection");
     effectHasTex = effectShader.Uniform("uHasMainTex");
+    effectTints = effectShader.Uniform("uTints");
     effectShader.Use();
     gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
     if (!skyShader.Build(shaders::SKY_VS, shaders::SKY_FS, desktop, error)) {
@@ -130,11 +131,8 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
     gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                            reinterpret_cast<const void*>(offsetof(EffectVertex, Color)));
     gl.EnableVertexAttribArray(3);
-    gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(EffectVertex, Tint)));
-    gl.EnableVertexAttribArray(4);
-    gl.VertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride,
-                           reinterpret_cast<const void*>(offsetof(EffectVertex, Shape)));
+    gl.VertexAttribPointer(3, 2, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                           reinterpret_cast<const void*>(offsetof(EffectVertex, Look)));
     // One triangle that covers the screen, for the sky.
     const float sky[] = {-1.f, -1.f, 3.f, -1.f, -1.f, 3.f};
     gl.GenVertexArrays(1, &skyVao);

@@ -97,6 +97,18 @@ private:
         const void* Component;
         GLint First = 0;  // an effect's stretch of the stream
         GLsizei Count = 0;
+        int Run = -1;  // the effects drawn with it, in effectRuns (none: nothing to draw)
+    };
+    // Neighbouring effects drawn as one: they blend alike and share a texture (or
+    // have none); their materials' colours come from a small palette.
+    static constexpr int EFFECT_PALETTE = 16;  // EFFECT_VS's uTints
+    struct EffectRun {
+        GLint First = 0;
+        GLsizei Count = 0;
+        GLuint Texture = 0;
+        bool Additive = false;
+        int Tints = 0;
+        glm::vec4 Tint[EFFECT_PALETTE];
     };
     struct View {
         glm::mat4 ViewProjection{1.f};
@@ -128,8 +140,7 @@ private:
         float Position[3];
         float UV[2];
         uint8_t Color[4];
-        float Tint[4];  // the material's colour
-        float Shape;    // 0 a particle, 1 a ribbon
+        uint8_t Look[4];  // its material's colour in the run's palette; 0 a particle, 1 a ribbon
     };
 
     void DrawCamera(World& world, Camera& camera, int width, int height);
@@ -177,7 +188,8 @@ private:
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
     GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectHasTex = -1;
+    GLint effectViewProjection = -1, effectHasTex = -1, effectTints = -1;
+    std::vector<EffectRun> effectRuns;
     GLint skyInverse = -1, skyColor = -1;
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
     std::vector<Instance> instances;

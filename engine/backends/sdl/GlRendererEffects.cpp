@@ -119,13 +119,14 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
 // ---------------------------------------------------------------- effects
 //
 // Every particle system, trail and line a camera sees is written into one
-// stream of triangles, sent to GL at once, each vertex with its material's
-// colour and its shape; each effect then draws its stretch of it, in the
-// see-through order, and neighbours in that order that blend alike and share a
-// texture (or have none) draw as one.
+// stream of triangles, sent to GL at once. Neighbours in the see-through order
+// that blend alike and share a texture (or have none) make one run, drawn as
+// one: each vertex names its material's colour in the run's palette and its shape.
 
 void GlRenderer::StreamEffects(const View& view) {
     effectVertices.clear();
+    effectRuns.clear();
+    int run = -1;
     for (TransparentItem& item : transparent) {
         const size_t first = effectVertices.size();
         switch (item.Kind) {
@@ -139,17 +140,48 @@ void GlRenderer::StreamEffects(const View& view) {
                 WriteLine(*static_cast<const LineRenderer*>(item.Component), view);
                 break;
             default:
+                run = -1;  // a mesh or canvas between: the next effect starts a run of its own
                 continue;
         }
         item.First = static_cast<GLint>(first);
         item.Count = static_cast<GLsizei>(effectVertices.size() - first);
+        item.Run = -1;
+        if (item.Count == 0) continue;
         const Material* material = EffectMaterial(item);
+        const GLuint texture = TextureOf(material, "_MainTex");
+        const bool additive = Additive(material);
         const glm::vec4 tint =
             material && material->HasProperty("_Color") ? material->GetColor("_Color") : glm::vec4(1.f);
-        const float shape = item.Kind == EffectKind::Particles ? 0.f : 1.f;
+        int index = -1;
+        if (run >= 0) {
+            const EffectRun& r = effectRuns[static_cast<size_t>(run)];
+            if (r.Texture != texture || r.Additive != additive) {
+                run = -1;
+            } else {
+                for (int k = 0; k < r.Tints && index < 0; ++k)
+                    if (r.Tint[k] == tint) index = k;
+                if (index < 0 && r.Tints == EFFECT_PALETTE) run = -1;
+            }
+        }
+        if (run < 0) {
+            run = static_cast<int>(effectRuns.size());
+            EffectRun& fresh = effectRuns.emplace_back();
+            fresh.First = item.First;
+            fresh.Texture = texture;
+            fresh.Additive = additive;
+        }
+        EffectRun& r = effectRuns[static_cast<size_t>(run)];
+        if (index < 0) {
+            index = r.Tints++;
+            r.Tint[index] = tint;
+        }
+        r.Count = item.First + item.Count - r.First;
+        item.Run = run;
+        const uint8_t shape = item.Kind == EffectKind::Particles ? 0 : 1;
         for (size_t i = first; i < effectVertices.size(); ++i) {
-            std::copy_n(glm::value_ptr(tint), 4, effectVertices[i].Tint);
-            effectVertices[i].Shape = shape;
+            effectVertices[i].Look[0] = static_cast<uint8_t>(index);
+            effectVertices[i].Look[1] = shape;
+            effectVertices[i].Look[2] = effectVertices[i].Look[3] = 0;
         }
     }
     if (effectVertices.empty()) return;
@@ -172,34 +204,28 @@ const Material* GlRenderer::EffectMaterial(const TransparentItem& item) {
 }
 
 size_t GlRenderer::DrawEffects(size_t at, const View& view) {
-    const TransparentItem& item = transparent[at];
-    const Material* material = EffectMaterial(item);
-    const GLuint texture = TextureOf(material, "_MainTex");
-    const bool additive = Additive(material);
-    GLsizei count = item.Count;
+    const int run = transparent[at].Run;
     size_t next = at + 1;
-    for (; next < transparent.size(); ++next) {
-        const TransparentItem& other = transparent[next];
-        if (other.Kind == EffectKind::Mesh || other.Kind == EffectKind::Canvas) break;
-        if (other.Count == 0) continue;  // nothing written, nothing between
-        const Material* theirs = EffectMaterial(other);
-        if (theirs != material && (TextureOf(theirs, "_MainTex") != texture || Additive(theirs) != additive))
-            break;
-        count = other.First + other.Count - item.First;
-    }
-    if (count == 0) return next;
+    if (run < 0) return next;
+    // The run's other effects follow it (with those that wrote nothing).
+    while (next < transparent.size() && transparent[next].Kind != EffectKind::Mesh &&
+           transparent[next].Kind != EffectKind::Canvas &&
+           (transparent[next].Run == run || transparent[next].Run < 0))
+        ++next;
+    const EffectRun& r = effectRuns[static_cast<size_t>(run)];
     gl.UseProgram(effectShader.Program());
     current = Program::Count;
     gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Uniform4fv(effectTints, r.Tints, glm::value_ptr(r.Tint[0]));
     gl.Disable(GL_CULL_FACE);
-    gl.Uniform1i(effectHasTex, texture ? 1 : 0);
-    if (texture) gl.BindTexture(GL_TEXTURE_2D, texture);
-    if (additive)
+    gl.Uniform1i(effectHasTex, r.Texture ? 1 : 0);
+    if (r.Texture) gl.BindTexture(GL_TEXTURE_2D, r.Texture);
+    if (r.Additive)
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.BindVertexArray(effectVao);
-    gl.DrawArrays(GL_TRIANGLES, item.First, count);
+    gl.DrawArrays(GL_TRIANGLES, r.First, r.Count);
     ++stats.DrawCalls;
     gl.Enable(GL_CULL_FACE);
     return next;

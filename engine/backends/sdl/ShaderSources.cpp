@@ -278,9 +278,9 @@ const char* const EFFECT_VS = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aTint;   // the effect's material colour
-layout(location = 4) in float aShape;  // 0 a particle, 1 a ribbon
+layout(location = 3) in vec2 aLook;  // the material's colour in uTints; the shape: 0 a particle, 1 a ribbon
 uniform mat4 uViewProjection;
+uniform vec4 uTints[16];  // the colours of the materials drawn together
 out vec2 vUV;
 out vec4 vColor;
 flat out vec4 vTint;
@@ -288,14 +288,14 @@ flat out int vShape;
 void main() {
     vUV = aUV;
     vColor = aColor;
-    vTint = aTint;
-    vShape = int(aShape + 0.5);
+    vTint = uTints[int(aLook.x + 0.5)];
+    vShape = int(aLook.y + 0.5);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Effects of different materials draw together (material colour and shape
-// come with each vertex); vShape: 0 a soft round particle, 1 a ribbon soft
+// Effects of different materials draw together (each vertex names its
+// material's colour in a palette, and its shape); vShape: 0 a soft round particle, 1 a ribbon soft
 // across its width; a texture replaces either.
 const char* const EFFECT_FS = R"(#version 300 es
 precision highp float;

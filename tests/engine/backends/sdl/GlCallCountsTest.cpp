@@ -213,6 +213,33 @@ TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndNeighboursThatBlend
     }
 }
 
+TEST_F(GlCallCountsTest, EffectsOfMoreColoursThanAPaletteHoldsDrawInAsManyRunsAsThePaletteNeeds) {
+    Camera* camera = AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
+    // Twenty lines, each of a colour of its own (a palette holds sixteen), from red to blue.
+    auto colorOf = [](int i) {
+        return glm::vec4(1.f - static_cast<float>(i) / 19.f, 0.f, static_cast<float>(i) / 19.f, 1.f);
+    };
+    auto xOf = [](int i) { return -9.5f + static_cast<float>(i); };
+    for (int i = 0; i < 20; ++i) {
+        auto* line = world.CreateGameObject("Beam")->AddComponent<LineRenderer>();
+        line->Positions = {{xOf(i), 3.f, 2.f}, {xOf(i), 3.f, 6.f}};
+        line->StartWidth = line->EndWidth = 0.4f;
+        line->Material = std::make_shared<Material>("Particle");
+        line->Material->SetColor("_Color", colorOf(i));
+    }
+    RunFrames(world, *backend, 2);
+    EXPECT_EQ(backend->Stats().Gl.Draws, 2);
+    TempPng png;
+    ASSERT_TRUE(backend->SaveScreenshot(world, png.Path)) << backend->Error();
+    Picture picture = Picture::Load(png.Path);
+    for (int i : {0, 15, 16, 19}) {
+        glm::vec3 s = camera->WorldToScreenPoint({xOf(i), 3.f, 4.f});
+        EXPECT_TRUE(
+            Near(glm::vec3(colorOf(i)), 0.1f)(picture.At(static_cast<int>(s.x), static_cast<int>(s.y))))
+            << "line " << i;
+    }
+}
+
 TEST_F(GlCallCountsTest, CopiesOfAMeshAreOneInstancedDrawEachWithItsPlaceAndColour) {
     Camera* camera = AddCamera(world, {0.f, 6.f, -14.f}, {20.f, 0.f, 0.f});
     AddSun(world);
