@@ -14,5 +14,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== browser test (web build in headless Chromium)"
 web_start=$SECONDS
 ./setup.sh web
-(cd web/test && node --test --test-reporter=tap browser.test.mjs)
+(cd web/test && node --test --test-concurrency=1 --test-reporter=tap browser.test.mjs look-and-sound.test.mjs)
 echo "== browser test: $((SECONDS - web_start)) s with the web build"

@@ -25,8 +25,14 @@ foreach(dir glm spdlog fmt stb)
 endforeach()
 
 # Routines hand over to one another with tail calls (symmetric transfer).
+# Only those: Emscripten's clang 14 passes a by-value struct (a glm vector, a
+# colour) of a call it turns into a tail call in the caller's stack frame,
+# which the call has already given up, so the callee reads what overwrote it
+# (every cone of Shapes::Cone came out black). The routines' hand-overs are
+# "musttail" calls with no such argument and stay tail calls.
 # SSE headers map onto WebAssembly's SIMD.
-add_compile_options(-O2 -msimd128 -msse -mtail-call -Wno-deprecated-experimental-coroutine
+add_compile_options(-O2 -msimd128 -msse -mtail-call -fno-optimize-sibling-calls
+                    -Wno-deprecated-experimental-coroutine
                     -Wno-unknown-pragmas)
 add_link_options(-O2 -mtail-call)
 
@@ -75,7 +81,8 @@ target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 
 # The page's program: velmora.js and velmora.wasm, the fonts inside.
 set(SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp)
+add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp
+               ${CMAKE_SOURCE_DIR}/app/web/PageSights.cpp)
 target_link_libraries(velmora PRIVATE velmora_app)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(velmora PRIVATE

@@ -7,6 +7,7 @@
 
 #include "ads/HouseVideoAdNetwork.h"
 #include "app/MissileAim.h"
+#include "app/web/PageSights.h"
 #include "core/Hider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -183,6 +184,7 @@ std::string ProbeGame(engine::World& world) {
     out += CrystalJson(world, *flow);
     out += LoadingJson(*ui);
     out += ButtonsJson(world);
+    out += SightsJson(world);
     if (std::optional<glm::vec2> target = MissileAim(world, *flow))
         out += ",\"target\":[" + Number(target->x) + "," + Number(target->y) + "]";
     return out + "}";

@@ -3,8 +3,11 @@
 // The page's address picks the mode:
 //   index.html            the game
 //   index.html?seed=S     the same with another seed of the game's random numbers
-//   index.html?bench      the busy-moment benchmark: the median frame time goes to the console
+//   index.html?bench      the busy-moment benchmark: the median frame time and the GL calls
+//                         a frame makes go to the console
 //   index.html?max-frame=S   a frame counts at most S seconds (default the window's 0.25)
+//   index.html?frames=N   N frames at the window's fixed step, then the game stops with its
+//                         last picture shown, as `velmora --screenshot FILE --frames N` takes it
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -24,8 +27,9 @@
 #include "app/web/PageProbe.h"
 #include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/GlCallCounts.h"
 #include "engine/backends/web/LocalStorageSlot.h"
+#include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/backends/web/WebPlatform.h"
 #include "engine/scene/World.h"
@@ -75,9 +79,11 @@ struct Page {
     std::unique_ptr<engine::WebBackend> backend;
     std::unique_ptr<BusyMoment> moment;
     std::vector<double> frameMs, workMs;
+    std::vector<engine::GlCallCounts> glCounts;  // each measured frame's GL calls
     double frameStart = -1.0;
     int warmupLeft = BENCH_WARMUP_FRAMES;
     bool reported = false;
+    long framesLeft = 0;  // ?frames=N: the frames still to run
 };
 Page* page = nullptr;
 
@@ -85,6 +91,31 @@ double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+// The median over the measured frames of one of the GL counts.
+template <typename T>
+double MedianCount(T engine::GlCallCounts::*field) {
+    std::vector<double> values;
+    for (const engine::GlCallCounts& counts : page->glCounts)
+        values.push_back(static_cast<double>(counts.*field));
+    return Median(std::move(values));
+}
+
+// What a frame asks of WebGL (GlCallCounts.h), each count the median of the measured frames.
+std::string GlCountsText() {
+    using C = engine::GlCallCounts;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "draws %.0f (instanced %.0f), uniforms %.0f (held back %.0f), buffer uploads %.0f "
+                  "(%.1f KB), state changes %.0f (held back %.0f), texture uploads %.0f, error checks %.0f, "
+                  "GL calls %.0f",
+                  MedianCount(&C::Draws), MedianCount(&C::InstancedDraws), MedianCount(&C::Uniforms),
+                  MedianCount(&C::UniformsRepeated), MedianCount(&C::BufferUploads),
+                  MedianCount(&C::BufferBytes) / 1024.0, MedianCount(&C::StateChanges),
+                  MedianCount(&C::StatesRepeated), MedianCount(&C::TextureUploads),
+                  MedianCount(&C::ErrorChecks), MedianCount(&C::Calls));
+    return text;
 }
 
 // One measured frame of the benchmark: the refill, the frame, and a read of
@@ -98,11 +129,13 @@ bool BenchFrame() {
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     page->workMs.push_back(emscripten_get_now() - now);
+    page->glCounts.push_back(page->backend->Window().Stats().Gl);
     // The first frames fill the pools and warm the shaders: they are not counted.
     if (page->warmupLeft > 0) {
         if (--page->warmupLeft == 0) {
             page->frameMs.clear();
             page->workMs.clear();
+            page->glCounts.clear();
         }
         return true;
     }
@@ -113,13 +146,21 @@ bool BenchFrame() {
     char line[256];
     std::snprintf(line, sizeof line,
                   "bench: busy moment %dx%d, %d enemies, %d bolts, %d coins: median frame %.2f ms, "
-                  "median work %.2f ms over %zu frames",
+                  "median work %.2f ms over %zu frames; a frame's GL: ",
                   world.ScreenWidth(), world.ScreenHeight(), page->moment->LiveEnemies(),
                   page->moment->Bolts(), page->moment->Coins(), Median(page->frameMs), Median(page->workMs),
                   page->workMs.size());
-    engine::Log::Info(line);
+    engine::Log::Info(line + GlCountsText());
     TellPage("bench-done");
     return true;
+}
+
+// One frame of a ?frames=N run; after the last the loop stops and the page is told.
+bool CountedFrame() {
+    if (!engine::RunFrame(page->app->World(), *page->backend)) return false;
+    if (--page->framesLeft > 0) return true;
+    TellPage("stopped");
+    return false;
 }
 
 }  // namespace
@@ -155,7 +196,9 @@ int main() {
     engine::SdlBackendSettings window;
     window.FontPath = "/fonts/DejaVuSans.ttf";
     window.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
-    if (bench) window.FixedFrameTime = page->app->Settings().FrameTime;
+    if (std::optional<std::string> frames = Query("frames"))
+        page->framesLeft = std::max(1L, std::strtol(frames->c_str(), nullptr, 10));
+    if (bench || page->framesLeft > 0) window.FixedFrameTime = page->app->Settings().FrameTime;
     // ?max-frame=S: a frame counts at most S seconds of game time (the window's
     // cap by default): on a machine too slow for the page, the game slows down
     // instead of jumping ahead between two touches (the browser test uses it).
@@ -171,7 +214,7 @@ int main() {
         return 1;
     }
     world.SetPlatform(std::make_unique<engine::WebPlatform>());
-    world.GetAudio().SetDevice(engine::SdlAudioDevice::Open());
+    world.GetAudio().SetDevice(engine::WebAudioDevice::Open());
     velmora::SoundLibrary::Shared().PrepareAll();
     if (!page->app->Boot()) {
         TellPage("failed");
@@ -186,6 +229,8 @@ int main() {
             return 1;
         }
         page->backend->Run(world, [] { return BenchFrame(); });
+    } else if (page->framesLeft > 0) {
+        page->backend->Run(world, [] { return CountedFrame(); });
     } else {
         page->backend->Run(world);
     }

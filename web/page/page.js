@@ -167,8 +167,7 @@
       }).catch(() => {});
     }
     Module.velmoraAudioUnlocked = true;
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && document.visibilityState !== 'hidden') audio.resume();
+    if (Module.velmoraSound && document.visibilityState !== 'hidden') Module.velmoraSound.resume();
     if (window.DeviceMotionEvent && typeof DeviceMotionEvent.requestPermission === 'function')
       DeviceMotionEvent.requestPermission().catch(() => {});
   }

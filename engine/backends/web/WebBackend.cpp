@@ -18,18 +18,17 @@ namespace {
 WebBackend* opened = nullptr;  // the page runs one game; its listeners find it here
 World* openedWorld = nullptr;
 
-// SDL keeps its Web Audio context on the module. The page resumes it at the
-// first touch (browsers keep audio silent until a gesture) and marks it so.
+// The page's sound (WebAudioDevice.h). The page resumes it at the first touch
+// (browsers keep audio silent until a gesture) and marks it so.
 // The blocks are JavaScript: clang-format would take === apart.
 // clang-format off
 EM_JS(void, SetAudioSuspended, (int suspended), {
-    var sdl = Module['SDL2'];
-    var context = sdl && sdl.audioContext;
-    if (!context) return;
+    var sound = Module['velmoraSound'];
+    if (!sound) return;
     if (suspended) {
-        context.suspend();
+        sound.suspend();
     } else if (Module['velmoraAudioUnlocked']) {
-        context.resume();
+        sound.resume();
     }
 });
 

@@ -1,0 +1,218 @@
+// The web build's picture and sound against the window's: headless Chromium
+// at the window's size (1280x720, pixel ratio 1) shows the main menu, and the
+// colours where the probe's sights fall (a pine, the tower's roof) must be the
+// ones the desktop program draws there in its own screenshot of the same menu;
+// the page's sound must reach its output.
+//
+//   cd web/test && node --test look-and-sound.test.mjs
+//   (after ./web.sh --build-only and the desktop build in build/)
+//   VELMORA_CHROMIUM=/path/to/chromium    another browser
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { startServer } from '../serve.mjs';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const SITE = path.join(ROOT, 'build-web/site');
+const SHOTS = process.env.VELMORA_WEB_SHOTS || path.join(ROOT, 'build-web/shots');
+const NATIVE = path.join(ROOT, 'build/velmora');
+const BROWSER = process.env.VELMORA_CHROMIUM || '/usr/bin/chromium';
+const SIZE = { width: 1280, height: 720 };
+const SEED = 1;
+const FRAMES = 300;  // from the start to the settled main menu, at the fixed step of 1/60 s
+
+let server, url, browser, scratch;
+
+before(async () => {
+  assert.ok(existsSync(BROWSER), `no browser at ${BROWSER}: run ./setup.sh web (installs chromium)`);
+  assert.ok(existsSync(path.join(SITE, 'velmora.wasm')), `${SITE} has no build: run ./web.sh --build-only`);
+  assert.ok(existsSync(NATIVE), `${NATIVE} is missing: build the desktop program (./setup.sh)`);
+  mkdirSync(SHOTS, { recursive: true });
+  scratch = mkdtempSync(path.join(os.tmpdir(), 'velmora-look-'));
+  ({ server, url } = await startServer(SITE, 0));
+  browser = await chromium.launch({
+    executablePath: BROWSER,
+    headless: true,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  if (scratch) rmSync(scratch, { recursive: true, force: true });
+});
+
+// A page of its own at the window's size, with what its console says.
+async function openPage(initScript) {
+  const page = await browser.newPage({ viewport: SIZE, deviceScaleFactor: 1 });
+  const lines = [], problems = [];
+  page.on('console', (message) => {
+    lines.push(message.type() + ': ' + message.text());
+    if (message.type() === 'error') problems.push(message.text());
+  });
+  page.on('pageerror', (error) => problems.push('uncaught: ' + error.message));
+  if (initScript) await page.addInitScript(initScript);
+  return { page, lines, problems };
+}
+
+// The game's state (app/web/PageProbe.h), once it runs or has stopped.
+async function probe({ page }) {
+  return page.evaluate(() => (window.Module && Module.probe &&
+                              ['running', 'stopped'].includes(document.body.dataset.game))
+    ? Module.probe() : null);
+}
+
+async function waitFor(tab, what, condition, timeoutMs = 120000) {
+  const end = Date.now() + timeoutMs;
+  let state = null;
+  while (Date.now() < end && !tab.problems.length) {
+    state = await probe(tab);
+    if (state && condition(state)) return state;
+    await tab.page.waitForTimeout(100);
+  }
+  assert.fail(`${what}: ${tab.problems.length ? 'errors: ' + tab.problems.join('; ') : 'not in time'}; ` +
+              `last state ${JSON.stringify(state)}; last lines:\n${tab.lines.slice(-10).join('\n')}`);
+}
+
+// The median colour (0..1) of a 5x5 patch of each PNG around each point
+// (drawable pixels, origin bottom left), decoded by the page's own decoder.
+async function patches({ page }, pngs, points) {
+  return page.evaluate(async ({ pngs, points }) => {
+    const out = [];
+    for (const png of pngs) {
+      const blob = await (await fetch('data:image/png;base64,' + png)).blob();
+      const image = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      out.push({
+        size: [image.width, image.height],
+        colours: points.map(([x, y]) => {
+          const data = g.getImageData(x - 2, image.height - 1 - y - 2, 5, 5).data;
+          const channel = (c) => {
+            const values = [];
+            for (let i = c; i < data.length; i += 4) values.push(data[i]);
+            values.sort((a, b) => a - b);
+            return values[values.length >> 1] / 255;
+          };
+          return [channel(0), channel(1), channel(2)];
+        }),
+      });
+    }
+    return out;
+  }, { pngs: pngs.map((b) => b.toString('base64')), points });
+}
+
+const fmt = (c) => '[' + c.map((v) => v.toFixed(2)).join(', ') + ']';
+
+test('the pines and the tower roof have the colours the window draws', async () => {
+  // The window's picture of the main menu: the same seed, size and frames.
+  const nativeShot = path.join(scratch, 'native-menu.png');
+  const run = spawnSync(NATIVE, ['--screenshot', nativeShot, '--frames', String(FRAMES), '--seed', String(SEED),
+                                 '--data-dir', path.join(scratch, 'data')],
+                        { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen' }, encoding: 'utf8', timeout: 120000 });
+  assert.equal(run.status, 0, `the window's screenshot: ${run.stderr}`);
+
+  // The page runs as many frames at the same step and keeps the last on screen.
+  const tab = await openPage();
+  await tab.page.goto(`${url}?seed=${SEED}&dpr=1&frames=${FRAMES}`);
+  await tab.page.waitForFunction(() => ['stopped', 'failed'].includes(document.body.dataset.game), null,
+                                 { timeout: 180000 });
+  const state = await probe(tab);
+  assert.ok(state && state.menu && state.sights && state.sights.pine && state.sights.roof,
+            `the main menu with a pine and the roof in sight: ${JSON.stringify(state)}`);
+  assert.deepEqual(state.screen, [SIZE.width, SIZE.height], 'the page draws at the window\'s size');
+  const webShot = await tab.page.screenshot({ path: path.join(SHOTS, 'look-menu.png') });
+  const names = ['pine', 'roof'];
+  const [native, web] = await patches(tab, [readFileSync(nativeShot), webShot], names.map((n) => state.sights[n]));
+  assert.deepEqual(native.size, [SIZE.width, SIZE.height], 'the window\'s picture size');
+
+  // The sights fall on what they name in the window's picture: leaves are
+  // green, the roof red. (Otherwise the comparison would say nothing.)
+  const [pine, roof] = native.colours;
+  assert.ok(pine[1] > pine[0] + 0.08 && pine[1] > pine[2] + 0.08, `a pine's green in the window: ${fmt(pine)}`);
+  assert.ok(roof[0] > roof[1] + 0.15 && roof[0] > roof[2] + 0.15, `the roof's red in the window: ${fmt(roof)}`);
+  names.forEach((name, i) => {
+    const want = native.colours[i], seen = web.colours[i];
+    const off = Math.max(...seen.map((v, c) => Math.abs(v - want[c])));
+    assert.ok(off <= 0.1, `the ${name} at ${state.sights[name]}: ${fmt(seen)} in the page, ${fmt(want)} in the window`);
+  });
+  assert.deepEqual(tab.problems, [], 'errors in the console');
+  await tab.page.close();
+});
+
+// The page's sound, through the worklet on the audio thread and, where a page
+// has none (not a secure context, an old browser), through scheduled buffers.
+// Either way the music of the main menu reaches the output node, which an
+// analyser of the test's own listens to, and the console calls nothing deprecated.
+const SOUND_WAYS = [
+  { way: 'worklet', line: /Audio: playing through the page's audio worklet at 48000 Hz/ },
+  { way: 'buffers', line: /Audio: playing through scheduled buffers \(no audio worklet here\)/,
+    initScript: () => { delete window.AudioWorkletNode; } },
+];
+for (const { way, line, initScript } of SOUND_WAYS) {
+  test(`the menu's music plays through ${way === 'worklet' ? 'the audio worklet' : 'scheduled buffers'}`, async () => {
+    const tab = await openPage(initScript);
+    await tab.page.goto(`${url}?seed=${SEED}&dpr=1`);
+    await waitFor(tab, 'the main menu', (s) => s.menu && s.begin);
+    const loudest = await tab.page.evaluate(async () => {
+      const sound = Module.velmoraSound;
+      const analyser = sound.context.createAnalyser();
+      analyser.fftSize = 2048;
+      sound.output.connect(analyser);
+      const samples = new Float32Array(analyser.fftSize);
+      let peak = 0;
+      const end = performance.now() + 8000;
+      while (performance.now() < end && peak < 0.01) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        analyser.getFloatTimeDomainData(samples);
+        for (const v of samples) peak = Math.max(peak, Math.abs(v));
+      }
+      return { peak, way: sound.way, state: sound.context.state };
+    });
+    assert.equal(loudest.way, way, 'the way the page plays');
+    assert.equal(loudest.state, 'running');
+    assert.ok(loudest.peak >= 0.01, `the output's loudest sample ${loudest.peak}`);
+    assert.ok(tab.lines.some((l) => line.test(l)), `the console says how it plays:\n${tab.lines.join('\n')}`);
+    if (way === 'worklet') {
+      // The worklet's own count: frames it played that were not silence.
+      const stats = await tab.page.waitForFunction(() => {
+        const sound = Module.velmoraSound;
+        sound.report();
+        return sound.stats && sound.stats.heard > 0 && sound.stats;
+      }, null, { timeout: 10000, polling: 200 });
+      const counted = await stats.jsonValue();
+      assert.ok(counted.heard > 0 && counted.played >= counted.heard, JSON.stringify(counted));
+    }
+    const deprecated = tab.lines.filter((l) => /deprecat|ScriptProcessor/i.test(l));
+    assert.deepEqual(deprecated, [], 'nothing deprecated in the console');
+    assert.deepEqual(tab.problems, [], 'errors in the console');
+    await tab.page.close();
+  });
+}
+
+// The benchmark page (index.html?bench, web/test/bench.mjs) says beside its
+// frame time what a frame asks of WebGL. Only that it says so is tested here:
+// the figures themselves are measurements.
+test('the benchmark page reports its frame time with the GL calls of a frame', async () => {
+  const tab = await openPage();
+  await tab.page.goto(`${url}?bench&dpr=1`);
+  await tab.page.waitForFunction(() => ['bench-done', 'failed'].includes(document.body.dataset.game), null,
+                                 { timeout: 600000 });
+  const line = tab.lines.find((l) => l.includes('bench:'));
+  const found = /median frame ([\d.]+) ms.*a frame's GL: draws (\d+) \(instanced (\d+)\), uniforms (\d+) \(held back (\d+)\), buffer uploads (\d+) \(([\d.]+) KB\), state changes (\d+) \(held back (\d+)\), texture uploads (\d+), error checks (\d+), GL calls (\d+)/.exec(line || '');
+  assert.ok(found, `the bench line: ${line}\n${tab.lines.slice(-10).join('\n')}`);
+  const [frame, draws, , uniforms, , uploads, , states, , , , calls] = found.slice(1).map(Number);
+  assert.ok(frame > 0 && draws > 0 && uniforms > 0 && uploads > 0 && states > 0, line);
+  assert.ok(calls > draws + uniforms, `every draw and uniform is a GL call: ${line}`);
+  console.log(line);
+  assert.deepEqual(tab.problems, [], 'errors in the console');
+  await tab.page.close();
+});
