@@ -59,9 +59,62 @@ int Area(TourBox box) {
     return (box.X1 - box.X0) * (box.Y1 - box.Y0);
 }
 
-TEST(TourTest, WritesEveryMomentAndTheSheetAndASeedGivesTheSamePictures) {
+// Whether the captured tower is drawn: the same frame with and without the
+// tower's objects differs where the tower stands.
+void ExpectTheTowerStandsWhole(const Tour& tour, const std::filesystem::path& directory) {
+    for (const char* moment : {"tower-neutral", "tower-captured"}) {
+        SCOPED_TRACE(moment);
+        const TourPicture* picture = tour.Find(moment, SHAPE);
+        ASSERT_NE(picture, nullptr);
+        TourBox box = picture->Boxes.at("tower");
+        ASSERT_FALSE(box.Empty()) << "the tower is in view";
+        int changed = Changed(Load(directory, picture->File), Load(directory, picture->WithoutFile), box);
+        EXPECT_GT(changed, Area(box) / 20) << "the tower's pixels, of " << Area(box) << " in its box";
+    }
+}
+
+// An enemy is never drawn anywhere but on its path: on the first frame of the
+// first spawn, hiding the enemies changes nothing around the crystal.
+void ExpectNoEnemyAtTheCrystalOnASpawnsFirstFrame(const Tour& tour, const std::filesystem::path& directory) {
+    const TourPicture* picture = tour.Find("spawn-first-frame", SHAPE);
+    ASSERT_NE(picture, nullptr);
+    TourBox crystal = picture->Boxes.at("crystal");
+    ASSERT_FALSE(crystal.Empty());
+    EXPECT_LE(Changed(Load(directory, picture->File), Load(directory, picture->WithoutFile), crystal), 4)
+        << "enemy pixels within the crystal's reach";
+}
+
+// Letters keep clean edges through a whole session: the main menu's label at
+// the end of the tour looks exactly as it did at the start.
+void ExpectCleanGlyphsAfterTheWholeTour(const Tour& tour, const std::filesystem::path& directory) {
+    const TourPicture* start = tour.Find("menu-day", SHAPE);
+    const TourPicture* end = tour.Find("menu-end", SHAPE);
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(end, nullptr);
+    TourBox text = start->Boxes.at("text");
+    ASSERT_FALSE(text.Empty());
+    EXPECT_EQ(Changed(Load(directory, start->File), Load(directory, end->File), text, 0.02f), 0)
+        << "pixels of the label that changed in " << Area(text);
+}
+
+// A tour draws some 4,000 frames in a software-rendered window, so the test
+// takes two tours only: the first is read for the faults that show only on
+// screen, the second, with the same seed, must give the same pictures.
+TEST(TourTest, WritesEveryMomentTheSameForASeedAndShowsNoFaultOfTheLook) {
     testing::UniqueTempDirectory first("velmora-tour"), second("velmora-tour");
     Tour a = RunTour(first.Path());
+    {
+        SCOPED_TRACE("the captured tower");
+        ExpectTheTowerStandsWhole(a, first.Path());
+    }
+    {
+        SCOPED_TRACE("a spawn's first frame");
+        ExpectNoEnemyAtTheCrystalOnASpawnsFirstFrame(a, first.Path());
+    }
+    {
+        SCOPED_TRACE("glyphs after the tour");
+        ExpectCleanGlyphsAfterTheWholeTour(a, first.Path());
+    }
     Tour b = RunTour(second.Path());
 
     std::ifstream sheetFile(first.Path() / "index.html");
@@ -83,60 +136,11 @@ TEST(TourTest, WritesEveryMomentAndTheSheetAndASeedGivesTheSamePictures) {
         ASSERT_EQ(one.Width, SHAPE.Width);
         ASSERT_EQ(one.Height, SHAPE.Height);
         EXPECT_GT(one.DistinctColors(), 20) << "a drawn screen, not a blank frame";
-        // The renderer batches opaque meshes by material, and materials lie where
-        // the heap put them: where two surfaces meet at the same depth, a pixel or
-        // two may fall to either from one process to the next. Anything more is a
-        // different picture.
+        // Where two surfaces meet at the same depth, a pixel or two may fall to
+        // either from one process to the next. Anything more is a different picture.
         EXPECT_LE(Changed(one, two, {0, 0, SHAPE.Width, SHAPE.Height}, 0.03f), 12)
             << "the same seed gives the same picture";
     }
-}
-
-// Whether the captured tower is drawn: the same frame with and without the
-// tower's objects differs where the tower stands.
-TEST(TourTest, TheCapturedTowerStandsWhole) {
-    testing::UniqueTempDirectory directory("velmora-tour");
-    Tour tour = RunTour(directory.Path());
-    for (const char* moment : {"tower-neutral", "tower-captured"}) {
-        SCOPED_TRACE(moment);
-        const TourPicture* picture = tour.Find(moment, SHAPE);
-        ASSERT_NE(picture, nullptr);
-        TourBox box = picture->Boxes.at("tower");
-        ASSERT_FALSE(box.Empty()) << "the tower is in view";
-        int changed =
-            Changed(Load(directory.Path(), picture->File), Load(directory.Path(), picture->WithoutFile), box);
-        EXPECT_GT(changed, Area(box) / 20) << "the tower's pixels, of " << Area(box) << " in its box";
-    }
-}
-
-// An enemy is never drawn anywhere but on its path: on the first frame of the
-// first spawn, hiding the enemies changes nothing around the crystal.
-TEST(TourTest, TheFirstFrameOfASpawnShowsNoEnemyAtTheCrystal) {
-    testing::UniqueTempDirectory directory("velmora-tour");
-    Tour tour = RunTour(directory.Path());
-    const TourPicture* picture = tour.Find("spawn-first-frame", SHAPE);
-    ASSERT_NE(picture, nullptr);
-    TourBox crystal = picture->Boxes.at("crystal");
-    ASSERT_FALSE(crystal.Empty());
-    EXPECT_LE(
-        Changed(Load(directory.Path(), picture->File), Load(directory.Path(), picture->WithoutFile), crystal),
-        4)
-        << "enemy pixels within the crystal's reach";
-}
-
-// Letters keep clean edges through a whole session: the main menu's label at
-// the end of the tour looks exactly as it did at the start.
-TEST(TourTest, GlyphsKeepCleanEdgesAfterAFullTour) {
-    testing::UniqueTempDirectory directory("velmora-tour");
-    Tour tour = RunTour(directory.Path());
-    const TourPicture* start = tour.Find("menu-day", SHAPE);
-    const TourPicture* end = tour.Find("menu-end", SHAPE);
-    ASSERT_NE(start, nullptr);
-    ASSERT_NE(end, nullptr);
-    TourBox text = start->Boxes.at("text");
-    ASSERT_FALSE(text.Empty());
-    EXPECT_EQ(Changed(Load(directory.Path(), start->File), Load(directory.Path(), end->File), text, 0.02f), 0)
-        << "pixels of the label that changed in " << Area(text);
 }
 
 }  // namespace
