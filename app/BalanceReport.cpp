@@ -6,6 +6,8 @@
 #include <map>
 #include <sstream>
 
+#include "app/HtmlText.h"
+
 namespace velmora {
 
 namespace {
@@ -19,29 +21,6 @@ constexpr const char* PRICE_COLOURS[StageRecord::PRICES] = {"#7b61ff", "#e8590c"
 constexpr const char* MEDIAN_COLOUR = "#2b8a3e";
 constexpr const char* BAND_COLOUR = "#b2f2bb";
 constexpr double SECONDS_PER_HOUR = 3600.0;
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
 std::string Fixed(double value, int decimals) {
     char text[64];
@@ -136,11 +115,11 @@ public:
         svg << "<svg id=\"" << id << "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << WIDTH
             << "\" height=\"" << HEIGHT << "\" viewBox=\"0 0 " << WIDTH << ' ' << HEIGHT
             << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-        svg << "<title>" << Escape(title) << "</title>\n";
+        svg << "<title>" << EscapeHtml(title) << "</title>\n";
         svg << "<rect x=\"0\" y=\"0\" width=\"" << WIDTH << "\" height=\"" << HEIGHT
             << "\" fill=\"#fff\"/>\n";
         svg << "<text x=\"" << WIDTH / 2 << "\" y=\"18\" text-anchor=\"middle\" font-size=\"14\" "
-            << "font-weight=\"bold\">" << Escape(title) << "</text>\n";
+            << "font-weight=\"bold\">" << EscapeHtml(title) << "</text>\n";
         if (x0 > x1 || y0 > y1) {
             svg << "<text x=\"" << WIDTH / 2 << "\" y=\"" << HEIGHT / 2
                 << "\" text-anchor=\"middle\">no data</text>\n</svg>\n";
@@ -186,9 +165,9 @@ public:
                 << "\" y2=\"" << Fixed(py(y), 1) << "\" stroke=\"#eee\"/><text x=\"" << LEFT - 6 << "\" y=\""
                 << Fixed(py(y) + 4, 1) << "\" text-anchor=\"end\">" << Fixed(y, yDecimals) << "</text>\n";
         svg << "<text x=\"" << (LEFT + WIDTH - RIGHT) / 2 << "\" y=\"" << axisY + 36
-            << "\" text-anchor=\"middle\">" << Escape(xLabel) << "</text>\n";
+            << "\" text-anchor=\"middle\">" << EscapeHtml(xLabel) << "</text>\n";
         svg << "<text transform=\"translate(16," << (TOP + axisY) / 2
-            << ") rotate(-90)\" text-anchor=\"middle\">" << Escape(yLabel) << "</text>\n";
+            << ") rotate(-90)\" text-anchor=\"middle\">" << EscapeHtml(yLabel) << "</text>\n";
 
         // Bands first, lines over them.
         for (const Series& s : series_) {
@@ -216,7 +195,7 @@ public:
             svg << "<line x1=\"" << lx << "\" x2=\"" << lx + 24 << "\" y1=\"" << ly << "\" y2=\"" << ly
                 << "\" stroke=\"" << s.Colour << "\" stroke-width=\"2\""
                 << (s.Dashed ? " stroke-dasharray=\"6 4\"" : "") << "/><text x=\"" << lx + 30 << "\" y=\""
-                << ly + 4 << "\">" << Escape(s.Name) << "</text>\n";
+                << ly + 4 << "\">" << EscapeHtml(s.Name) << "</text>\n";
         }
         svg << "</svg>\n";
         return svg.str();
@@ -333,7 +312,7 @@ std::string StageTable(const SeedRun& run) {
             html << "<td>" << kills << "</td>";
         html << "<td>" << r.GoldEarned << "</td><td>" << r.GoldSpent << "</td><td>" << r.GoldHeld
              << "</td><td>" << std::lround(100.0 * r.HealthLeft) << "%</td><td>" << r.MaxHp << "</td><td>"
-             << Escape(r.Purchases.empty() ? "-" : r.Purchases) << "</td></tr>\n";
+             << EscapeHtml(r.Purchases.empty() ? "-" : r.Purchases) << "</td></tr>\n";
     }
     html << "</table>\n";
     return html.str();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/HtmlText.h"
 #include "app/TourSession.h"
 
 namespace velmora {
@@ -122,33 +123,6 @@ bool Tour::RunShape(TourShape shape, std::ostream& out, std::ostream& err) {
     return !session.Failed();
 }
 
-namespace {
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::vector<TourShape>& shapes,
                           uint64_t seed) {
     std::ostringstream page;
@@ -164,7 +138,7 @@ std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::v
          << "<h1>Velmora: a tour of every screen (seed " << seed << ")</h1>\n"
          << "<p>One row per moment, one picture per window shape; click a picture for its full size.</p>\n";
     for (const TourMoment& moment : TourMoments()) {
-        page << "<h2 id=\"" << moment.Name << "\">" << Escape(moment.Caption)
+        page << "<h2 id=\"" << moment.Name << "\">" << EscapeHtml(moment.Caption)
              << "</h2>\n<div class=\"row\">\n";
         for (TourShape shape : shapes) {
             const TourPicture* found = nullptr;
@@ -175,14 +149,14 @@ std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::v
             std::string size = std::to_string(shape.Width) + "x" + std::to_string(shape.Height);
             if (!found) {
                 page << "<figure><div class=\"missing\">not reached</div><figcaption>"
-                     << Escape(moment.Caption) << ", " << size << "</figcaption></figure>\n";
+                     << EscapeHtml(moment.Caption) << ", " << size << "</figcaption></figure>\n";
                 continue;
             }
-            page << "<figure><a href=\"" << Escape(found->File) << "\"><img src=\"" << Escape(found->File)
-                 << "\" alt=\"" << Escape(moment.Caption) << ", " << size << "\"></a><figcaption>"
-                 << Escape(moment.Caption) << ", " << size;
+            page << "<figure><a href=\"" << EscapeHtml(found->File) << "\"><img src=\""
+                 << EscapeHtml(found->File) << "\" alt=\"" << EscapeHtml(moment.Caption) << ", " << size
+                 << "\"></a><figcaption>" << EscapeHtml(moment.Caption) << ", " << size;
             if (!found->WithoutFile.empty())
-                page << " (<a href=\"" << Escape(found->WithoutFile) << "\">without its subject</a>)";
+                page << " (<a href=\"" << EscapeHtml(found->WithoutFile) << "\">without its subject</a>)";
             page << "</figcaption></figure>\n";
         }
         page << "</div>\n";

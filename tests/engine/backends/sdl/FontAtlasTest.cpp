@@ -53,19 +53,11 @@ std::vector<uint8_t> ReadTexture(GLuint texture) {
     return red;
 }
 
-class FontAtlasTest : public ::testing::Test {
+class FontAtlasTest : public XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Xvfb::Installed()) server = std::make_unique<Xvfb>();
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
-        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        XvfbTest::SetUp();
+        if (HasFatalFailure()) return;
         SdlBackendSettings settings;
         settings.Multisample = 0;
         settings.FixedFrameTime = 1.f / 60.f;
@@ -79,7 +71,6 @@ protected:
     World world;
     std::unique_ptr<SdlBackend> backend;
     FontAtlas atlas;
-    static inline std::unique_ptr<Xvfb> server;
 };
 
 TEST_F(FontAtlasTest, AfterTheAtlasFillsUpAndStartsAgainOnlyTheNewGlyphsHaveInk) {

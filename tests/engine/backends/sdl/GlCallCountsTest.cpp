@@ -29,19 +29,11 @@ out vec4 fragColor;
 void main() { fragColor = uTint * (uLevels[0] + uLevels[1] + uLevels[2]); }
 )";
 
-class GlCallCountsTest : public ::testing::Test {
+class GlCallCountsTest : public XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Xvfb::Installed()) server = std::make_unique<Xvfb>();
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
-        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        XvfbTest::SetUp();
+        if (HasFatalFailure()) return;
         SdlBackendSettings s;
         s.Multisample = 0;
         s.FixedFrameTime = 1.f / 60.f;
@@ -58,7 +50,6 @@ protected:
         return glCounts;
     }
 
-    static inline std::unique_ptr<Xvfb> server;
     World world;
     std::unique_ptr<SdlBackend> backend;
 };

@@ -22,21 +22,8 @@ using namespace windowtest;
 
 namespace {
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public XvfbTest {
 protected:
-    static void SetUpTestSuite() {
-        if (Xvfb::Installed()) server = std::make_unique<Xvfb>();
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
-        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-    }
-
     SdlBackendSettings Settings() {
         SdlBackendSettings s;
         s.Multisample = 0;  // exact edges for the pixel checks
@@ -78,7 +65,6 @@ protected:
         return m;
     }
 
-    static inline std::unique_ptr<Xvfb> server;
     SpriteRegistry sprites;
     int shots = 0;
 };

@@ -111,6 +111,26 @@ private:
     std::string display;
 };
 
+// A test suite whose windows open on an Xvfb of its own: the server starts once
+// for the suite, and each test fails (never skips) when it cannot.
+class XvfbTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (Xvfb::Installed()) server = std::make_unique<Xvfb>();
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
+        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    static inline std::unique_ptr<Xvfb> server;
+};
+
 // A rendered frame, loaded from the PNG the backend wrote. Coordinates are
 // screen pixels with the origin at the bottom left, as the engine counts them.
 struct Picture {
