@@ -165,8 +165,17 @@ async function tapOn({ page: on, cdp: session }, point) {
 }
 
 // Waits until the button `name` can be pressed, and touches it. The state it touched.
+// Touches the button `name` once it stands still: panels slide in on real time,
+// and a slow machine's touch would land where the button was a moment before.
 async function pressOn(device, name, timeoutMs = 60000) {
-  const state = await waitFor(`${name} to touch`, (s) => button(s, name), timeoutMs, device.page);
+  let last = null;
+  const state = await waitFor(`${name} to touch, standing still`, (s) => {
+    const found = button(s, name);
+    const rect = found ? JSON.stringify(found.rect) : null;
+    const still = rect !== null && rect === last;
+    last = rect;
+    return still;
+  }, timeoutMs, device.page);
   await tapOn(device, await centreOf(state, button(state, name).rect, device.page));
   return state;
 }
