@@ -637,7 +637,10 @@ test('a 740x360 phone: the summary, a chest and a reload before Continue, then t
     // The menus: each opens by touch and closes by touch.
     for (const [opener, closer] of [['UpgradeButton', 'CloseButton'], ['SkinButton', 'CloseButton'], ['OptionsButton', 'CloseOptionsButton']]) {
       await pressOn(device, opener);
-      await waitFor(`${opener}'s panel`, (s) => button(s, closer) && !button(s, 'StartButton'), 20000, tab);
+      const opened = await waitFor(`${opener}'s panel`, (s) => button(s, closer) && !button(s, 'StartButton'), 20000, tab);
+      // The panel reports its buttons at once but flies in over about a second of
+      // the game's clock: a touch before it stands would land beside its Close.
+      await waitFor(`${opener}'s panel in place`, (s) => s.gameTime >= opened.gameTime + 2.5, 30000, tab);
       await tab.screenshot({ path: path.join(SHOTS, `${opener}-740x360.png`) });
       await pressOn(device, closer);
       await waitFor('the menu again', (s) => s.menu && button(s, 'StartButton'), 20000, tab);
