@@ -505,12 +505,7 @@ void TourSession::Victory() {
     Shoot("victory");
     GameOverSummaryScript* summary = ui->GameOverSummaryScript.Get();
     if (!summary) return Missed("the summary");
-    Until(
-        [summary] {
-            return summary->GetGameObject().ActiveInHierarchy() && !summary->IsShowing() &&
-                   summary->ClaimButton && summary->ClaimButton->GetTransform().LocalScale().x > 0.99f;
-        },
-        30 * SECOND, "the summary");
+    UntilTheSummaryStands(*summary, "the summary");
     Tick(SECOND);
     Shoot("summary");
     // The video doubles the stage's gold (consent was given in the options).
@@ -633,12 +628,7 @@ void TourSession::LostStage(int stage, const char* title) {
     UIHolder* ui = Ui();
     GameOverSummaryScript* summary = ui ? ui->GameOverSummaryScript.Get() : nullptr;
     if (!summary) return Missed("the defeat's summary");
-    Until(
-        [summary] {
-            return summary->GetGameObject().ActiveInHierarchy() && !summary->IsShowing() &&
-                   summary->ClaimButton && summary->ClaimButton->GetTransform().LocalScale().x > 0.99f;
-        },
-        30 * SECOND, "the defeat's summary");
+    UntilTheSummaryStands(*summary, "the defeat's summary");
     Tick(SECOND);
     Shoot("defeat-summary");
     Press(summary->ClaimButton.Get(), "the defeat's claim button");
@@ -801,6 +791,15 @@ void TourSession::WatchTower() {
         Shoot("tower-captured", {&tower}, {{"tower", ScreenBoxOf(tower)}});
         capturedShot = true;
     }
+}
+
+bool TourSession::UntilTheSummaryStands(GameOverSummaryScript& summary, const std::string& what) {
+    return Until(
+        [&summary] {
+            return summary.GetGameObject().ActiveInHierarchy() && !summary.IsShowing() &&
+                   summary.ClaimButton && summary.ClaimButton->GetTransform().LocalScale().x > 0.99f;
+        },
+        30 * SECOND, what);
 }
 
 bool TourSession::Until(const std::function<bool()>& done, int limit, const std::string& what) {

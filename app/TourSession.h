@@ -28,6 +28,7 @@ class World;
 namespace velmora {
 
 class Enemy;
+class GameOverSummaryScript;
 class EnemyTower;
 class GameApp;
 class GameController;
@@ -87,6 +88,8 @@ private:
     bool DrawsEveryFrame() const;
     // Runs frames until `done` holds, at most `limit`; false (said on err) when it never did.
     bool Until(const std::function<bool()>& done, int limit, const std::string& what);
+    // Runs frames until the summary has slid in and its Claim button stands at full size.
+    bool UntilTheSummaryStands(GameOverSummaryScript& summary, const std::string& what);
     // A tap at the centre of a control once a person could press it (live, shown, on top).
     bool Press(engine::Button* button, const std::string& what, int limit = 600);
     bool Press(engine::GameObject* object, const std::string& what, int limit = 600);

@@ -20,21 +20,13 @@
 
 namespace velmora {
 
-class GameWindowFixture : public ::testing::Test {
+class GameWindowFixture : public windowtest::XvfbTest {
 protected:
     using Picture = windowtest::Picture;
 
-    static void SetUpTestSuite() {
-        if (windowtest::Xvfb::Installed()) server = std::make_unique<windowtest::Xvfb>();
-    }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(server) << "Xvfb is not installed: the window tests need it (apt-get install xvfb)";
-        ASSERT_TRUE(server->Running()) << "Xvfb did not start";
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
+        XvfbTest::SetUp();
+        if (HasFatalFailure()) return;
         app = std::make_unique<GameApp>(GameAppSettings{.Seed = 3}, std::make_unique<engine::MemoryStore>());
         engine::SdlBackendSettings settings;
         settings.FixedFrameTime = app->Settings().FrameTime;
@@ -70,7 +62,6 @@ protected:
         return glm::ivec2(graphic.GetRect()->ScreenRect().Center());
     }
 
-    static inline std::unique_ptr<windowtest::Xvfb> server;
     std::unique_ptr<GameApp> app;
     std::unique_ptr<engine::SdlBackend> backend;
 };
