@@ -6,13 +6,13 @@
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "profile/PlayerService.h"
 #include "profile/SkinStore.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

@@ -9,6 +9,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Container.h"
@@ -26,7 +27,6 @@
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 
