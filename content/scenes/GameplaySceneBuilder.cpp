@@ -233,9 +233,9 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     controller->AudioController->UI = ui;
     ui->Cameras = cameras;
     if (UpgradeMenuController* menu = controller->UpgradeMenuController.Get())
-        menu->_ads = controller->AdController;
+        menu->Ads = controller->AdController;
     if (SkinMenuController* menu = controller->SkinMenuController.Get())
-        menu->_adMob = controller->AdMobController;
+        menu->AdMob = controller->AdMobController;
 
     BuildEnemyManager(world, *controller, *ui, assets, settings);
     PresentationBuilder::Build(world, *controller, *ui, assets);
