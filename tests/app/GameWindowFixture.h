@@ -31,6 +31,7 @@ protected:
         engine::SdlBackendSettings settings;
         settings.FixedFrameTime = app->Settings().FrameTime;
         settings.Multisample = 0;
+        settings.DrawEveryFrame = false;     // only the shots are looked at
         settings.Render.CheckErrors = true;  // every shot checks that GL saw no fault
         backend = std::make_unique<engine::SdlBackend>(settings);
         ASSERT_TRUE(backend->Open(app->World())) << backend->Error();

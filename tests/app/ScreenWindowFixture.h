@@ -55,6 +55,7 @@ protected:
         engine::SdlBackendSettings settings;
         settings.FixedFrameTime = app->Settings().FrameTime;
         settings.Multisample = 0;
+        settings.DrawEveryFrame = false;  // only the shots are looked at
         settings.Width = width;
         settings.Height = height;
         backend = std::make_unique<engine::SdlBackend>(settings);

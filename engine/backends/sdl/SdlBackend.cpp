@@ -304,6 +304,7 @@ float SdlBackend::NextFrameDelta(World& world) {
 void SdlBackend::Present(World& world) {
     if (!IsOpen()) return;
     UpdateDrawableSize(world);
+    if (!settings.DrawEveryFrame) return;
     renderer->Render(world, drawableWidth, drawableHeight);
     SDL_GL_SwapWindow(AsWindow(window));
 }

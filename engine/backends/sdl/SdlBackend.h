@@ -82,6 +82,10 @@ struct SdlBackendSettings {
     // A longer stall between two frames counts as this long: past it the game
     // slows down instead of jumping ahead (a test page on a slow machine lowers it).
     float MaxFrameTime = 0.25f;
+    // False: a frame is drawn only when a screenshot is taken; the others run the
+    // world and show nothing new (tests and tours that fast-forward through a
+    // stage pay only for the pictures they look at).
+    bool DrawEveryFrame = true;
     RenderSettings Render;
 };
 

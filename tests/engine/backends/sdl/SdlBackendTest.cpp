@@ -595,6 +595,26 @@ TEST_F(SdlBackendTest, ResizingTheWindowResizesTheWorldsScreen) {
     EXPECT_EQ(picture.Height, 600);
 }
 
+// Frames that are not drawn still run the world and follow the window's size;
+// a screenshot draws the frame it shows.
+TEST_F(SdlBackendTest, WithoutDrawingEveryFrameOnlyAScreenshotDraws) {
+    World world;
+    SdlBackendSettings settings = Settings();
+    settings.DrawEveryFrame = false;
+    SdlBackend backend(settings);
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    AddCamera(world, {0.f, 0.f, -10.f});
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, 0.f}, Unlit({1.f, 0.1f, 0.1f, 1.f}));
+    backend.Resize(800, 600);
+    EXPECT_EQ(RunFrames(world, backend, 3), 3);
+    EXPECT_EQ(backend.Stats().Gl.Draws, 0) << "a frame no one looks at was drawn";
+    EXPECT_EQ(world.ScreenWidth(), 800);
+    Picture picture = Render(world, backend, 1);
+    EXPECT_GT(backend.Stats().Gl.Draws, 0);
+    EXPECT_EQ(picture.Width, 800);
+    EXPECT_GT(picture.Count(380, 280, 420, 320, Near({1.f, 0.1f, 0.1f})), 1000) << "the shot shows the box";
+}
+
 // A long stall counts as the cap: the window's own, or a lower one a slow page asks for.
 TEST_F(SdlBackendTest, KeepsTheWorldsFrameCapAndCountsALongStallAsTheCap) {
     for (float cap : {SdlBackend::MAX_FRAME_DELTA, 0.05f}) {
