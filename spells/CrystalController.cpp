@@ -107,7 +107,7 @@ void CrystalController::Blast() {
     for (engine::Collider* collider : GetWorld().GetPhysics().OverlapSphere(center, BLAST_RADIUS))
         if (Enemy* enemy = collider->GetGameObject().GetComponent<Enemy>()) struck.emplace_back(enemy);
     for (auto& enemy : struck)
-        if (enemy) enemy->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center);
+        if (enemy) enemy->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center, &GetGameObject());
 }
 
 void CrystalController::Shatter() {
