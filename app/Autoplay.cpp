@@ -263,6 +263,11 @@ void Autoplay::ReportStage(std::ostream& out, GameController& flow) {
         record.Purchases += (record.Purchases.empty() ? "" : ",") + item;
     records.push_back(record);
     if (StagePlayed) StagePlayed(record);
+    // What the spells dealt in it, for the policy's next choices.
+    std::array<double, SKILL_COUNT> dealt{};
+    for (size_t s = 0; s < dealt.size(); ++s)
+        dealt[s] = kills.Damage()[s];
+    inPlay.Add(policy, View(), result.Seconds, dealt);
 
     // The policy weighs health by how this stage went.
     lastHealthLeft = outcomeHealth;
@@ -322,6 +327,8 @@ void Autoplay::Step(std::ostream& out) {
                 readyStampPending = true;
                 outcomeWon.reset();
                 kills.Reset();
+                tracks.clear();
+                boltReadyFrames = 0;
                 waiting = WaitEnum::Outcome;
             }
             return;
