@@ -11,6 +11,7 @@
 #include "core/GameEventBus.h"
 #include "core/Hider.h"
 #include "core/ObjectPool.h"
+#include "core/events/EnemyDamagedEvent.h"
 #include "core/events/PlayerDefeatedEvent.h"
 #include "core/events/StageDefeatedEvent.h"
 #include "engine/input/InputState.h"
@@ -69,6 +70,7 @@ Autoplay::~Autoplay() {
     if (bus && controller) {
         bus->Off<PlayerDefeatedEvent>(this);
         bus->Off<StageDefeatedEvent>(this);
+        bus->Off<EnemyDamagedEvent>(this);
     }
 }
 
@@ -113,6 +115,11 @@ void Autoplay::FollowScene() {
         GameController* flow = controller.Get();
         PlayerService* profile = Profile();
         if (flow && !flow->GameOvered && profile && profile->Hp > 0.f) OnOutcome(true);
+    });
+    // The damage of a stage, from the ready press to the summary (the crystal's last blast included).
+    bus->On<EnemyDamagedEvent>(this, [this](EnemyDamagedEvent& blow) {
+        if (waiting != WaitEnum::Outcome && waiting != WaitEnum::Summary) return;
+        if (ObjectPool* pool = Pool()) kills.Damaged(blow, *pool);
     });
 }
 
@@ -242,6 +249,8 @@ void Autoplay::ReportStage(std::ostream& out, GameController& flow) {
     record.PlayTime = PlayTime();
     record.Kills = result.Kills;
     record.KillsBySpell = kills.Kills();
+    for (size_t kind = 0; kind < record.DamageBySpell.size(); ++kind)
+        record.DamageBySpell[kind] = static_cast<int>(std::lround(kills.Damage()[kind]));
     record.GoldEarned = result.Gold;
     record.GoldSpent = goldSpent;
     PlayerService* profile = Profile();
@@ -254,6 +263,11 @@ void Autoplay::ReportStage(std::ostream& out, GameController& flow) {
         record.Purchases += (record.Purchases.empty() ? "" : ",") + item;
     records.push_back(record);
     if (StagePlayed) StagePlayed(record);
+    // What the spells dealt in it, for the policy's next choices.
+    std::array<double, SKILL_COUNT> dealt{};
+    for (size_t s = 0; s < dealt.size(); ++s)
+        dealt[s] = kills.Damage()[s];
+    inPlay.Add(policy, View(), result.Seconds, dealt);
 
     // The policy weighs health by how this stage went.
     lastHealthLeft = outcomeHealth;
@@ -313,6 +327,8 @@ void Autoplay::Step(std::ostream& out) {
                 readyStampPending = true;
                 outcomeWon.reset();
                 kills.Reset();
+                tracks.clear();
+                boltReadyFrames = 0;
                 waiting = WaitEnum::Outcome;
             }
             return;

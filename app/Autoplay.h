@@ -11,14 +11,20 @@
 //   - missiles: a tap every quarter second over the threat it picks: the tower a
 //     conqueror holds, else an archer or mage that stands back to shoot, else the
 //     enemy nearest the crystal;
-//   - the bolt fall: its button, when the storm is ready and enemies crowd the
-//     crystal;
 //   - the fireball: its button, then press, hold (the aim follows the group) and
-//     release over the largest group of enemies, when three stand close together;
-//   - the ice spear: its button, then press, hold and release along the lane, as
-//     seen from the crystal, that holds the most enemies (three at least).
-// The fireball and the spear need a point of the mana bar. What the bot knows of
-// a spell is what the HUD shows: its lock, its cooldown overlay, its highlight.
+//     release over the group that the blast will catch most of where the group
+//     will stand when the fireball lands (it follows each enemy's walk from frame
+//     to frame, as a person sees it);
+//   - the ice spear: its button, then press, hold and release along the lane from
+//     the camera that holds the most enemies as the spearhead runs by;
+//   - the bolt fall: its button, when the storm is ready and enemies crowd the
+//     crystal (or are about to), or once it has waited a while, any enemy there.
+// The fireball and the spear share the mana: a point goes to the one that deals
+// more with the target it has now, on three enemies at least (two when the bar
+// is about full and the next mana ball would be lost). What the bot knows of a
+// spell is what the HUD shows: its lock, its cooldown overlay, its highlight, the
+// mana bar. Every aimed cast and bolt fall is a log line ("autoplay: spear on 4
+// enemies").
 //
 // It presses with the mouse, or with `--input touch` by touch: one finger taps,
 // holds and drags as the mouse would, the summary's chests included.
@@ -33,7 +39,8 @@
 // combines any spell or crystal card with 100 fragments, and buys by the
 // purchase policy of app/PurchasePolicy.h: the affordable next level (a spell's
 // unlock or level, or a max-health level) that most raises the bot's damage per
-// second or the crystal's survivable hits per gold, keeping the gold for a
+// second (each spell weighed by what it has dealt in play so far) or the
+// crystal's survivable hits per gold, keeping the gold for a
 // better purchase when the affordable ones score less than half of it. It
 // switches the menu's pages with the arrows to reach a card, and closes the
 // menus before it starts. Each choice is one line of the engine's log, starting
@@ -79,6 +86,7 @@ namespace velmora {
 
 class GameApp;
 class GameController;
+class Enemy;
 class GameEventBus;
 class ObjectPool;
 class PlayerService;
@@ -179,13 +187,33 @@ private:
     std::optional<glm::vec2> PlayFieldPoint(GameController& flow, glm::vec3 world) const;
     // Where a missile tap goes: the taken tower, a shooter standing back, else the enemy nearest the crystal.
     std::optional<glm::vec2> MissileAim(GameController& flow) const;
-    // The middle of the largest group of enemies worth a fireball, if any.
-    std::optional<glm::vec3> FireballGroup(GameController& flow) const;
-    // A point on the lane from the crystal that holds the most enemies (enough for a spear), if any.
-    std::optional<glm::vec3> SpearLane(GameController& flow) const;
-    // Where the held spell aims now.
-    std::optional<glm::vec3> CastTarget(GameController& flow) const;
-    // Enemies standing where the bolt fall rains.
+    // Where an aimed spell goes, and how many enemies it should strike there.
+    struct AimedCast {
+        glm::vec3 Point;
+        int Targets = 0;
+    };
+    // An enemy as the bot follows it from frame to frame: where it is and where it walks.
+    struct EnemyTrack {
+        engine::Handle<Enemy> Walker;
+        glm::vec3 Position;
+        glm::vec3 Velocity;  // units per second of game time, 0 for one standing
+    };
+    void TrackEnemies(GameController& flow);
+    // Where `track` will stand after `seconds` of its walk.
+    static glm::vec3 Ahead(const EnemyTrack& track, float seconds);
+    // The mana points the HUD's bar shows.
+    int ManaPoints(UIHolder& ui) const;
+    // The group a fireball lands on best, where it will stand when the fireball lands.
+    std::optional<AimedCast> FireballGroup(GameController& flow) const;
+    // The lane from the camera's holder that holds the most enemies when the spearhead passes.
+    std::optional<AimedCast> SpearLane(GameController& flow) const;
+    // Where the spell being cast aims now.
+    std::optional<AimedCast> CastTarget(GameController& flow) const;
+    // The fewest targets worth a point of mana now.
+    int TargetsWorthMana(UIHolder& ui) const;
+    // The damage a cast of `skill` deals to `targets` enemies at the profile's level.
+    double CastDamage(SkillEnum skill, int targets) const;
+    // Enemies standing, or about to stand, where the bolt fall rains.
     int EnemiesNearCrystal(GameController& flow) const;
     // Injected input that is play, not progress (the stuck guard ignores it).
     void Click(glm::vec2 point);
@@ -206,6 +234,8 @@ private:
     // Taps the arrow toward the page that holds `card`; true when it did or waits for the page.
     bool TurnToPage(UpgradeMenuController& menu, engine::GameObject& card);
     ShopView View() const;
+    // One log line of what each spell has dealt in play so far.
+    void SayInPlay() const;
     // What a purchase or a combine changes in the profile, to see that a tap went through.
     std::vector<int> Signature() const;
     // The summary after the outcome: true while the bot waits there (the video, the question).
@@ -236,6 +266,7 @@ private:
     // The menu visit and its purchases, reported with the stage that follows.
     ShopEnum shop = ShopEnum::Begin;
     PurchasePolicy policy;
+    InPlayRecord inPlay;  // what each spell has dealt so far, against the policy's promise
     std::vector<std::string> bought;
     int goldSpent = 0;
     std::array<int, StageRecord::PRICES> pricesBefore{};
@@ -262,8 +293,9 @@ private:
 
     CastEnum casting = CastEnum::Idle;
     SkillEnum castSkill = SkillEnum::FireBall;
-    SkillEnum lastAimed = SkillEnum::MagicSpear;  // the fireball goes first
-    int turnWaitFrames = 0;
+    std::vector<EnemyTrack> tracks;
+    double trackedAt = 0.0;
+    int boltReadyFrames = 0;   // frames the bolt fall has been ready, 0 when cast
     int castFrames = 0;        // frames in the current step of a cast
     int inputQuietFrames = 0;  // frames until the bot's last click has been taken in full
     int missileWaitFrames = 0;

@@ -1,4 +1,6 @@
 // The bot between stages: the skin and upgrade menus, and the summary's video.
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "ads/HouseVideoAdNetwork.h"
@@ -63,6 +65,19 @@ void Autoplay::Say(const std::string& choice) {
     engine::Log::Info("autoplay: " + choice);
 }
 
+void Autoplay::SayInPlay() const {
+    std::array<double, SKILL_COUNT> ratios = inPlay.Ratios();
+    std::string said = "in play, dealt per second (against the table's promise):";
+    for (int s = 0; s < SKILL_COUNT; ++s) {
+        auto skill = static_cast<SkillEnum>(s);
+        char text[96];
+        std::snprintf(text, sizeof text, "%s %s %.1f (%.2f)", s ? "," : "", SpellShortName(skill),
+                      inPlay.DealtPerSecond(skill), ratios[static_cast<size_t>(s)]);
+        said += text;
+    }
+    Say(said);
+}
+
 ShopView Autoplay::View() const {
     ShopView view;
     view.LastHealthLeft = lastHealthLeft;
@@ -76,6 +91,7 @@ ShopView Autoplay::View() const {
         view.SpellBonuses[static_cast<size_t>(s)] = profile->GetSpellBonusUnlock(skill);
     }
     view.MaxHpLevel = profile->MaxHpLevel;
+    view.InPlay = inPlay.Ratios();
     return view;
 }
 
@@ -115,6 +131,7 @@ bool Autoplay::Shop(GameController& flow, UIHolder& ui) {
             pageFrames = 0;
             claimedSkin = ClaimableSkin();
             shop = claimedSkin ? ShopEnum::OpenSkins : ShopEnum::OpenUpgrades;
+            SayInPlay();
             return true;
         case ShopEnum::OpenSkins:
             if (TapWhenReady(ButtonNamed(ui.MainMenu.Get(), "SkinButton"))) {

@@ -1,6 +1,7 @@
 #include "app/BalanceReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -14,6 +15,10 @@ namespace {
 
 constexpr const char* SPELL_HEADERS[KillTally::KINDS] = {"missile", "fireball", "spear", "bolt fall",
                                                          "other"};
+constexpr const char* SPELL_IDS[KillTally::KINDS] = {"missile", "fireball", "spear", "boltfall", "other"};
+// The spells' own colours (the price lines'), grey for the rest.
+constexpr const char* SPELL_COLOURS[KillTally::KINDS] = {"#7b61ff", "#e8590c", "#1c7ed6", "#f08c00",
+                                                         "#868e96"};
 constexpr const char* PRICE_NAMES[StageRecord::PRICES] = {"missile", "fireball", "ice spear", "bolt fall",
                                                           "max health"};
 constexpr const char* PRICE_COLOURS[StageRecord::PRICES] = {"#7b61ff", "#e8590c", "#1c7ed6", "#f08c00",
@@ -296,12 +301,64 @@ std::string HealthPlot(const std::vector<SeedRun>& runs) {
     return plot.Render();
 }
 
+// A run's damage by spell over all its stages, and its total.
+std::array<double, KillTally::KINDS> DamageOf(const std::vector<StageRecord>& records) {
+    std::array<double, KillTally::KINDS> damage{};
+    for (const StageRecord& r : records)
+        for (size_t kind = 0; kind < damage.size(); ++kind)
+            damage[kind] += r.DamageBySpell[kind];
+    return damage;
+}
+
+double Sum(const std::array<double, KillTally::KINDS>& values) {
+    double total = 0.0;
+    for (double v : values)
+        total += v;
+    return total;
+}
+
+std::string DamagePlot(const std::vector<SeedRun>& runs) {
+    int last = 0;
+    for (const SeedRun& run : runs)
+        for (const StageRecord& r : run.Records)
+            last = std::max(last, r.Stage);
+    std::vector<double> xs;
+    std::vector<std::vector<std::vector<double>>> shares(KillTally::KINDS);
+    for (int stage = 1; stage <= last; ++stage) {
+        xs.push_back(stage);
+        std::vector<std::vector<double>> at(KillTally::KINDS);
+        for (const SeedRun& run : runs) {
+            auto stages = ByStage(run.Records);
+            auto found = stages.find(stage);
+            if (found == stages.end()) continue;
+            std::vector<StageRecord> tries;
+            for (const StageRecord* r : found->second)
+                tries.push_back(*r);
+            std::array<double, KillTally::KINDS> damage = DamageOf(tries);
+            double total = Sum(damage);
+            if (total <= 0.0) continue;
+            for (size_t kind = 0; kind < damage.size(); ++kind)
+                at[kind].push_back(100.0 * damage[kind] / total);
+        }
+        for (size_t kind = 0; kind < at.size(); ++kind)
+            shares[kind].push_back(at[kind]);
+    }
+    SvgPlot plot("damage-by-stage", "Share of the damage each spell dealt per stage (all tries)", "stage",
+                 "share of the stage's damage (%)", false);
+    for (int kind = 0; kind < KillTally::KINDS; ++kind)
+        plot.Add({std::string(SPELL_HEADERS[kind]) + (runs.size() > 1 ? " (median of the seeds)" : ""),
+                  SPELL_COLOURS[kind], SpreadOf(xs, shares[static_cast<size_t>(kind)]), false});
+    return plot.Render();
+}
+
 std::string StageTable(const SeedRun& run) {
     std::ostringstream html;
     html << "<table><tr><th>try</th><th>stage</th><th>result</th><th>game s</th><th>play time</th>"
             "<th>kills</th>";
     for (const char* spell : SPELL_HEADERS)
         html << "<th>" << spell << "</th>";
+    for (const char* spell : SPELL_HEADERS)
+        html << "<th>damage: " << spell << "</th>";
     html << "<th>gold earned</th><th>gold spent</th><th>gold held</th><th>crystal left</th><th>max hp</th>"
             "<th>bought before it</th></tr>\n";
     for (const StageRecord& r : run.Records) {
@@ -310,6 +367,8 @@ std::string StageTable(const SeedRun& run) {
              << "</td><td>" << Duration(r.PlayTime) << "</td><td>" << r.Kills << "</td>";
         for (int kills : r.KillsBySpell)
             html << "<td>" << kills << "</td>";
+        for (int damage : r.DamageBySpell)
+            html << "<td>" << damage << "</td>";
         html << "<td>" << r.GoldEarned << "</td><td>" << r.GoldSpent << "</td><td>" << r.GoldHeld
              << "</td><td>" << std::lround(100.0 * r.HealthLeft) << "%</td><td>" << r.MaxHp << "</td><td>"
              << EscapeHtml(r.Purchases.empty() ? "-" : r.Purchases) << "</td></tr>\n";
@@ -416,7 +475,33 @@ std::string BalanceReportHtml(const std::vector<SeedRun>& runs) {
         html << "<p><strong>" << failed << " of the runs did not finish; their stages up to the failure are "
              << "drawn.</strong></p>\n";
 
-    html << "<h2>Plots</h2>\n" << StagePlot(runs) << GoldPlot(runs) << HealthPlot(runs);
+    // What each spell dealt: the killing blow says little of a spell that softens
+    // a group for the missiles, so the damage is what counts.
+    std::vector<std::vector<double>> shares(KillTally::KINDS), dealt(KillTally::KINDS),
+        killed(KillTally::KINDS);
+    for (const SeedRun& run : runs) {
+        if (run.Records.empty()) continue;
+        std::array<double, KillTally::KINDS> damage = DamageOf(run.Records);
+        double total = Sum(damage);
+        for (size_t kind = 0; kind < damage.size(); ++kind) {
+            if (total > 0.0) shares[kind].push_back(100.0 * damage[kind] / total);
+            dealt[kind].push_back(damage[kind]);
+            double kills = 0.0;
+            for (const StageRecord& r : run.Records)
+                kills += r.KillsBySpell[kind];
+            killed[kind].push_back(kills);
+        }
+    }
+    html << "<h2>Damage by spell</h2>\n<table class=\"damage\"><tr><th>spell</th>"
+            "<th>share of the damage, %: median of the seeds (range)</th><th>damage dealt</th>"
+            "<th>kills (the killing blow)</th></tr>\n";
+    for (size_t kind = 0; kind < shares.size(); ++kind)
+        html << "<tr><th>" << SPELL_HEADERS[kind] << "</th><td id=\"damage-share-" << SPELL_IDS[kind] << "\">"
+             << range(shares[kind], 1) << "</td><td>" << range(dealt[kind], 0) << "</td><td>"
+             << range(killed[kind], 0) << "</td></tr>\n";
+    html << "</table>\n";
+
+    html << "<h2>Plots</h2>\n" << StagePlot(runs) << GoldPlot(runs) << HealthPlot(runs) << DamagePlot(runs);
 
     html << "<h2>First defeat per seed</h2>\n<table><tr><th>seed</th><th>stage first lost</th>"
             "<th>tries to pass it</th><th>stages played</th><th>stage reached</th></tr>\n";

@@ -1,10 +1,11 @@
 #pragma once
 // The balance report: one self-contained HTML page (inline SVG, no script, no
 // file from outside) that shows a designer how the bot's runs went: per stage
-// the result, game seconds, kills by spell, gold earned and spent, the
-// crystal's health left and the purchases; plots of the stage reached against
-// play time, of the gold a stage earns against the prices of the next levels,
-// and of the crystal health left per stage; and the stage where each run first
+// the result, game seconds, kills and damage by spell, gold earned and spent,
+// the crystal's health left and the purchases; each spell's share of the damage;
+// plots of the stage reached against play time, of the gold a stage earns
+// against the prices of the next levels, of the crystal health left per stage
+// and of each spell's share of a stage's damage; and the stage where each run first
 // lost with the tries it needed to pass it. Several seeds are drawn as their
 // median and range.
 #include <cstdint>

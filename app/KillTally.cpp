@@ -9,6 +9,7 @@
 
 #include "core/IPoolable.h"
 #include "core/ObjectPool.h"
+#include "core/events/EnemyDamagedEvent.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,13 @@ constexpr PooledSpell BURSTING[] = {{PoolTypeEnum::Projectile_MagicMissile, Skil
                                     {PoolTypeEnum::Projectile_Fireball, SkillEnum::FireBall},
                                     {PoolTypeEnum::Projectile_BoltFall, SkillEnum::BoltFall}};
 
+// Every pool a spell's blow may come from (the physical spear counts as the spear).
+constexpr PooledSpell DEALING[] = {{PoolTypeEnum::Projectile_MagicMissile, SkillEnum::MagicMissile},
+                                   {PoolTypeEnum::Projectile_Fireball, SkillEnum::FireBall},
+                                   {PoolTypeEnum::Projectile_IceSpearhead, SkillEnum::MagicSpear},
+                                   {PoolTypeEnum::Projectile_MagicSpear, SkillEnum::MagicSpear},
+                                   {PoolTypeEnum::Projectile_BoltFall, SkillEnum::BoltFall}};
+
 template <class T>
 bool Contains(const std::vector<engine::Handle<T>>& list, const engine::Handle<T>& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
@@ -39,9 +47,27 @@ bool Contains(const std::vector<engine::Handle<T>>& list, const engine::Handle<T
 
 void KillTally::Reset() {
     kills.fill(0);
+    damage.fill(0.0);
     living.clear();
     flights.clear();
     traces.clear();
+}
+
+void KillTally::Damaged(const EnemyDamagedEvent& blow, ObjectPool& pool) {
+    int kind = OTHER;
+    if (blow.Source != engine::ObjectId{})
+        for (const PooledSpell& spell : DEALING) {
+            const auto& active = pool.GetAllActive(spell.Pool);
+            bool dealt = std::any_of(active.begin(), active.end(), [&](IPoolable* pooled) {
+                auto* component = dynamic_cast<engine::Component*>(pooled);
+                return component && component->GetGameObject().Id() == blow.Source;
+            });
+            if (dealt) {
+                kind = static_cast<int>(spell.Skill);
+                break;
+            }
+        }
+    damage[static_cast<size_t>(kind)] += blow.Damage;
 }
 
 void KillTally::Observe(GameController& flow, ObjectPool& pool) {

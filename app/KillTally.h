@@ -1,10 +1,17 @@
 #pragma once
-// Which spell killed each enemy of a stage, for the balance report. It looks at
-// the stage between frames, as a spectator would: a creature that fell during a
-// frame is credited to the spearhead that struck it in that frame, else to the
-// nearest missile, fireball or bolt that burst within reach of it in that frame;
-// anything else (the crystal's last blast, a tower falling on its holder) is
-// "other".
+// Which spell killed each enemy of a stage, and the damage each spell dealt, for
+// the balance report.
+//
+// Kills: it looks at the stage between frames, as a spectator would: a creature
+// that fell during a frame is credited to the spearhead that struck it in that
+// frame, else to the nearest missile, fireball or bolt that burst within reach of
+// it in that frame; anything else (the crystal's last blast, a tower falling on
+// its holder) is "other".
+//
+// Damage: every blow, as it lands (an EnemyDamagedEvent, enemies and the holders
+// of towers alike), goes to the spell of the pooled projectile or spearhead that
+// dealt it; the crystal's blast and blows of unknown source are "other". Only the
+// health a blow took counts, not what it would have taken beyond the last point.
 #include <array>
 #include <vector>
 
@@ -16,6 +23,7 @@
 namespace velmora {
 
 class Enemy;
+struct EnemyDamagedEvent;
 class GameController;
 class GroundTraceProjectile;
 class ObjectPool;
@@ -33,7 +41,10 @@ public:
     void Reset();
     // One look, after every frame of the stage.
     void Observe(GameController& flow, ObjectPool& pool);
+    // One blow, as it lands; `pool` holds the projectiles that may have dealt it.
+    void Damaged(const EnemyDamagedEvent& blow, ObjectPool& pool);
     const std::array<int, KINDS>& Kills() const { return kills; }
+    const std::array<double, KINDS>& Damage() const { return damage; }
 
 private:
     struct Flight {
@@ -52,6 +63,7 @@ private:
     };
 
     std::array<int, KINDS> kills{};
+    std::array<double, KINDS> damage{};
     std::vector<engine::Handle<Enemy>> living;
     std::vector<Flight> flights;
     std::vector<Trace> traces;

@@ -37,7 +37,34 @@ std::string Purchase::ShortName() const {
            std::to_string(Level);
 }
 
+void InPlayRecord::Add(const PurchasePolicy& policy, const ShopView& played, double stageSeconds,
+                       const std::array<double, SKILL_COUNT>& stageDealt) {
+    if (stageSeconds <= 0.0) return;
+    for (size_t s = 0; s < dealt.size(); ++s) {
+        if (played.SpellLevels[s] < 1) continue;  // not owned: nothing was promised
+        dealt[s] += stageDealt[s];
+        promised[s] += policy.TableRate(played, static_cast<SkillEnum>(s)) * stageSeconds;
+        seconds[s] += stageSeconds;
+    }
+}
+
+std::array<double, SKILL_COUNT> InPlayRecord::Ratios() const {
+    std::array<double, SKILL_COUNT> ratios{};
+    for (size_t s = 0; s < ratios.size(); ++s)
+        ratios[s] = seconds[s] >= SEEN_SECONDS && promised[s] > 0.0 ? dealt[s] / promised[s] : 1.0;
+    return ratios;
+}
+
+double InPlayRecord::DealtPerSecond(SkillEnum skill) const {
+    size_t s = Index(skill);
+    return seconds[s] > 0.0 ? dealt[s] / seconds[s] : 0.0;
+}
+
 double PurchasePolicy::SpellRate(const ShopView& view, SkillEnum skill) const {
+    return TableRate(view, skill) * view.InPlay[Index(skill)];
+}
+
+double PurchasePolicy::TableRate(const ShopView& view, SkillEnum skill) const {
     int level = view.SpellLevels[Index(skill)];
     if (level < 1) return 0.0;
     double damage = skills.GetDamage(skill, level);

@@ -9,7 +9,11 @@
 //     (a missile burst every quarter second; a fireball on a group of three and
 //     a spear through a lane of three as often as the cooldown and the mana that
 //     a stage brings allow, the mana going first to the one that hits harder;
-//     the bolt fall's bolts on a crowd as often as its cooldown allows);
+//     the bolt fall's bolts on a crowd as often as its cooldown allows), each
+//     spell's rate scaled by what it has dealt in play so far against what this
+//     model promised for those stages (once it has been owned for a while: a
+//     fireball that found its groups keeps its worth, a bolt fall that rained on
+//     nothing loses it);
 //   - survivable hits: the crystal's maximum health, weighted by how much of it
 //     the last stage took (all of it after a defeat, none after a flawless win).
 // The best-scoring affordable purchase is bought, again and again while the gold
@@ -34,6 +38,29 @@ struct ShopView {
     // Share of the crystal's health the last stage left (1 before any stage).
     float LastHealthLeft = 1.f;
     bool LastStageLost = false;
+    // Per spell, what it dealt in play against what the model promised, 1 until seen.
+    std::array<double, SKILL_COUNT> InPlay{1.0, 1.0, 1.0, 1.0};
+};
+
+class PurchasePolicy;
+
+// What each spell has dealt in the stages played so far, beside what the
+// policy's model promised for the same stages at the levels then held.
+class InPlayRecord {
+public:
+    // Seconds a spell must have been owned in play before its record counts.
+    static constexpr double SEEN_SECONDS = 120.0;
+
+    // One stage: the view it was played with, its game seconds, the damage each spell dealt.
+    void Add(const PurchasePolicy& policy, const ShopView& played, double seconds,
+             const std::array<double, SKILL_COUNT>& dealt);
+    // Dealt over promised, per spell; 1 for a spell not yet seen long enough.
+    std::array<double, SKILL_COUNT> Ratios() const;
+    // Dealt per second of stage owned, per spell (0 for one never owned).
+    double DealtPerSecond(SkillEnum skill) const;
+
+private:
+    std::array<double, SKILL_COUNT> dealt{}, promised{}, seconds{};
 };
 
 struct Purchase {
@@ -67,6 +94,8 @@ public:
 
     // The damage per second the bot deals with these levels.
     double DamagePerSecond(const ShopView& view) const;
+    // One spell's share of it, as the table promises (before the view's in-play ratio).
+    double TableRate(const ShopView& view, SkillEnum skill) const;
     // Every next level on offer (locked spells' unlocks included), scored.
     std::vector<Purchase> Options(const ShopView& view) const;
     Choice Next(const ShopView& view) const;

@@ -12,7 +12,8 @@ namespace {
 constexpr const char* HEADER =
     "try\tstage\tresult\tseconds\tplay_time\tkills\tkills_missile\tkills_fireball\tkills_spear\tkills_"
     "boltfall"
-    "\tkills_other\tgold_earned\tgold_spent\tgold_held\tmana\thealth_left\tmax_hp\tprice_missile"
+    "\tkills_other\tdamage_missile\tdamage_fireball\tdamage_spear\tdamage_boltfall\tdamage_other"
+    "\tgold_earned\tgold_spent\tgold_held\tmana\thealth_left\tmax_hp\tprice_missile"
     "\tprice_fireball\tprice_spear\tprice_boltfall\tprice_health\tpurchases";
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -44,6 +45,8 @@ void WriteStageRecord(std::ostream& out, const StageRecord& r) {
         << r.PlayTime << '\t' << r.Kills;
     for (int kills : r.KillsBySpell)
         out << '\t' << kills;
+    for (int damage : r.DamageBySpell)
+        out << '\t' << damage;
     out << '\t' << r.GoldEarned << '\t' << r.GoldSpent << '\t' << r.GoldHeld << '\t' << r.Mana << '\t'
         << r.HealthLeft << '\t' << r.MaxHp;
     for (int price : r.NextPrices)
@@ -69,6 +72,8 @@ std::vector<StageRecord> ReadStageRecords(std::istream& in) {
         ok = ok && Parse(f[i++], r.Seconds) && Parse(f[i++], r.PlayTime) && Parse(f[i++], r.Kills);
         for (int& kills : r.KillsBySpell)
             ok = ok && Parse(f[i++], kills);
+        for (int& damage : r.DamageBySpell)
+            ok = ok && Parse(f[i++], damage);
         ok = ok && Parse(f[i++], r.GoldEarned) && Parse(f[i++], r.GoldSpent) && Parse(f[i++], r.GoldHeld) &&
              Parse(f[i++], r.Mana) && Parse(f[i++], r.HealthLeft) && Parse(f[i++], r.MaxHp);
         for (int& price : r.NextPrices)

@@ -23,6 +23,8 @@ struct StageRecord {
     double PlayTime = 0.0;  // seconds a person would have played since the run began, at the summary
     int Kills = 0;
     std::array<int, KillTally::KINDS> KillsBySpell{};
+    // Health taken from enemies and tower holders, by the same kinds, rounded.
+    std::array<int, KillTally::KINDS> DamageBySpell{};
     int GoldEarned = 0;  // the stage's tally as the summary shows it (a doubling included)
     int GoldSpent = 0;   // in the menu before the stage
     int GoldHeld = 0;    // after the stage

@@ -3,15 +3,21 @@
 // through this, without knowing the enemies.
 #include <glm/vec3.hpp>
 
+namespace engine {
+class GameObject;
+}
+
 namespace velmora {
 
 class IDamageable {
 public:
     virtual ~IDamageable() = default;
 
-    // A blow of `damage` from `hitSourcePosition`; one that kills throws the body
-    // away from that point with `ragdollForce`.
-    virtual void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition) = 0;
+    // A blow of `damage` from `hitSourcePosition`, dealt by `source` (null: no one
+    // in particular); one that kills throws the body away from that point with
+    // `ragdollForce`.
+    virtual void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition,
+                            const engine::GameObject* source = nullptr) = 0;
 };
 
 }  // namespace velmora

@@ -109,7 +109,7 @@ void CrystalController::Blast() {
             struck.emplace_back(dynamic_cast<engine::Component*>(target));
     for (auto& target : struck)
         if (auto* damageable = dynamic_cast<IDamageable*>(target.Get()))
-            damageable->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center);
+            damageable->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center, &GetGameObject());
 }
 
 void CrystalController::Shatter() {

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameEventBus.h"
+#include "core/events/EnemyDamagedEvent.h"
 #include "core/events/PlayerDefeatedEvent.h"
 #include "crystal/Barrier.h"
 #include "enemies/CreatureDissolver.h"
@@ -249,8 +250,17 @@ void Enemy::PlaceHealthBar(glm::vec3 worldPoint) {
     }
 }
 
-void Enemy::TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition) {
+void Enemy::TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition,
+                       const engine::GameObject* source) {
+    float healthBefore = CurrentHealth;
     CurrentHealth -= damage;
+    if (_eventBus) {
+        EnemyDamagedEvent dealt;
+        dealt.Damage = std::clamp(damage, 0.f, std::max(healthBefore, 0.f));
+        if (source) dealt.Source = source->Id();
+        dealt.Target = GetGameObject().Id();
+        _eventBus->Trigger(dealt);
+    }
     SetHealthBar();
 
     // The flash covers the whole body: a creature is built of several limb meshes.

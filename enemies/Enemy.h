@@ -118,8 +118,11 @@ public:
     virtual void Attack();
     // Creates the health bar if needed and shows CurrentHealth / MaxHealth.
     void SetHealthBar();
-    // The only way damage enters. A blow that leaves 0 health or less kills.
-    void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition) override;
+    // The only way damage enters. A blow that leaves 0 health or less kills. The
+    // health it takes is announced as an EnemyDamagedEvent naming `source`, the
+    // object that dealt it.
+    void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition,
+                    const engine::GameObject* source = nullptr) override;
     virtual void Die(float ragdollForce, glm::vec3 hitSourcePosition);
     void SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition);
     void DissolveRagdoll();

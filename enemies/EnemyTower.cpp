@@ -232,7 +232,7 @@ void EnemyTower::OnCollisionEnter(const engine::Collision& collision) {
         DestroyTower(DESTROY_SECONDS);
         holder->GetGameObject().SetActive(true);
     }
-    holder->TakeDamage(damage, 0.f, GetTransform().Position());
+    holder->TakeDamage(damage, 0.f, GetTransform().Position(), other);
 }
 
 void EnemyTower::DestroyTower(float duration) {

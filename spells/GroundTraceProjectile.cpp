@@ -114,7 +114,7 @@ void GroundTraceProjectile::Strike(glm::vec3 center) {
     }
     for (const engine::Handle<Enemy>& enemy : struck) {
         if (!enemy) continue;
-        enemy->TakeDamage(Damage, RAGDOLL_FORCE, center);
+        enemy->TakeDamage(Damage, RAGDOLL_FORCE, center, &GetGameObject());
         engine::Log::Info("Hit for " + NumberText(Damage) + "!");
     }
 }

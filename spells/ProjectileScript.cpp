@@ -155,7 +155,8 @@ void ProjectileScript::OnCollisionEnter(const engine::Collision& collision) {
 
     engine::Handle<Enemy> struck;
     if (other && other->Layer() == engine::Layers::Creature) struck = other->GetComponent<Enemy>();
-    if (Enemy* enemy = struck.Get()) enemy->TakeDamage(DirectDamage, RagdollForce, position);
+    if (Enemy* enemy = struck.Get())
+        enemy->TakeDamage(DirectDamage, RagdollForce, position, &GetGameObject());
 
     if (ExplosionRadius > 0.f) {
         // Gathered first: a blow may switch colliders off (a death's ragdoll).
@@ -167,7 +168,7 @@ void ProjectileScript::OnCollisionEnter(const engine::Collision& collision) {
                 splashed.push_back(enemy);
         }
         for (const engine::Handle<Enemy>& enemy : splashed)
-            if (enemy) enemy->TakeDamage(IndirectDamage, RagdollForce, position);
+            if (enemy) enemy->TakeDamage(IndirectDamage, RagdollForce, position, &GetGameObject());
     }
 
     Explode();

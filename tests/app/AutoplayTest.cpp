@@ -290,8 +290,8 @@ TEST_F(AutoplayProgram, ReportOfThreeSeedsIsOneSelfContainedPageWithTheirPlotsAn
     EXPECT_EQ(html.find("src="), std::string::npos) << "nothing is loaded from outside";
     EXPECT_EQ(html.find("href="), std::string::npos);
     EXPECT_EQ(html.find("url("), std::string::npos);
-    for (const char* plot :
-         {"<svg id=\"stage-by-time\"", "<svg id=\"gold-by-stage\"", "<svg id=\"health-by-stage\""})
+    for (const char* plot : {"<svg id=\"stage-by-time\"", "<svg id=\"gold-by-stage\"",
+                             "<svg id=\"health-by-stage\"", "<svg id=\"damage-by-stage\""})
         EXPECT_EQ(Count(html, plot), 1u) << plot;
     // Several seeds: a median line with its range band in each plot.
     EXPECT_GE(Count(html, "class=\"range\""), 3u);
@@ -311,7 +311,7 @@ TEST_F(AutoplayProgram, ReportOfThreeSeedsIsOneSelfContainedPageWithTheirPlotsAn
         const std::string row =
             "<tr class=\"" + std::string(m[3].str() == "victory" ? "won" : "lost") + "\"><td>\\d+</td><td>" +
             m[2].str() + "</td><td>" + m[3].str() + "</td><td>[^<]*</td><td>[^<]*</td><td>" + m[4].str() +
-            "</td>(<td>\\d+</td>){" + std::to_string(KillTally::KINDS) + "}<td>" + m[5].str() + "</td>";
+            "</td>(<td>\\d+</td>){" + std::to_string(2 * KillTally::KINDS) + "}<td>" + m[5].str() + "</td>";
         EXPECT_TRUE(std::regex_search(html, std::regex(row))) << "no row for " << line;
     }
     EXPECT_EQ(linesOfSeed, (std::map<int, int>{{7, 2}, {8, 2}, {9, 2}})) << run.Output;
@@ -364,6 +364,16 @@ TEST(AutoplayBot, ThrowsFireballsSpearsAndCallsTheBoltFallOnceTheyAreBought) {
     EXPECT_LE(credited, record.Kills);
     EXPECT_GE(credited, record.Kills * 9 / 10);
     EXPECT_GT(record.KillsBySpell[static_cast<size_t>(SkillEnum::MagicMissile)], 0);
+    // Every spell that was cast dealt damage, counted where it landed; the damage
+    // is the health taken, so a stage's is at least what its kills had to lose
+    // (every creature has one point at least) and each spell's is whole blows.
+    for (SkillEnum spell :
+         {SkillEnum::MagicMissile, SkillEnum::FireBall, SkillEnum::MagicSpear, SkillEnum::BoltFall})
+        EXPECT_GT(record.DamageBySpell[static_cast<size_t>(spell)], 0) << static_cast<int>(spell);
+    int dealt = 0;
+    for (int damage : record.DamageBySpell)
+        dealt += damage;
+    EXPECT_GE(dealt, record.Kills);
 }
 
 // By touch the bot plays the same game as with the mouse: the same stages, its

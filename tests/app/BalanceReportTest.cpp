@@ -71,12 +71,32 @@ TEST(BalanceReport, ASummaryOfTheSeedsAndATableRowPerStage) {
     EXPECT_EQ(html.find("<health>"), std::string::npos);
 }
 
+// Each spell's share of a seed's damage over all its stages, as the median and
+// range of the seeds, a plot of the share per stage, and the damage in each row.
+TEST(BalanceReport, ShareOfTheDamageBySpellAcrossTheSeeds) {
+    SeedRun a{1, {Played(1, true, 600), Played(2, true, 1200)}};
+    SeedRun b{2, {Played(1, true, 500)}};
+    a.Records[0].DamageBySpell = {60, 20, 0, 0, 0};
+    a.Records[1].DamageBySpell = {20, 0, 60, 0, 40};   // seed 1: 40 % missile, 10 % fireball, 30 % spear
+    b.Records[0].DamageBySpell = {100, 300, 0, 0, 0};  // seed 2: 25 % missile, 75 % fireball
+    std::string html = BalanceReportHtml({a, b});
+    EXPECT_NE(html.find("<td id=\"damage-share-missile\">32.5 (25.0 to 40.0)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td id=\"damage-share-fireball\">42.5 (10.0 to 75.0)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td id=\"damage-share-spear\">15.0 (0.0 to 30.0)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td id=\"damage-share-boltfall\">0.0 (0.0 to 0.0)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td id=\"damage-share-other\">10.0 (0.0 to 20.0)</td>"), std::string::npos);
+    EXPECT_NE(html.find("<svg id=\"damage-by-stage\""), std::string::npos);
+    EXPECT_NE(html.find("<td>20</td><td>0</td><td>60</td><td>0</td><td>40</td>"), std::string::npos)
+        << "a stage's row shows its damage by spell";
+}
+
 TEST(StageRecord, RoundTripsThroughItsFileAndSkipsBrokenLines) {
     StageRecord r = Played(7, true, 1234.5);
     r.Try = 9;
     r.Seconds = 88.25;
     r.Kills = 40;
     r.KillsBySpell = {30, 5, 3, 1, 1};
+    r.DamageBySpell = {900, 250, 120, 0, 7};
     r.GoldEarned = 420;
     r.GoldSpent = 300;
     r.GoldHeld = 999;
@@ -100,6 +120,7 @@ TEST(StageRecord, RoundTripsThroughItsFileAndSkipsBrokenLines) {
     EXPECT_DOUBLE_EQ(back.Seconds, 88.25);
     EXPECT_DOUBLE_EQ(back.PlayTime, 1234.5);
     EXPECT_EQ(back.KillsBySpell, r.KillsBySpell);
+    EXPECT_EQ(back.DamageBySpell, r.DamageBySpell);
     EXPECT_EQ(back.GoldEarned, 420);
     EXPECT_EQ(back.GoldSpent, 300);
     EXPECT_EQ(back.GoldHeld, 999);

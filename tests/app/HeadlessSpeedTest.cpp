@@ -109,7 +109,10 @@ TEST(HeadlessSpeed, TheSameSeedsGiveTheSameStagesAsBefore) {
 
 // The benchmark's stage: a player at stage 10 with four spells, a crowd of
 // enemies, ragdolls and loot. The lines and frame counts a build of the game
-// gave before the headless run was made faster (retaken with the other lines).
+// gave before the headless run was made faster (retaken with the other lines,
+// and again once the bot aimed its fireballs and spears where the enemies walk
+// to and gave its mana to the one that deals more: its casts, not the game,
+// changed the stage's length).
 TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
     struct Case {
         uint64_t Seed;
@@ -117,8 +120,8 @@ TEST(HeadlessSpeed, TheBenchmarkStagePlaysAsBefore) {
         uint64_t Frames;
     };
     const Case cases[] = {
-        {10, "stage 10: victory kills=39 gold=270 mana=6 seconds=73.3 bought=-\n", 6418},
-        {4, "stage 10: victory kills=41 gold=270 mana=6 seconds=80.3 bought=-\n", 6856},
+        {10, "stage 10: victory kills=39 gold=270 mana=6 seconds=77.3 bought=-\n", 6622},
+        {4, "stage 10: victory kills=41 gold=270 mana=6 seconds=77.8 bought=-\n", 6742},
     };
     for (const Case& c : cases) {
         auto store = std::make_unique<engine::MemoryStore>();

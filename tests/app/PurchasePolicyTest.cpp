@@ -2,6 +2,8 @@
 // gold kept back for a far better purchase it cannot afford yet.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/PurchasePolicy.h"
 #include "profile/PlayerService.h"
 #include "profile/SkillRepository.h"
@@ -41,6 +43,55 @@ TEST(PurchasePolicy, BuysOnlyWhatItCanAffordAndWhatItBoughtIsPaidFor) {
     // A large purse unlocks the other spells: they add the most damage per gold.
     for (int s = 1; s < SKILL_COUNT; ++s)
         EXPECT_GE(view.SpellLevels[static_cast<size_t>(s)], 1) << "spell " << s << " was never unlocked";
+}
+
+// A spell is worth what it dealt in play: the record compares the damage each
+// spell dealt with what the table promised at the levels held, once the spell
+// has been owned a while, and a spell that dealt nothing is no longer bought.
+TEST(PurchasePolicy, ValuesASpellByWhatItDealtInPlay) {
+    PurchasePolicy policy;
+    ShopView owned = Fresh(0);
+    owned.SpellLevels = {10, 3, 0, 1};  // the spear still locked
+    const double seconds = 100.0;
+    const auto missile = static_cast<size_t>(SkillEnum::MagicMissile);
+    const auto fireball = static_cast<size_t>(SkillEnum::FireBall);
+    const auto bolt = static_cast<size_t>(SkillEnum::BoltFall);
+    std::array<double, SKILL_COUNT> dealt{};
+    dealt[missile] = policy.TableRate(owned, SkillEnum::MagicMissile) * seconds * 0.5;  // half the promise
+    dealt[fireball] = policy.TableRate(owned, SkillEnum::FireBall) * seconds * 2.0;     // twice
+    dealt[bolt] = 0.0;                                                                  // nothing at all
+    InPlayRecord record;
+    record.Add(policy, owned, seconds, dealt);
+    // One stage is not yet enough to judge by.
+    for (double ratio : record.Ratios())
+        EXPECT_DOUBLE_EQ(ratio, 1.0);
+    record.Add(policy, owned, seconds, dealt);
+    std::array<double, SKILL_COUNT> ratios = record.Ratios();
+    EXPECT_NEAR(ratios[missile], 0.5, 1e-9);
+    EXPECT_NEAR(ratios[fireball], 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ(ratios[bolt], 0.0);
+    EXPECT_DOUBLE_EQ(ratios[static_cast<size_t>(SkillEnum::MagicSpear)], 1.0) << "never owned: its table";
+    EXPECT_NEAR(record.DealtPerSecond(SkillEnum::FireBall), dealt[fireball] / seconds, 1e-9);
+
+    ShopView seen = owned;
+    seen.InPlay = ratios;
+    seen.Gold = 1000000;
+    auto scoreOf = [&](const ShopView& view, SkillEnum skill) {
+        for (const Purchase& p : policy.Options(view))
+            if (!p.MaxHealth && p.Skill == skill) return p.Score;
+        return -1.0;
+    };
+    EXPECT_GT(scoreOf(seen, SkillEnum::FireBall), scoreOf(owned, SkillEnum::FireBall));
+    EXPECT_LT(scoreOf(seen, SkillEnum::MagicMissile) / scoreOf(seen, SkillEnum::FireBall),
+              scoreOf(owned, SkillEnum::MagicMissile) / scoreOf(owned, SkillEnum::FireBall));
+    EXPECT_GT(scoreOf(owned, SkillEnum::BoltFall), 0.0);
+    EXPECT_DOUBLE_EQ(scoreOf(seen, SkillEnum::BoltFall), 0.0) << "a bolt fall that dealt nothing";
+    for (int i = 0; i < 20; ++i) {
+        PurchasePolicy::Choice choice = policy.Next(seen);
+        ASSERT_TRUE(choice.Buy);
+        EXPECT_FALSE(!choice.Buy->MaxHealth && choice.Buy->Skill == SkillEnum::BoltFall);
+        seen = PurchasePolicy::After(seen, *choice.Buy);
+    }
 }
 
 TEST(PurchasePolicy, KeepsTheGoldForAFarBetterPurchaseItCannotAffordYet) {

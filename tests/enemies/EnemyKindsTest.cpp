@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/events/EnemyDamagedEvent.h"
 #include "enemies/StageScene.h"
 
 namespace velmora::testing {
@@ -209,6 +210,29 @@ TEST(EnemyKindsTest, AnArrowInFlightStillLandsWhenItsArcherDies) {
     archer->TakeDamage(1000.f, 0.f, glm::vec3(0.f));
     r.s.Run(0.4f);
     EXPECT_EQ(r.hitTimes.size(), 1u);
+}
+
+// Every blow is announced with the health it took, never more than was left, and
+// the object that dealt it: what the balance report counts by spell.
+TEST(EnemyKindsTest, ABlowAnnouncesTheHealthItTookAndWhoDealtIt) {
+    Road r(5);
+    auto* runner = r.Spawn<EnemyRunner>();
+    runner->CurrentHealth = runner->MaxHealth = 10.f;
+    std::vector<EnemyDamagedEvent> blows;
+    r.s.bus->On<EnemyDamagedEvent>(&blows, [&blows](EnemyDamagedEvent& e) { blows.push_back(e); });
+    engine::GameObject* thrower = r.s.world.CreateGameObject("Thrower");
+    runner->TakeDamage(4.f, 0.f, glm::vec3(0.f), thrower);
+    runner->TakeDamage(100.f, 0.f, glm::vec3(0.f));         // the last 6 points, from no one known
+    runner->TakeDamage(5.f, 0.f, glm::vec3(0.f), thrower);  // already dead: nothing left to take
+    ASSERT_EQ(blows.size(), 3u);
+    EXPECT_FLOAT_EQ(blows[0].Damage, 4.f);
+    EXPECT_EQ(blows[0].Source, thrower->Id());
+    EXPECT_EQ(blows[0].Target, runner->GetGameObject().Id());
+    EXPECT_FLOAT_EQ(blows[1].Damage, 6.f);
+    EXPECT_EQ(blows[1].Source, engine::ObjectId{});
+    EXPECT_FLOAT_EQ(blows[2].Damage, 0.f);
+    EXPECT_TRUE(runner->Dead);
+    EXPECT_EQ(r.deaths, 1);
 }
 
 }  // namespace
