@@ -1,5 +1,6 @@
 #include "content/scenes/UpgradeMenuBuilder.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/meshes/Palette.h"
@@ -42,7 +43,8 @@ struct CardLook {
     glm::vec4 Tint;  // over the frame sprite; the bolt fall has no card of its own
 };
 
-const CardLook CARD_LOOKS[SKILL_COUNT] = {
+// The upgrade cards, by SkillEnum.
+const CardLook CARD_LOOKS[] = {
     {"Magic Missile", "UI/UpgradeStore/upgrade_card_magic_missile",
      "UI/UpgradeStore/upgrade_skill_image_crystal", palette::WHITE},
     {"Fireball", "UI/UpgradeStore/upgrade_card_fireball", "UI/UpgradeStore/upgrade_skill_image_fireball",
@@ -51,6 +53,7 @@ const CardLook CARD_LOOKS[SKILL_COUNT] = {
      "UI/UpgradeStore/upgrade_skill_image_ice_spear", palette::WHITE},
     {"Bolt Fall", InterfaceSprites::PANEL, nullptr, palette::LIGHTNING},
 };
+static_assert(std::size(CARD_LOOKS) == SKILL_COUNT, "a card per spell");
 
 engine::Text* Label(UIBuilder& ui, engine::GameObject* parent, const std::string& name,
                     const std::string& value, glm::vec2 position, glm::vec2 size, float fontSize,
