@@ -8,6 +8,7 @@
 #include "app/Autoplay.h"
 #include "app/MissileAim.h"
 #include "core/ClickCatcher.h"
+#include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyShooter.h"
 #include "enemies/EnemyTower.h"
@@ -23,7 +24,6 @@
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

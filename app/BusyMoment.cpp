@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/backends/Backend.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,7 +18,6 @@
 #include "flow/UIHolder.h"
 #include "loot/CoinScript.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 #include "spells/ProjectileScript.h"
 
 namespace velmora {

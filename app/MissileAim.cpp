@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/ClickCatcher.h"
+#include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyShooter.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
 #include "flow/GameController.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

@@ -14,6 +14,7 @@
 #include "core/GameEventBus.h"
 #include "core/Hider.h"
 #include "core/events/ChestOpenedEvent.h"
+#include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemyTower.h"
@@ -44,7 +45,6 @@
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "profile/ProfileKeys.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

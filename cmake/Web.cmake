@@ -59,7 +59,7 @@ target_include_directories(velmora_sdl SYSTEM PRIVATE ${VELMORA_WEB_PREFIX}/incl
 target_link_libraries(velmora_sdl PUBLIC velmora_engine ${VELMORA_WEB_PREFIX}/lib/libSDL2_ttf.a
                       ${VELMORA_WEB_PREFIX}/lib/libfreetype.a ${VELMORA_WEB_PREFIX}/lib/libSDL2.a)
 
-velmora_sources(GAME_SOURCES core profile flow spells enemies loot menus presentation ads scenery)
+velmora_sources(GAME_SOURCES core profile flow spells enemies loot menus presentation ads scenery crystal)
 add_library(velmora_game STATIC ${GAME_SOURCES})
 # Emscripten's clang 14 crashes splitting the wave routines' coroutines at -O2.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/enemies/EnemyManager.cpp PROPERTIES COMPILE_OPTIONS -O1)

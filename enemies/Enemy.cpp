@@ -9,6 +9,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/events/PlayerDefeatedEvent.h"
+#include "crystal/Barrier.h"
 #include "enemies/CreatureDissolver.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
@@ -24,7 +25,6 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "profile/PlayerService.h"
-#include "spells/Barrier.h"
 
 namespace velmora {
 

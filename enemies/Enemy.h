@@ -33,6 +33,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/IDamageable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -58,7 +59,7 @@ class GameEventBus;
 class PlayerService;
 struct PlayerDefeatedEvent;
 
-class Enemy : public engine::Component {
+class Enemy : public engine::Component, public IDamageable {
 public:
     // Seconds from death to the dissolve, and from the dissolve to removal.
     static constexpr float DISSOLVE_DELAY = 3.f;
@@ -118,7 +119,7 @@ public:
     // Creates the health bar if needed and shows CurrentHealth / MaxHealth.
     void SetHealthBar();
     // The only way damage enters. A blow that leaves 0 health or less kills.
-    void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition);
+    void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition) override;
     virtual void Die(float ragdollForce, glm::vec3 hitSourcePosition);
     void SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition);
     void DissolveRagdoll();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "crystal/Barrier.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "profile/PlayerService.h"
-#include "spells/Barrier.h"
 
 namespace velmora {
 

@@ -11,6 +11,7 @@
 #include "core/events/PlayerDefeatedEvent.h"
 #include "core/events/StageDefeatedEvent.h"
 #include "core/events/WaveCommencedEvent.h"
+#include "crystal/Barrier.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyTower.h"
 #include "enemies/StageBalance.h"
@@ -21,8 +22,6 @@
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "profile/PlayerService.h"
-#include "spells/Barrier.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

@@ -1,12 +1,12 @@
 #include "enemies/EnemyShooter.h"
 
+#include "crystal/Barrier.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "profile/PlayerService.h"
-#include "spells/Barrier.h"
 
 namespace velmora {
 

@@ -4,6 +4,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/ISpellProjectile.h"
+#include "crystal/Barrier.h"
 #include "enemies/EnemyConqueror.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
@@ -15,21 +17,19 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "profile/PlayerService.h"
-#include "spells/Barrier.h"
-#include "spells/ProjectileScript.h"
 
 namespace velmora {
 
 namespace {
 constexpr const char* MASK = "_DissolveMaskOffset";
 
-float ReadProjectileScript(const engine::GameObject& object) {
-    if (auto* projectile = object.GetComponent<ProjectileScript>()) return projectile->DirectDamage;
+float ReadSpellProjectile(const engine::GameObject& object) {
+    if (auto* projectile = object.GetComponent<ISpellProjectile>()) return projectile->DirectHitDamage();
     return -1.f;
 }
 }  // namespace
 
-std::function<float(const engine::GameObject&)> EnemyTower::DirectDamageOf = ReadProjectileScript;
+std::function<float(const engine::GameObject&)> EnemyTower::DirectDamageOf = ReadSpellProjectile;
 
 void EnemyTower::Inject(engine::Container& container) {
     _playerService = &container.Resolve<PlayerService>();

@@ -73,7 +73,7 @@ public:
     engine::AudioClipPtr towerCrumblingClip;
 
     // The direct damage of the spell projectile on `object`, or a negative value
-    // when it carries none: ProjectileScript::DirectDamage; tests may put their own
+    // when it carries none: its ISpellProjectile::DirectHitDamage; tests may put their own
     // reader here.
     static std::function<float(const engine::GameObject& object)> DirectDamageOf;
 

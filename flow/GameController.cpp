@@ -6,6 +6,7 @@
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/World.h"
@@ -13,7 +14,6 @@
 #include "flow/SpellCaster.h"
 #include "profile/PlayerService.h"
 #include "profile/SkinStore.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

@@ -10,6 +10,7 @@
 #include "core/GameEventBus.h"
 #include "core/ObjectPool.h"
 #include "core/SpellTable.h"
+#include "crystal/CrystalController.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Container.h"
@@ -28,7 +29,6 @@
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

@@ -14,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Hider.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
@@ -32,7 +33,6 @@
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "spells/CameraRotationController.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

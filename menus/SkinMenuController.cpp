@@ -460,7 +460,7 @@ void SkinMenuController::FireSpark() {
 }
 
 void SkinMenuController::HideBannerAd() {
-    if (AdMobController* adMob = _adMob.Get()) adMob->HideBanner();
+    if (AdMobController* adMob = AdMob.Get()) adMob->HideBanner();
 }
 
 }  // namespace velmora

@@ -51,7 +51,7 @@ public:
     static constexpr float SPARK_SOUND_VOLUME = 0.2f;
 
     engine::Handle<engine::GameObject> CardHolder;
-    engine::Handle<AdMobController> _adMob;  // the banner ad is hidden when the menu closes
+    engine::Handle<AdMobController> AdMob;  // the banner ad is hidden when the menu closes
     engine::Handle<Hider> CloseButton;
     engine::Handle<engine::RectTransform> Parchment;
     engine::Handle<engine::Image> Backdrop;  // the menu's own veil over the game

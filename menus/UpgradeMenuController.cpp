@@ -665,8 +665,8 @@ void UpgradeMenuController::ShowRewardedVideoPrompt() {
 
 void UpgradeMenuController::PlayRewardedVideoPrompt() {
     engine::Log::Info("Playing reward video...");
-    if (IGameVolume* audio = IGameVolume::From(_audioController)) audio->SetPauseVolume();
-    AdsController* ads = _ads.Get();
+    if (IGameVolume* audio = IGameVolume::From(AudioController)) audio->SetPauseVolume();
+    AdsController* ads = Ads.Get();
     if (!ads) {
         RewardedVideoResult(ShowResultEnum::Failed);  // no ad network: nothing to watch
         return;
@@ -680,7 +680,7 @@ void UpgradeMenuController::PlayRewardedVideoPrompt() {
 }
 
 void UpgradeMenuController::RewardedVideoResult(ShowResultEnum showResult) {
-    if (IGameVolume* audio = IGameVolume::From(_audioController)) audio->SetInGameVolume();
+    if (IGameVolume* audio = IGameVolume::From(AudioController)) audio->SetInGameVolume();
     if (showResult != ShowResultEnum::Finished) return;
     _playerService->ReceiveGold(AdRewardGold());
     _playerService->SaveGold();

@@ -69,8 +69,8 @@ public:
     engine::UIMaterialEnum DisabledMaterial = engine::UIMaterialEnum::Disabled;
     float ClosedWidth = 400.f;
     float OpenWidth = 1920.f;
-    engine::Handle<engine::Component> _audioController;  // the game's volume control (IGameVolume)
-    engine::Handle<AdsController> _ads;
+    engine::Handle<engine::Component> AudioController;  // the game's volume control (IGameVolume)
+    engine::Handle<AdsController> Ads;
 
     UpgradeMenuTabEnum Tab = UpgradeMenuTabEnum::Spells1;
     engine::Sequence ScrollSequence;

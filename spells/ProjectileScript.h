@@ -16,6 +16,7 @@
 #include <glm/vec3.hpp>
 
 #include "core/IPoolable.h"
+#include "core/ISpellProjectile.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -35,7 +36,7 @@ namespace velmora {
 class CameraScript;
 class FoliageShake;
 
-class ProjectileScript : public engine::Component, public IPoolable {
+class ProjectileScript : public engine::Component, public IPoolable, public ISpellProjectile {
 public:
     // Seconds from the impact to the return to the pool.
     static constexpr float RETURN_AFTER_HIT_SECONDS = 8.f;
@@ -79,6 +80,8 @@ public:
     void Recycle() override;
     void Deactivate() override;
     void Activate() override;
+
+    float DirectHitDamage() const override { return DirectDamage; }
 
     void OnCollisionEnter(const engine::Collision& collision) override;
 

@@ -9,6 +9,7 @@
 #include "app/MissileAim.h"
 #include "app/web/PageSights.h"
 #include "core/Hider.h"
+#include "crystal/CrystalController.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Container.h"
@@ -28,7 +29,6 @@
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
 #include "spells/CameraRotationController.h"
-#include "spells/CrystalController.h"
 
 namespace velmora {
 

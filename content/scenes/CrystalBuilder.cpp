@@ -13,6 +13,9 @@
 #include "content/meshes/Shapes.h"
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
+#include "crystal/Barrier.h"
+#include "crystal/CrystalController.h"
+#include "crystal/CrystalIdleRotation.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -24,9 +27,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
-#include "spells/Barrier.h"
-#include "spells/CrystalController.h"
-#include "spells/CrystalIdleRotation.h"
 
 namespace velmora {
 

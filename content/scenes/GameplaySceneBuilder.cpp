@@ -10,6 +10,7 @@
 #include "ads/AdsController.h"
 #include "ads/HouseVideoAdNetwork.h"
 #include "content/GameContent.h"
+#include "content/ProjectInstaller.h"
 #include "content/audio/AudioSetup.h"
 #include "content/meshes/Palette.h"
 #include "content/meshes/Shapes.h"
@@ -21,7 +22,6 @@
 #include "content/templates/EffectTemplates.h"
 #include "content/ui/PresentationBuilder.h"
 #include "core/CameraScript.h"
-#include "core/ProjectInstaller.h"
 #include "enemies/EnemyManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
@@ -233,9 +233,9 @@ void GameplaySceneBuilder::Build(engine::World& world, engine::Scene& scene, eng
     controller->AudioController->UI = ui;
     ui->Cameras = cameras;
     if (UpgradeMenuController* menu = controller->UpgradeMenuController.Get())
-        menu->_ads = controller->AdController;
+        menu->Ads = controller->AdController;
     if (SkinMenuController* menu = controller->SkinMenuController.Get())
-        menu->_adMob = controller->AdMobController;
+        menu->AdMob = controller->AdMobController;
 
     BuildEnemyManager(world, *controller, *ui, assets, settings);
     PresentationBuilder::Build(world, *controller, *ui, assets);

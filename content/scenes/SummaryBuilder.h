@@ -15,9 +15,10 @@
 // stage draws over it (see GameplaySceneBuilder).
 // Panel, Panel2, ClaimButton, AdButton and the victory emblem carry Hiders, so that
 // the consent prompt opened from the video button has the screen to itself.
-// The claim button calls GameController::ClaimChests, the continue button
-// GameController::Restart; the ad button has no action until the game has its
-// ad controller.
+// The claim button calls GameController::ClaimChests, the ad button
+// GameController::WatchGameOverAd (shown after a won stage with gold to double,
+// while `Ads`, the game's ad controller, has a rewarded video), the continue
+// button GameController::Restart.
 namespace engine {
 class World;
 }

@@ -258,7 +258,7 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
     engine::GameObject* root = ui.Stretched(&canvas, "UpgradeMenu");
     UIBuilder::AddImage(root, CLEAR);  // the backdrop: it keeps taps off the main menu below
     auto* menu = root->AddComponent<UpgradeMenuController>();
-    menu->_audioController = controller.AudioController;
+    menu->AudioController = controller.AudioController;
     engine::Handle<UpgradeMenuController> owner(menu);
     MenuBuilder cards(ui, *menu);
 

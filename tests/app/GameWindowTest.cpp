@@ -11,6 +11,7 @@
 
 #include "app/Autoplay.h"
 #include "app/GameApp.h"
+#include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -24,7 +25,6 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
-#include "spells/CrystalController.h"
 #include "tests/app/GameWindowFixture.h"
 
 namespace velmora {

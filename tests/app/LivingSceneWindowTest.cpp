@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "crystal/CrystalController.h"
+#include "crystal/CrystalIdleRotation.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "flow/UIHolder.h"
-#include "spells/CrystalController.h"
-#include "spells/CrystalIdleRotation.h"
 #include "tests/app/GameWindowFixture.h"
 
 namespace velmora {

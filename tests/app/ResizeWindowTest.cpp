@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "crystal/CrystalController.h"
 #include "engine/render/Camera.h"
 #include "flow/UIHolder.h"
-#include "spells/CrystalController.h"
 #include "tests/app/GameWindowFixture.h"
 
 namespace velmora {

@@ -8,6 +8,8 @@
 #include <glm/geometric.hpp>
 
 #include "content/scenes/WorldLayout.h"
+#include "crystal/Barrier.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyTower.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -19,8 +21,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
-#include "spells/Barrier.h"
-#include "spells/CrystalController.h"
 #include "tests/content/ContentWorld.h"
 
 namespace velmora::testing {

@@ -9,6 +9,7 @@
 #include "core/IPoolable.h"
 #include "core/ObjectPool.h"
 #include "core/Resources.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,7 +26,6 @@
 #include "flow/LoadingScreenScript.h"
 #include "flow/UIHolder.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 #include "tests/content/ContentWorld.h"
 
 namespace velmora::testing {

@@ -13,10 +13,13 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/ProjectInstaller.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
-#include "core/ProjectInstaller.h"
 #include "core/Resources.h"
+#include "crystal/Barrier.h"
+#include "crystal/CrystalController.h"
+#include "crystal/CrystalIdleRotation.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBoss.h"
 #include "enemies/EnemyConqueror.h"
@@ -49,9 +52,6 @@
 #include "profile/PlayerService.h"
 #include "profile/SkillRepository.h"
 #include "profile/SkinStore.h"
-#include "spells/Barrier.h"
-#include "spells/CrystalController.h"
-#include "spells/CrystalIdleRotation.h"
 
 namespace velmora::testing {
 

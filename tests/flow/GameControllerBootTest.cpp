@@ -12,6 +12,7 @@
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Container.h"
@@ -20,7 +21,6 @@
 #include "engine/ui/RectTransform.h"
 #include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 #include "tests/flow/BootScenario.h"
 
 namespace velmora::testing {

@@ -11,6 +11,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyManager.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/Component.h"
@@ -21,7 +22,6 @@
 #include "engine/ui/RectTransform.h"
 #include "presentation/StageStartAnimationScript.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalController.h"
 #include "tests/flow/MenuScenario.h"
 
 namespace velmora::testing {

@@ -12,6 +12,7 @@
 #include <glm/geometric.hpp>
 
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -23,7 +24,6 @@
 #include "menus/UpgradeMenuController.h"
 #include "profile/ProfileKeys.h"
 #include "spells/CameraRotationController.h"
-#include "spells/CrystalController.h"
 #include "tests/flow/OutcomeScenario.h"
 
 namespace velmora::testing {

@@ -10,11 +10,11 @@
 #include <glm/geometric.hpp>
 
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "enemies/EnemyTower.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
-#include "spells/CrystalController.h"
 #include "tests/flow/OutcomeScenario.h"
 
 namespace velmora::testing {

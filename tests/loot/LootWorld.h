@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "content/ContentMaterials.h"
+#include "content/ProjectInstaller.h"
 #include "content/templates/LootTemplates.h"
 #include "core/GameEventBus.h"
-#include "core/ProjectInstaller.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"

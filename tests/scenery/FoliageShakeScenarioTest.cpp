@@ -13,13 +13,13 @@
 #include <glm/geometric.hpp>
 
 #include "core/ObjectPool.h"
+#include "crystal/CrystalController.h"
 #include "engine/input/InputState.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UISystem.h"
 #include "scenery/FoliageField.h"
 #include "scenery/FoliageShake.h"
-#include "spells/CrystalController.h"
 #include "spells/GroundTraceProjectile.h"
 #include "spells/ProjectileScript.h"
 #include "tests/flow/OutcomeScenario.h"

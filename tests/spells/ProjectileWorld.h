@@ -10,10 +10,10 @@
 
 #include <glm/vec3.hpp>
 
+#include "content/ProjectInstaller.h"
 #include "core/CameraScript.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
-#include "core/ProjectInstaller.h"
 #include "enemies/EnemyRunner.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"

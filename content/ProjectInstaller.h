@@ -1,6 +1,8 @@
 #pragma once
 // The game's service bindings: the six plain services, one shared instance
-// each per container, created on first request.
+// each per container, created on first request. The services come from several
+// game folders, so the binding sits here with the scene builders that own the
+// container.
 namespace engine {
 class Container;
 }

@@ -1,4 +1,4 @@
-#include "spells/Barrier.h"
+#include "crystal/Barrier.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "spells/CrystalController.h"
+#include "crystal/CrystalController.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "content/ProjectInstaller.h"
 #include "core/GameEventBus.h"
 #include "core/GameMessageBus.h"
 #include "core/ObjectPool.h"
-#include "core/ProjectInstaller.h"
 #include "core/events/GoldGainedEvent.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"

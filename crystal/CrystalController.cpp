@@ -1,12 +1,13 @@
-#include "spells/CrystalController.h"
+#include "crystal/CrystalController.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/GameEventBus.h"
+#include "core/IDamageable.h"
 #include "core/IGameFlow.h"
 #include "core/events/PlayerDamagedEvent.h"
 #include "core/events/PlayerDefeatedEvent.h"
-#include "enemies/Enemy.h"
+#include "crystal/CrystalIdleRotation.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "profile/PlayerService.h"
-#include "spells/CrystalIdleRotation.h"
 
 namespace velmora {
 
@@ -103,11 +103,13 @@ void CrystalController::Blast() {
     glm::vec3 center =
         ParticleExplosion ? ParticleExplosion->GetTransform().Position() : GetTransform().Position();
     float damage = (_playerService ? _playerService->MaxHp : 0.f) * 2.f;
-    std::vector<engine::Handle<Enemy>> struck;
+    std::vector<engine::Handle<engine::Component>> struck;
     for (engine::Collider* collider : GetWorld().GetPhysics().OverlapSphere(center, BLAST_RADIUS))
-        if (Enemy* enemy = collider->GetGameObject().GetComponent<Enemy>()) struck.emplace_back(enemy);
-    for (auto& enemy : struck)
-        if (enemy) enemy->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center);
+        if (auto* target = collider->GetGameObject().GetComponent<IDamageable>())
+            struck.emplace_back(dynamic_cast<engine::Component*>(target));
+    for (auto& target : struck)
+        if (auto* damageable = dynamic_cast<IDamageable*>(target.Get()))
+            damageable->TakeDamage(damage, BLAST_RAGDOLL_FORCE, center);
 }
 
 void CrystalController::Shatter() {

@@ -1,4 +1,4 @@
-#include "core/ProjectInstaller.h"
+#include "content/ProjectInstaller.h"
 
 #include "core/GameEventBus.h"
 #include "core/GameMessageBus.h"

@@ -1,4 +1,4 @@
-#include "spells/CrystalIdleRotation.h"
+#include "crystal/CrystalIdleRotation.h"
 
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
