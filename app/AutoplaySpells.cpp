@@ -1,6 +1,7 @@
 // The bot's spell play during a stage: what it aims at and the taps that cast.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -50,8 +51,9 @@ constexpr float LANE_MARGIN = 1.f;
 constexpr float BOLT_FALL_REACH = 10.f;
 constexpr int BOLT_FALL_CROWD = 2;
 
-const char* const SPELL_BUTTONS[SKILL_COUNT] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                                "SkillBoltFall"};
+const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
+                                     "SkillBoltFall"};
+static_assert(std::size(SPELL_BUTTONS) == SKILL_COUNT, "a button per spell");
 
 glm::vec3 CrystalPosition(GameController& flow) {
     CrystalController* crystal = flow.Crystal.Get();

@@ -11,6 +11,7 @@
 //   GameControllerChests.cpp    chests gained in a stage and opened in the summary
 //   GameControllerDevKeys.cpp   the development keys
 //   GameControllerSpells.cpp    the spell members, forwarded to its SpellCaster
+//   GameControllerParts.cpp     its narrow face for the scene builders and the program (FlowParts.h)
 //   GameControllerSharing.cpp   sharing, night unlock, consent, contact links, summary video
 #include <array>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "engine/tween/Tween.h"
+#include "flow/FlowStoreKeys.h"
 
 namespace engine {
 class Camera;
@@ -84,9 +86,9 @@ public:
     ~GameController() override;
     static constexpr float MANA_DROP_CHANCE = 5.f;
     // The store keys the boot reads (written by the environment switch, sharing and consent).
-    static constexpr const char* SELECTED_SCENE_KEY = "SelectedScene";
-    static constexpr const char* GAME_SHARED_KEY = "GameShared";
-    static constexpr const char* ADS_CONSENT_KEY = "AdsConsent";
+    static constexpr const char* SELECTED_SCENE_KEY = flow_keys::SELECTED_SCENE;
+    static constexpr const char* GAME_SHARED_KEY = flow_keys::GAME_SHARED;
+    static constexpr const char* ADS_CONSENT_KEY = flow_keys::ADS_CONSENT;
     static constexpr const char* GAMEPLAY_SCENE = "GameplayScene";
     static constexpr const char* CRYSTAL_OBJECT_NAME = "Hub_Crystal";
     // Shares after which the stored environment is honoured.

@@ -23,9 +23,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/ContactMenuController.h"
+#include "flow/FlowParts.h"
 #include "flow/GameController.h"
 #include "flow/LoadingScreenScript.h"
-#include "flow/SpellCaster.h"
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
@@ -197,10 +198,7 @@ private:
                                                     {x, 120.f}, {190.f, 190.f});
             UIBuilder::AddImage(button, SKILL_COLORS[i], InterfaceSprites::Skill(spell.Skill));
             // The bolt fall's is cast as it is pressed.
-            engine::Handle<GameController> flow(&controller);
-            UIBuilder::AddButton(button)->OnClick.AddListener([flow, skill = spell.Skill] {
-                if (flow) flow->Spells().Press(skill);
-            });
+            BindSpellButton(*UIBuilder::AddButton(button), &controller, spell.Skill);
             engine::GameObject* select =
                 ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
             holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
@@ -405,7 +403,7 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
         sound->clickClip = UIClipsEnum::Click;
     }
     // After the click sounds: the popups' buttons play their own, and the panel adds its links'.
-    OptionsBuilder::Build(ui, *holder, controller, canvas);
+    controller.ContactMenuController = OptionsBuilder::Build(ui, *holder, controller, canvas);
     // The scene opens on the loading screen; the flow shows the rest when it is ready.
     holder->MainMenu->SetActive(false);
     holder->InGameUI->SetActive(false);

@@ -15,7 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/AudioController.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "menus/SpellCard.h"
 #include "menus/UpgradeMenuController.h"
 
@@ -248,17 +248,15 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
                                                  GameController& controller) {
     UIBuilder ui(world);
     // The main menu's button opens it (found before this menu adds buttons of its own).
-    engine::Handle<GameController> flow(&controller);
+    FlowParts flow = FlowParts::Of(controller);
     engine::GameObject* opener = canvas.FindInDescendants("UpgradeButton");
     if (engine::Button* button = opener ? opener->GetComponent<engine::Button>() : nullptr)
-        button->OnClick.AddListener([flow] {
-            if (flow) flow->ShowUpgradeMenu();
-        });
+        BindFlowCommand(*button, flow.Flow, FlowCommandEnum::ShowUpgradeMenu);
 
     engine::GameObject* root = ui.Stretched(&canvas, "UpgradeMenu");
     UIBuilder::AddImage(root, CLEAR);  // the backdrop: it keeps taps off the main menu below
     auto* menu = root->AddComponent<UpgradeMenuController>();
-    menu->AudioController = controller.AudioController;
+    menu->AudioController = flow.AudioController;
     engine::Handle<UpgradeMenuController> owner(menu);
     MenuBuilder cards(ui, *menu);
 
@@ -303,9 +301,7 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
 
     engine::GameObject* close = ui.LabelledButton(root, "CloseButton", "X", anchors::TOP_RIGHT,
                                                   {-110.f, -110.f}, {120.f, 120.f}, ARROW);
-    close->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
-        if (flow) flow->HideUpgradeMenu();
-    });
+    BindFlowCommand(*close->GetComponent<engine::Button>(), flow.Flow, FlowCommandEnum::HideUpgradeMenu);
     auto* closeHider = close->AddComponent<Hider>();
     closeHider->HideDirection = HideDirectionEnum::Right;
     closeHider->MoveAmount = CLOSE_TRAVEL;
