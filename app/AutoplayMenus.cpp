@@ -1,6 +1,7 @@
 // The bot between stages: the skin and upgrade menus, and the summary's video.
 #include <array>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "ads/HouseVideoAdNetwork.h"
@@ -37,7 +38,8 @@ constexpr int MISSED_TAPS_TO_LEAVE = 3;
 constexpr int VIDEO_TIMEOUT_FRAMES = 1200;
 constexpr int FRAGMENTS_TO_COMBINE = 100;
 
-const char* const SPELL_NAMES[SKILL_COUNT] = {"magic missile", "fireball", "ice spear", "bolt fall"};
+const char* const SPELL_NAMES[] = {"magic missile", "fireball", "ice spear", "bolt fall"};
+static_assert(std::size(SPELL_NAMES) == SKILL_COUNT, "a name per spell");
 
 engine::Button* ButtonOn(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;

@@ -1,6 +1,7 @@
 // The bot's spell play during a stage: what it aims at and the taps that cast.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include <glm/common.hpp>
@@ -64,8 +65,9 @@ constexpr int BOLT_FALL_CROWD = 3;
 constexpr int BOLT_FALL_SMALL_CROWD = 1;
 constexpr int BOLT_FALL_PATIENCE_FRAMES = 15 * 60;
 
-const char* const SPELL_BUTTONS[SKILL_COUNT] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                                "SkillBoltFall"};
+const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
+                                     "SkillBoltFall"};
+static_assert(std::size(SPELL_BUTTONS) == SKILL_COUNT, "a button per spell");
 
 glm::vec3 CrystalPosition(GameController& flow) {
     CrystalController* crystal = flow.Crystal.Get();

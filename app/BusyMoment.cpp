@@ -14,7 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/storage/KeyValueStore.h"
-#include "flow/GameController.h"
+#include "flow/SpellCaster.h"
 #include "flow/UIHolder.h"
 #include "loot/CoinScript.h"
 #include "profile/PlayerService.h"
@@ -29,19 +29,18 @@ void BusyMoment::PrepareStore(engine::KeyValueStore& store) {
 std::unique_ptr<BusyMoment> BusyMoment::Prepare(GameApp& app, engine::Backend& window, std::string& error) {
     engine::World& world = app.World();
     app.RunFrames(window, 120);  // the loading jobs and the menu
-    engine::GameObject* controllerObject = world.Find("GameController");
-    auto* controller = controllerObject ? controllerObject->GetComponent<GameController>() : nullptr;
+    FlowParts flow = FlowParts::Find(world);
     engine::Scene* scene = world.GetScenes().GetSceneByName("GameplayScene");
     engine::Container* services = scene ? scene->GetContainer() : nullptr;
-    EnemyManager* enemies = controller ? controller->EnemyManager.Get() : nullptr;
-    if (!controller || !services || !enemies) {
+    EnemyManager* enemies = flow.EnemyManager.Get();
+    if (!flow.Flow || !services || !enemies) {
         error = "the scene lacks its controller or enemy manager";
         return nullptr;
     }
     enemies->CreatureOnScreenSpawnLimit = LIVE_ENEMIES;
-    controller->StartGame();
+    RunFlowCommand(flow.Flow, FlowCommandEnum::StartGame);
     app.RunFrames(window, 90);
-    controller->ReadyToStart();
+    RunFlowCommand(flow.Flow, FlowCommandEnum::ReadyToStart);
     services->Resolve<PlayerService>().Indestructible = true;  // keep the stage going
     for (int frames = 0; enemies->CreatureCount < LIVE_ENEMIES && frames < 60 * 120; ++frames)
         app.RunFrames(1);  // headless until the road is full: only the measured frames are drawn
@@ -50,14 +49,14 @@ std::unique_ptr<BusyMoment> BusyMoment::Prepare(GameApp& app, engine::Backend& w
         return nullptr;
     }
     app.RunFrames(60 * 6);
-    std::unique_ptr<BusyMoment> moment(new BusyMoment(*controller, services->Resolve<ObjectPool>()));
+    std::unique_ptr<BusyMoment> moment(new BusyMoment(flow, services->Resolve<ObjectPool>()));
     moment->Refill();
     app.RunFrames(window, 30);
     return moment;
 }
 
 int BusyMoment::LiveEnemies() const {
-    return controller.EnemyManager ? controller.EnemyManager->CreatureCount : 0;
+    return flow.EnemyManager ? flow.EnemyManager->CreatureCount : 0;
 }
 
 void BusyMoment::Refill() {
@@ -70,28 +69,28 @@ void BusyMoment::Refill() {
 }
 
 glm::vec3 BusyMoment::GroundNearCrystal() {
-    glm::vec3 centre = controller.Crystal ? controller.Crystal->GetTransform().Position() : glm::vec3(0.f);
+    glm::vec3 centre = flow.Crystal ? flow.Crystal->GetTransform().Position() : glm::vec3(0.f);
     return centre + glm::vec3(random.Range(-12.f, 12.f), 0.f, random.Range(8.f, 30.f));
 }
 
 bool BusyMoment::LaunchBolt() {
     auto* bolt = dynamic_cast<ProjectileScript*>(
-        pool.Fetch(PoolTypeEnum::Projectile_BoltFall, controller.UI->BoltFallTemplate));
+        pool.Fetch(PoolTypeEnum::Projectile_BoltFall, flow.UI->BoltFallTemplate));
     if (!bolt) return false;
     // Spread over the height of a storm so they land one after another.
     bolt->Position(GroundNearCrystal() + glm::vec3(0.f, random.Range(20.f, 100.f), 0.f));
     bolt->GetGameObject().GetComponent<engine::Rigidbody>()->SetVelocity({0.f, -100.f, 0.f});
-    controller.AssignProjectileParameters(*bolt, SkillEnum::BoltFall);
+    flow.Spells->AssignProjectileParameters(*bolt, SkillEnum::BoltFall);
     bolt->Launch();
     bolts.emplace_back(bolt);
     return true;
 }
 
 bool BusyMoment::ThrowCoin() {
-    auto* coin = dynamic_cast<CoinScript*>(pool.Fetch(PoolTypeEnum::Coin, controller.UI->CoinTemplate));
+    auto* coin = dynamic_cast<CoinScript*>(pool.Fetch(PoolTypeEnum::Coin, flow.UI->CoinTemplate));
     if (!coin) return false;
     coin->GetTransform().SetPosition(GroundNearCrystal() + glm::vec3(0.f, 1.f, 0.f));
-    coin->CameraCoinHolder = controller.CameraCoinHolder;
+    coin->CameraCoinHolder = flow.CameraCoinHolder;
     coin->Launch();
     coins.emplace_back(coin);
     return true;

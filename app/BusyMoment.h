@@ -16,6 +16,7 @@
 
 #include "engine/scene/Object.h"
 #include "engine/util/Random.h"
+#include "flow/FlowParts.h"
 
 namespace engine {
 class Backend;
@@ -25,7 +26,6 @@ class KeyValueStore;
 namespace velmora {
 
 class GameApp;
-class GameController;
 class ObjectPool;
 class ProjectileScript;
 class CoinScript;
@@ -48,13 +48,12 @@ public:
     int LiveEnemies() const;
 
 private:
-    BusyMoment(GameController& controller, ObjectPool& pool)
-        : controller(controller), pool(pool), random(11) {}
+    BusyMoment(const FlowParts& flow, ObjectPool& pool) : flow(flow), pool(pool), random(11) {}
     glm::vec3 GroundNearCrystal();
     bool LaunchBolt();
     bool ThrowCoin();
 
-    GameController& controller;
+    FlowParts flow;  // the game controller's parts
     ObjectPool& pool;
     engine::Random random;
     std::vector<engine::Handle<ProjectileScript>> bolts;

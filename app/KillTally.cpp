@@ -14,7 +14,6 @@
 #include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
-#include "flow/GameController.h"
 #include "spells/GroundTraceProjectile.h"
 #include "spells/ProjectileScript.h"
 

@@ -17,14 +17,14 @@
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UISystem.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 
 namespace velmora {
 
 namespace {
 
 glm::vec3 CrystalPosition(GameController& flow) {
-    CrystalController* crystal = flow.Crystal.Get();
+    CrystalController* crystal = FlowParts::Of(flow).Crystal.Get();
     return crystal ? crystal->GetTransform().Position() : glm::vec3(0.f);
 }
 
@@ -37,7 +37,7 @@ bool StandsBackToShoot(Enemy& enemy) {
 
 std::vector<Enemy*> LivingEnemies(GameController& flow) {
     std::vector<Enemy*> alive;
-    EnemyManager* waves = flow.EnemyManager.Get();
+    EnemyManager* waves = FlowParts::Of(flow).EnemyManager.Get();
     if (!waves) return alive;
     for (const auto* root :
          {&waves->runnersRoot, &waves->shootersRoot, &waves->bossesRoot, &waves->conquerorsRoot})
@@ -48,7 +48,7 @@ std::vector<Enemy*> LivingEnemies(GameController& flow) {
 }
 
 std::optional<glm::vec2> PlayFieldPoint(engine::World& world, GameController& flow, glm::vec3 point) {
-    engine::Camera* camera = flow.MainCamera.Get();
+    engine::Camera* camera = FlowParts::Of(flow).MainCamera.Get();
     if (!camera) return std::nullopt;
     glm::vec3 screen = camera->WorldToScreenPoint(point);
     glm::vec2 pixel = glm::floor(glm::vec2(screen));

@@ -26,7 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 #include "engine/util/Log.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIHolder.h"
 #include "loot/GameOverSummaryScript.h"
 #include "loot/UIChest.h"
@@ -278,9 +278,7 @@ std::optional<glm::vec2> Monkey::EnemyPoint() {
 
 namespace {
 GameOverSummaryScript* SummaryOf(engine::World& world) {
-    engine::GameObject* object = world.Find("GameController");
-    GameController* flow = object ? object->GetComponent<GameController>() : nullptr;
-    UIHolder* ui = flow ? flow->UI.Get() : nullptr;
+    UIHolder* ui = FlowParts::Find(world).UI.Get();
     return ui ? ui->GameOverSummaryScript.Get() : nullptr;
 }
 }  // namespace

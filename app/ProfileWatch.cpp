@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 
 #include "profile/PlayerService.h"
@@ -17,8 +18,9 @@ namespace keys = profile_keys;
 
 namespace {
 
-constexpr std::array<SkillEnum, SKILL_COUNT> SPELLS = {SkillEnum::MagicMissile, SkillEnum::FireBall,
-                                                       SkillEnum::MagicSpear, SkillEnum::BoltFall};
+constexpr SkillEnum SPELLS[] = {SkillEnum::MagicMissile, SkillEnum::FireBall, SkillEnum::MagicSpear,
+                                SkillEnum::BoltFall};
+static_assert(std::size(SPELLS) == SKILL_COUNT, "every spell");
 // Level rises longer than this are not priced one by one: such a jump spends more
 // than any stored gold could hold.
 constexpr int64_t MAX_PRICED_LEVELS = 100000;

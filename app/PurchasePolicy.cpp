@@ -1,6 +1,7 @@
 #include "app/PurchasePolicy.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "profile/PlayerService.h"
 
@@ -8,8 +9,10 @@ namespace velmora {
 
 namespace {
 
-const char* const SPELL_NAMES[SKILL_COUNT] = {"magic missile", "fireball", "ice spear", "bolt fall"};
-const char* const SPELL_SHORT_NAMES[SKILL_COUNT] = {"missile", "fireball", "spear", "boltfall"};
+const char* const SPELL_NAMES[] = {"magic missile", "fireball", "ice spear", "bolt fall"};
+const char* const SPELL_SHORT_NAMES[] = {"missile", "fireball", "spear", "boltfall"};
+static_assert(std::size(SPELL_NAMES) == SKILL_COUNT && std::size(SPELL_SHORT_NAMES) == SKILL_COUNT,
+              "a name per spell");
 
 // Bolts of one bolt fall, and more per bonus unlock.
 constexpr double BASE_BOLTS = 20.0;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ads/AdsController.h"
-#include "core/SkillEnum.h"
+#include "core/SpellTable.h"
 #include "flow/AudioController.h"
-#include "flow/GameController.h"
+#include "flow/FlowStoreKeys.h"
 #include "profile/MagicMissileSkinsEnum.h"
 #include "profile/ProfileKeys.h"
 
@@ -20,12 +20,11 @@ std::map<std::string, engine::StoreKind, std::less<>> BuildKinds() {
     std::map<std::string, StoreKind, std::less<>> kinds;
     for (const char* key :
          {keys::GOLD, keys::STAGE, keys::MANA, keys::MAX_HP_LEVEL, keys::CRYSTAL_CARD_FRAGMENTS,
-          keys::CRYSTAL_BONUS_UNLOCKS, keys::MAGIC_MISSILE_SKIN, keys::TOP_GOLD,
-          GameController::SELECTED_SCENE_KEY, GameController::GAME_SHARED_KEY, AudioController::SOUNDS_KEY,
-          AudioController::MUSIC_KEY})
+          keys::CRYSTAL_BONUS_UNLOCKS, keys::MAGIC_MISSILE_SKIN, keys::TOP_GOLD, flow_keys::SELECTED_SCENE,
+          flow_keys::GAME_SHARED, AudioController::SOUNDS_KEY, AudioController::MUSIC_KEY})
         kinds.emplace(key, StoreKind::Integer);
-    for (int s = 0; s < SKILL_COUNT; ++s) {
-        auto skill = static_cast<SkillEnum>(s);
+    for (const SpellRow& spell : SPELLS) {
+        SkillEnum skill = spell.Skill;
         for (const std::string& key :
              {keys::SpellDamage(skill), keys::SpellCardFragments(skill), keys::SpellBonusUnlock(skill)})
             kinds.emplace(key, StoreKind::Integer);

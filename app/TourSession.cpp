@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <ostream>
 
 #include <glm/common.hpp>
@@ -60,8 +61,9 @@ constexpr int CHEST_OPEN_FRAMES = 150;
 constexpr int CHEST_SHOW_FRAMES = 150;
 constexpr float MIN_PRESS_SIZE = 2.f;
 
-const char* const SPELL_BUTTONS[SKILL_COUNT] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                                "SkillBoltFall"};
+const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
+                                     "SkillBoltFall"};
+static_assert(std::size(SPELL_BUTTONS) == SKILL_COUNT, "a button per spell");
 
 engine::Button* ButtonOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The four spells. The number indexes every per-spell array and is part of the
-// spells' stored keys ("SpellDamage_2" is the magic spear's level).
+// spells' stored keys ("SpellDamage_2" is the magic spear's level). A new spell
+// is a value here, SKILL_COUNT one higher, and its row in core/SpellTable.h; the
+// static asserts then name every table that still lacks it.
 #include <cstdint>
 
 namespace velmora {

@@ -11,6 +11,7 @@
 #include "engine/scene/Container.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "flow/SpellCaster.h"
 #include "profile/PlayerService.h"
 #include "profile/SkinStore.h"
 
@@ -22,6 +23,7 @@ void GameController::Inject(engine::Container& container) {
     _playerService = &container.Resolve<PlayerService>();
     _pool = &container.Resolve<ObjectPool>();
     _skinStore = &container.Resolve<SkinStore>();
+    spellCaster->Inject(container);
 }
 
 // ---- subscriptions -----------------------------------------------------------

@@ -10,7 +10,8 @@
 //   GameControllerOutcome.cpp   kills and their rewards, victory, defeat, restarts
 //   GameControllerChests.cpp    chests gained in a stage and opened in the summary
 //   GameControllerDevKeys.cpp   the development keys
-//   GameControllerSpells.cpp    spell selection, cooldowns, aiming and launches
+//   GameControllerSpells.cpp    the spell members, forwarded to its SpellCaster
+//   GameControllerParts.cpp     its narrow face for the scene builders and the program (FlowParts.h)
 //   GameControllerSharing.cpp   sharing, night unlock, consent, contact links, summary video
 #include <array>
 #include <functional>
@@ -32,6 +33,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Routine.h"
 #include "engine/tween/Tween.h"
+#include "flow/FlowStoreKeys.h"
 
 namespace engine {
 class Camera;
@@ -56,6 +58,7 @@ class PlayerService;
 class ObjectPool;
 class SkinStore;
 class ProjectileScript;
+class SpellCaster;
 class CameraRotationController;
 enum class ShowResultEnum;
 
@@ -75,12 +78,17 @@ struct ManaChangedEvent;
 struct ChestGainedEvent;
 
 class GameController : public engine::Component, public IPointerReceiver, public IGameFlow {
+    // The spells' selection, rests, aim and casts (first: the spell fields below refer into it).
+    std::unique_ptr<SpellCaster> spellCaster;
+
 public:
+    GameController();
+    ~GameController() override;
     static constexpr float MANA_DROP_CHANCE = 5.f;
     // The store keys the boot reads (written by the environment switch, sharing and consent).
-    static constexpr const char* SELECTED_SCENE_KEY = "SelectedScene";
-    static constexpr const char* GAME_SHARED_KEY = "GameShared";
-    static constexpr const char* ADS_CONSENT_KEY = "AdsConsent";
+    static constexpr const char* SELECTED_SCENE_KEY = flow_keys::SELECTED_SCENE;
+    static constexpr const char* GAME_SHARED_KEY = flow_keys::GAME_SHARED;
+    static constexpr const char* ADS_CONSENT_KEY = flow_keys::ADS_CONSENT;
     static constexpr const char* GAMEPLAY_SCENE = "GameplayScene";
     static constexpr const char* CRYSTAL_OBJECT_NAME = "Hub_Crystal";
     // Shares after which the stored environment is honoured.
@@ -111,10 +119,11 @@ public:
     // Run-time state.
     glm::vec3 BaseCameraPosition{0.f};
     glm::vec3 BaseCameraRotation{0.f};
-    engine::Handle<engine::GameObject> CurrentFireball;
-    std::optional<int> GrabberId;
-    glm::vec3 LastGrabberPosition{0.f};
-    bool HoldingProjectile = false;
+    // The spells' state, kept by the caster (Spells()).
+    engine::Handle<engine::GameObject>& CurrentFireball;
+    std::optional<int>& GrabberId;
+    glm::vec3& LastGrabberPosition;
+    bool& HoldingProjectile;
     bool GameOvered = false;
     bool StartingGame = false;
     engine::Handle<engine::GameObject> CameraCoinHolder;
@@ -122,8 +131,8 @@ public:
     std::vector<engine::Handle<engine::GameObject>> CameraChestHolders;
     engine::Tween GoldHolderTween, HealthHolderTween, HealthBarTween, HealthBarColorTween, ManaBarTween,
         WaveTextTween;
-    engine::Sequence LightningSequence;
-    std::array<bool, 4> SkillsAvailable{true, true, true, true};
+    engine::Sequence& LightningSequence;
+    std::array<bool, SKILL_COUNT>& SkillsAvailable;
     std::vector<std::function<void()>> LoadingJobs;
     std::vector<engine::Sequence> DropSequences;
     std::vector<engine::Sequence> ChestSequences;
@@ -306,30 +315,26 @@ public:
     // The health bar's colour at health ratio `ratio`: green at 1, yellow at 0.5, red at 0.
     static glm::vec4 HealthBarColor(float ratio);
 
-    // ---- spells (GameControllerSpells.cpp) ----
+    // ---- spells (GameControllerSpells.cpp: forwards to the caster) ----
 
-    // Aim rays reach this far.
-    static constexpr float AIM_RAY_LENGTH = 1000.f;
     // The slow motion of an aim.
     static constexpr float AIM_TIME_SCALE = 0.1f;
+    SpellCaster& Spells() { return *spellCaster; }
+    const SpellCaster& Spells() const { return *spellCaster; }
+    // The spell the next touch casts.
+    SkillEnum SelectedSkill() const;
     // The four spell buttons of the HUD.
     void SelectMagicMissile();
     void SelectFireball();
     void SelectMagicSpear();
     void SelectRockFall();  // the bolt fall: cast at once
-    // Selects a spell (refused while it is locked or cooling down, the missile
-    // excepted): highlight, hint text, sound, time scale back to 1.
     void SelectSkill(SkillEnum skill, bool playAudio);
-    // Locks a spell for its cooldown under its radial overlay.
     void CooldownSkill(SkillEnum skill);
     // Ends every running cooldown at once (stage start).
     void ResetCooldowns();
-    // The hint text of the selected spell, without a sound or a change of time.
     void ShowSelectionHint();
-    // The fireball's ground marker and the spear's direction preview, while aiming.
     void FireBallUpdate();
     void MagicSpearUpdate();
-    // The launch velocity that lands a projectile from `source` on `target` under gravity.
     glm::vec3 CalculateTargetVector(glm::vec3 source, glm::vec3 target) const;
     void LaunchMagicMissile(const engine::PointerEventData& data);
     // The spell's damage, splash and radius onto a projectile about to fly.
@@ -338,7 +343,6 @@ public:
     void LaunchFireball();
     void PickupFireBall(const engine::PointerEventData& data);
     void LaunchSpearhead(const engine::PointerEventData& data);
-    void LaunchMagicSpear(const engine::PointerEventData& data);  // the physical spear; no caller
     void LaunchBoltFall();
     // The aim updates, every physics step.
     void FixedUpdate() override;
@@ -431,27 +435,6 @@ private:
     glm::vec3 manaBarRestPosition{0.f};
     bool manaBarShaking = false;
 
-    // ---- spells: private ----
-
-    // One bolt of a bolt fall over `ground`.
-    void ReleaseBolt(glm::vec3 ground);
-    // The fireball's and the spear's button: toggles back to the missile, and
-    // needs a mana point to select.
-    void SelectManaSpell(SkillEnum skill);
-    // A locked spell's button: says where the spell is bought; true when locked.
-    bool SayWhenLocked(SkillEnum skill);
-    // While an aim is held: the world point under the aiming pointer at `depth`
-    // in front of the main camera, and the camera holder's position.
-    struct HeldAimPoints {
-        glm::vec3 Aimed;
-        glm::vec3 Origin;
-    };
-    std::optional<HeldAimPoints> HeldAim(float depth);
-    // The same through the screen point `screen` (a release's position).
-    std::optional<HeldAimPoints> AimThrough(glm::vec2 screen, float depth);
-    // The fireball's aim and marker onto the ground the aim ray meets (unchanged over the sky).
-    void AimFireball(const HeldAimPoints& aim);
-
     // ---- sharing and consent: private ----
 
     // Slides the consent switch's knob to consent on or off (0.2 s, whole units, game time).
@@ -459,7 +442,6 @@ private:
     // Stores the answer through the ad controller (which also tells the network), or alone without one.
     void StoreConsent(bool consent);
     engine::Tween consentKnobTween;
-    engine::Tween lockedHintDelay;  // puts the selection hint back after a locked spell's word
     // Set while the summary's video plays: only its first end is the video's result.
     bool awaitingGameOverAd = false;
 

@@ -9,6 +9,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/ObjectPool.h"
+#include "core/SpellTable.h"
 #include "crystal/CrystalController.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -24,6 +25,7 @@
 #include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/LoadingScreenScript.h"
+#include "flow/SpellCaster.h"
 #include "flow/UIHolder.h"
 #include "loot/UIChestSlot.h"
 #include "profile/PlayerService.h"
@@ -32,11 +34,7 @@ namespace velmora {
 
 namespace {
 
-// Pool warm-up counts, in the order the jobs run.
-constexpr int MAGIC_MISSILES_TO_WARM = 10;
-constexpr int FIREBALLS_TO_WARM = 3;
-constexpr int ICE_SPEARHEADS_TO_WARM = 3;
-constexpr int BOLTS_TO_WARM = 20;
+// Pool warm-up counts, after the spells' (the spell table gives those).
 constexpr int COINS_TO_WARM = 30;
 constexpr int MANA_BALLS_TO_WARM = 3;
 constexpr int CHEST_ANCHORS = 3;
@@ -133,7 +131,7 @@ void GameController::OnEnvironmentLoaded(engine::AsyncOperation& operation) {
     if (engine::GameObject* holder = MainCameraHolder.Get())
         BaseCameraRotation = holder->GetTransform().LocalEulerAngles();
     engine::Log::Info("Initializing cooldowns");
-    SkillsAvailable = {true, true, true, true};
+    SkillsAvailable.fill(true);
     engine::Log::Info("Beginning GameController Init");
     Init();
     if (bootStopped) return;
@@ -165,27 +163,19 @@ void GameController::Init() {
 }
 
 void GameController::InitPoolProjectiles() {
-    auto missile = [this]() -> const engine::Template* {
-        UIHolder* ui = UI.Get();
-        if (!ui) return nullptr;
-        auto skin = static_cast<size_t>(_playerService->GetMagicMissileTemplateSkin());
-        return skin < ui->MagicMissileTemplates.size() ? &ui->MagicMissileTemplates[skin] : nullptr;
-    };
     auto field = [this](engine::Template UIHolder::*member) {
         return [this, member]() -> const engine::Template* {
             UIHolder* ui = UI.Get();
             return ui ? &(ui->*member) : nullptr;
         };
     };
-    for (int i = 0; i < MAGIC_MISSILES_TO_WARM; ++i)
-        QueuePoolJob(PoolTypeEnum::Projectile_MagicMissile, missile, "magic missile");
-    for (int i = 0; i < FIREBALLS_TO_WARM; ++i)
-        QueuePoolJob(PoolTypeEnum::Projectile_Fireball, field(&UIHolder::FireballTemplate), "fireball");
-    for (int i = 0; i < ICE_SPEARHEADS_TO_WARM; ++i)
-        QueuePoolJob(PoolTypeEnum::Projectile_IceSpearhead, field(&UIHolder::GroundTraceProjectileTemplate),
-                     "ice spearhead");
-    for (int i = 0; i < BOLTS_TO_WARM; ++i)
-        QueuePoolJob(PoolTypeEnum::Projectile_BoltFall, field(&UIHolder::BoltFallTemplate), "bolt");
+    // The spells' projectiles first, in the table's order; the templates are looked up
+    // when the jobs run, after the profile (and with it the missile's skin) has loaded.
+    for (const SpellRow& spell : SPELLS) {
+        auto source = [this, skill = spell.Skill] { return spellCaster->PoolTemplate(skill); };
+        for (int i = 0; i < spell.PoolWarmUp; ++i)
+            QueuePoolJob(spell.Pool, source, spell.PoolName);
+    }
     for (int i = 0; i < COINS_TO_WARM; ++i)
         QueuePoolJob(PoolTypeEnum::Coin, field(&UIHolder::CoinTemplate), "coin");
     for (int i = 0; i < MANA_BALLS_TO_WARM; ++i)

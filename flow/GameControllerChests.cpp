@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GameEvents.h"
+#include "core/SpellTable.h"
 #include "enemies/EnemyManager.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -33,21 +34,6 @@
 namespace velmora {
 
 namespace {
-
-// A spell's name as the chest summary says it.
-const char* SpellName(SkillEnum skill) {
-    switch (skill) {
-        case SkillEnum::MagicMissile:
-            return "Magic missile";
-        case SkillEnum::FireBall:
-            return "Fireball";
-        case SkillEnum::MagicSpear:
-            return "Magic spear";
-        case SkillEnum::BoltFall:
-            break;
-    }
-    return "Bolt fall";
-}
 
 constexpr float CAPTURE_DELAY = 0.5f;
 constexpr float FLY_UP_SECONDS = 0.5f;
@@ -262,7 +248,7 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
     // What a card from the chest is, in words, for the chest summary.
     std::string gift;
     if (kind == ChestDropTypeEnum::SkinCard) gift = _skinStore->GetSkin(skin).DisplayName + " skin card";
-    if (kind == ChestDropTypeEnum::SkillCard) gift = std::string(SpellName(skill)) + " card fragment";
+    if (kind == ChestDropTypeEnum::SkillCard) gift = std::string(Spell(skill).Title) + " card fragment";
     opening.AppendCallback([self, kind, gold, manaPoints, gift] {
         GameController* flow = self.Get();
         UIHolder* ui = flow ? flow->UI.Get() : nullptr;

@@ -19,7 +19,7 @@
 #include "core/AudioRouter.h"
 #include "core/GameEvents.h"
 #include "core/Hider.h"
-#include "core/SkillEnum.h"
+#include "core/SpellTable.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
@@ -286,15 +286,14 @@ void GameController::UpdateWave(int wave, int maxWaves) {
 
 void GameController::UpdateSkillLocks() {
     UIHolder* ui = UI.Get();
-    for (int s = 0; s < SKILL_COUNT; ++s) {
-        auto skill = static_cast<SkillEnum>(s);
-        auto i = static_cast<size_t>(s);
+    for (const SpellRow& spell : SPELLS) {
+        auto i = static_cast<size_t>(spell.Skill);
         engine::Image* lock = ui ? ui->SkillLocks[i].Get() : nullptr;
-        int level = _playerService->GetSkillDamageLevel(skill);
+        int level = _playerService->GetSkillDamageLevel(spell.Skill);
         if (level == 0) {
             SkillsAvailable[i] = false;
             if (lock) lock->GetGameObject().SetActive(true);
-        } else if (skill != SkillEnum::MagicMissile) {
+        } else if (spell.StartLevel == 0) {
             // The missile starts bought, so its lock stays as the scene placed it.
             SkillsAvailable[i] = true;
             if (lock) lock->GetGameObject().SetActive(false);

@@ -12,6 +12,7 @@
 
 #include "core/GameEvents.h"
 #include "core/ObjectPool.h"
+#include "core/SpellTable.h"
 #include "enemies/EnemyManager.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -368,9 +369,8 @@ void GameController::BetweenGameCleanup() {
             m->Deactivate();
         }
     if (LightningSequence.IsActive() && !LightningSequence.IsComplete()) LightningSequence.Kill();
-    for (PoolTypeEnum kind : {PoolTypeEnum::Projectile_BoltFall, PoolTypeEnum::Projectile_IceSpearhead,
-                              PoolTypeEnum::Projectile_Fireball, PoolTypeEnum::Projectile_MagicMissile})
-        for (IPoolable* projectile : _pool->GetAllActive(kind))
+    for (const SpellRow& spell : SPELLS)
+        for (IPoolable* projectile : _pool->GetAllActive(spell.Pool))
             projectile->Deactivate();
     if (UIHolder* ui = UI.Get()) SetActive(ui->CollisionPredictorTarget, false);
     if (velmora::EnemyManager* waves = EnemyManager.Get()) waves->ClearRemainingEnemies();

@@ -1,6 +1,6 @@
 #pragma once
 // Every interface element and template the game flow uses, set by the scene.
-// No behaviour of its own.
+// No behaviour and no state of its own (the selected spell is the spell caster's).
 #include <array>
 #include <vector>
 
@@ -42,7 +42,7 @@ public:
     Ref<engine::Image> HealthBar;
     GO ManaBarHolder;
     Ref<engine::Image> ManaBar, ManaBall;
-    std::array<Ref<engine::Image>, 4> SkillSelects, SkillSelects2, SkillCooldowns, SkillLocks;
+    std::array<Ref<engine::Image>, SKILL_COUNT> SkillSelects, SkillSelects2, SkillCooldowns, SkillLocks;
     std::vector<Ref<UIChestSlot>> ChestSlots;
     std::vector<GO> ActivateOnPause, DeactivateOnPause;
     Ref<engine::Image> PauseOverlay;
@@ -56,7 +56,6 @@ public:
     GO StageHolder;
     std::array<engine::Template, 10> StageNumbers;
     GO StageNumberHolder;
-    SkillEnum SelectedSkill = SkillEnum::MagicMissile;
     Ref<engine::Image> SoundToggle, MusicToggle, MainMenuSoundToggle, MainMenuMusicToggle;
     Ref<engine::RectTransform> MainMenuAdsToggle;
     engine::Template FireballTemplate;

@@ -8,6 +8,7 @@
 
 #include "core/AudioRouter.h"
 #include "core/GameEventBus.h"
+#include "core/SpellTable.h"
 #include "core/events/GoldGainedEvent.h"
 #include "core/events/GoldSpentEvent.h"
 #include "core/events/ManaChangedEvent.h"
@@ -25,19 +26,13 @@ namespace velmora {
 
 namespace keys = profile_keys;
 
-PlayerService::PlayerService()
-    : SpellDamageLevels{{SkillEnum::MagicMissile, 1},
-                        {SkillEnum::FireBall, 0},
-                        {SkillEnum::MagicSpear, 0},
-                        {SkillEnum::BoltFall, 0}},
-      SpellCardFragments{{SkillEnum::MagicMissile, 0},
-                         {SkillEnum::FireBall, 0},
-                         {SkillEnum::MagicSpear, 0},
-                         {SkillEnum::BoltFall, 0}},
-      SpellBonusUnlocks{{SkillEnum::MagicMissile, 0},
-                        {SkillEnum::FireBall, 0},
-                        {SkillEnum::MagicSpear, 0},
-                        {SkillEnum::BoltFall, 0}} {}
+PlayerService::PlayerService() {
+    for (const SpellRow& spell : SPELLS) {
+        SpellDamageLevels[spell.Skill] = spell.StartLevel;
+        SpellCardFragments[spell.Skill] = 0;
+        SpellBonusUnlocks[spell.Skill] = 0;
+    }
+}
 
 void PlayerService::Inject(engine::Container& c) {
     _eventBus = &c.Resolve<GameEventBus>();
@@ -61,10 +56,9 @@ void PlayerService::LoadData() {
     CrystalCardFragments = _store->GetInt(keys::CRYSTAL_CARD_FRAGMENTS, 0);
     CrystalBonusUnlocks = _store->GetInt(keys::CRYSTAL_BONUS_UNLOCKS, 0);
 
-    for (int number = 0; number < SKILL_COUNT; ++number) {
-        auto skill = static_cast<SkillEnum>(number);
-        SpellDamageLevels[skill] =
-            _store->GetInt(keys::SpellDamage(skill), skill == SkillEnum::MagicMissile ? 1 : 0);
+    for (const SpellRow& spell : SPELLS) {
+        SkillEnum skill = spell.Skill;
+        SpellDamageLevels[skill] = _store->GetInt(keys::SpellDamage(skill), spell.StartLevel);
         SpellCardFragments[skill] = _store->GetInt(keys::SpellCardFragments(skill), 0);
         SpellBonusUnlocks[skill] = _store->GetInt(keys::SpellBonusUnlock(skill), 0);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/GameEventBus.h"
+#include "core/SpellTable.h"
 #include "core/events/MagicMissileSkinChangedEvent.h"
 #include "engine/storage/KeyValueStore.h"
 #include "profile/BalanceMath.h"
@@ -95,10 +96,9 @@ void PlayerService::SetMagicMissileSkin(MagicMissileSkinsEnum skin) {
 }
 
 std::vector<SkillEnum> PlayerService::GetGatherableSkillUpgrades() const {
-    // The bolt fall never drops fragments.
     std::vector<SkillEnum> skills;
-    for (SkillEnum skill : {SkillEnum::MagicMissile, SkillEnum::FireBall, SkillEnum::MagicSpear})
-        if (GetSpellBonusUnlock(skill) <= 0) skills.push_back(skill);
+    for (const SpellRow& spell : SPELLS)
+        if (spell.DropsCards && GetSpellBonusUnlock(spell.Skill) <= 0) skills.push_back(spell.Skill);
     return skills;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/AudioRouter.h"
 #include "core/GameEventBus.h"
+#include "core/SpellTable.h"
 #include "core/events/SkillUnlockedEvent.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/tween/Tween.h"
@@ -36,7 +37,7 @@ int PlayerService::GetIndirectSkillDamage(SkillEnum skill) const {
 
 float PlayerService::GetSkillExplosionRadius(SkillEnum skill) const {
     float radius = _skillRepository->GetSkillExplosionRadius(skill);
-    if (skill == SkillEnum::FireBall || skill == SkillEnum::MagicSpear)
+    if (Spell(skill).BonusWidensBlast)
         return radius * (static_cast<float>(GetSpellBonusUnlock(skill)) * 0.25f + 1.0f);
     return radius;
 }

@@ -4,16 +4,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/SpellTable.h"
 #include "profile/BalanceMath.h"
 
 namespace velmora {
 
 SkillRepository::SkillRepository() {
-    //                      damage  price  cooldown  growth  price growth  indirect  radius
-    skillData.emplace(SkillEnum::MagicMissile, SkillData(1, 60, 0.2f, 0.01f, 1.09f, 1.f, 2.f));
-    skillData.emplace(SkillEnum::FireBall, SkillData(3, 60, 5.f, 0.02f, 1.09f, 1.f, 8.f));
-    skillData.emplace(SkillEnum::MagicSpear, SkillData(3, 60, 2.f, 0.02f, 1.09f, 1.f, 2.f));
-    skillData.emplace(SkillEnum::BoltFall, SkillData(2, 200, 30.f, 0.02f, 1.09f, 1.f, 4.f));
+    for (const SpellRow& spell : SPELLS) {
+        const SpellBalance& b = spell.Balance;
+        skillData.emplace(spell.Skill, SkillData(b.BaseDamage, b.BaseDamageUpgradeCost, b.BaseCooldown,
+                                                 b.UpgradeDamageMultiplier, b.DamageUpgradeCostMultiplier,
+                                                 b.IndirectDamageMultiplier, b.ExplosionRadius));
+    }
 }
 
 const SkillData& SkillRepository::Get(SkillEnum key) const {

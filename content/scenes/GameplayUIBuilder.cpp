@@ -9,10 +9,11 @@
 #include "content/scenes/UIBuilder.h"
 #include "content/scenes/UpgradeMenuBuilder.h"
 #include "content/ui/FlowControls.h"
+#include "content/ui/InterfaceSprites.h"
 #include "content/ui/JoystickSprites.h"
 #include "core/ClickCatcher.h"
 #include "core/Hider.h"
-#include "core/SkillEnum.h"
+#include "core/SpellTable.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -22,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/ContactMenuController.h"
+#include "flow/FlowParts.h"
 #include "flow/GameController.h"
 #include "flow/LoadingScreenScript.h"
 #include "flow/UIAudioPlayer.h"
@@ -53,13 +56,9 @@ constexpr glm::vec4 CLEAR{0.f, 0.f, 0.f, 0.f};
 constexpr glm::vec4 BUTTON{0.22f, 0.30f, 0.55f, 1.f};
 constexpr glm::vec4 START_BUTTON{0.95f, 0.65f, 0.15f, 1.f};
 
-const char* const SKILL_NAMES[SKILL_COUNT] = {"MagicMissile", "FireBall", "MagicSpear", "BoltFall"};
-const glm::vec4 SKILL_COLORS[SKILL_COUNT] = {palette::ARCANE, palette::FIRE, palette::ICE,
-                                             palette::LIGHTNING};
-// What each spell button does (the bolt fall is cast as it is selected).
-void (GameController::*const SKILL_ACTIONS[SKILL_COUNT])() = {
-    &GameController::SelectMagicMissile, &GameController::SelectFireball, &GameController::SelectMagicSpear,
-    &GameController::SelectRockFall};
+// The spell buttons' tints, by SkillEnum.
+const glm::vec4 SKILL_COLORS[] = {palette::ARCANE, palette::FIRE, palette::ICE, palette::LIGHTNING};
+static_assert(std::size(SKILL_COLORS) == SKILL_COUNT, "a tint per spell");
 
 Hider* AddHider(engine::GameObject* panel, HideDirectionEnum direction, float travel) {
     auto* hider = panel->AddComponent<Hider>();
@@ -192,26 +191,24 @@ private:
         AddHider(bar, HideDirectionEnum::Down, PANEL_TRAVEL);
         holder.ActivateOnGameStart.emplace_back(bar);
         holder.DeactivateOnPause.emplace_back(bar);
-        for (int s = 0; s < SKILL_COUNT; ++s) {
-            auto i = static_cast<size_t>(s);
-            float x = -345.f + 230.f * static_cast<float>(s);
-            engine::GameObject* button = ui.Element(bar, std::string("Skill") + SKILL_NAMES[s],
-                                                    anchors::BOTTOM, {x, 120.f}, {190.f, 190.f});
-            UIBuilder::AddImage(button, SKILL_COLORS[s], std::string("UI/Skills/") + SKILL_NAMES[s]);
-            engine::Handle<GameController> flow(&controller);
-            UIBuilder::AddButton(button)->OnClick.AddListener([flow, action = SKILL_ACTIONS[s]] {
-                if (GameController* c = flow.Get()) (c->*action)();
-            });
+        for (const SpellRow& spell : SPELLS) {
+            auto i = static_cast<size_t>(spell.Skill);
+            float x = -345.f + 230.f * static_cast<float>(i);
+            engine::GameObject* button = ui.Element(bar, std::string("Skill") + spell.Name, anchors::BOTTOM,
+                                                    {x, 120.f}, {190.f, 190.f});
+            UIBuilder::AddImage(button, SKILL_COLORS[i], InterfaceSprites::Skill(spell.Skill));
+            // The bolt fall's is cast as it is pressed.
+            BindSpellButton(*UIBuilder::AddButton(button), &controller, spell.Skill);
             engine::GameObject* select =
                 ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
             holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
             holder.SkillSelects[i]->RaycastTarget = false;
-            select->SetActive(s == 0);
+            select->SetActive(i == 0);
             engine::GameObject* select2 =
                 ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, {240.f, 240.f});
             holder.SkillSelects2[i] = UIBuilder::AddImage(select2, palette::LIGHTNING, "UI/SkillSelectGlow");
             holder.SkillSelects2[i]->RaycastTarget = false;
-            select2->SetActive(s == 0);
+            select2->SetActive(i == 0);
             engine::GameObject* cooldown = ui.Stretched(button, "Cooldown");
             holder.SkillCooldowns[i] = UIBuilder::AddFilledImage(cooldown, {0.f, 0.f, 0.f, 0.6f}, true);
             holder.SkillCooldowns[i]->FillAmount = 0.f;
@@ -219,7 +216,7 @@ private:
             engine::GameObject* lock = ui.Stretched(button, "Lock");
             holder.SkillLocks[i] = UIBuilder::AddImage(lock, {0.1f, 0.1f, 0.12f, 0.85f}, "UI/Lock");
             holder.SkillLocks[i]->RaycastTarget = false;
-            lock->SetActive(s != 0);  // the missile starts bought
+            lock->SetActive(spell.StartLevel == 0);  // the missile starts bought
         }
     }
 
@@ -406,12 +403,11 @@ UIHolder* GameplayUIBuilder::Build(engine::World& world, GameController& control
         sound->clickClip = UIClipsEnum::Click;
     }
     // After the click sounds: the popups' buttons play their own, and the panel adds its links'.
-    OptionsBuilder::Build(ui, *holder, controller, canvas);
+    controller.ContactMenuController = OptionsBuilder::Build(ui, *holder, controller, canvas);
     // The scene opens on the loading screen; the flow shows the rest when it is ready.
     holder->MainMenu->SetActive(false);
     holder->InGameUI->SetActive(false);
 
-    holder->SelectedSkill = SkillEnum::MagicMissile;
     holder->MagicMissileTemplates = assets.Projectiles.MagicMissiles();
     holder->FireballTemplate = assets.Projectiles.Fireball();
     holder->MagicSpearTemplate = assets.Projectiles.MagicSpear();

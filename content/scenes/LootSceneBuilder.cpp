@@ -6,7 +6,7 @@
 #include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIHolder.h"
 
 namespace velmora {
@@ -19,17 +19,14 @@ void LootSceneBuilder::Build(engine::World& world, GameController& controller, U
     ui.ChestManaBallTemplate = LootTemplates::ChestManaBall(assets.Materials);
     ui.SkinCardTemplate = LootTemplates::SkinCard(assets.Materials);
     ui.SkillCardTemplate = LootTemplates::SkillCard(assets.Materials);
-    if (EnemyManager* waves = controller.EnemyManager.Get())
+    FlowParts flow = FlowParts::Of(controller);
+    if (EnemyManager* waves = flow.EnemyManager.Get())
         waves->DropChests = LootTemplates::DropChests(assets.Materials);
     SummaryBuilder::Build(world, controller, ui);
     // The HUD's victory restart button takes the same way back as the summary.
     if (engine::GameObject* button = ui.VictoryRestartButton.Get())
-        if (auto* press = button->GetComponent<engine::Button>()) {
-            engine::Handle<GameController> flow(&controller);
-            press->OnClick.AddListener([flow] {
-                if (flow) flow->VictoryRestart();
-            });
-        }
+        if (auto* press = button->GetComponent<engine::Button>())
+            BindFlowCommand(*press, flow.Flow, FlowCommandEnum::VictoryRestart);
 }
 
 }  // namespace velmora

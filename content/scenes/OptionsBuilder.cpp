@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "flow/AdsTargetingConsentPopup.h"
 #include "flow/ContactMenuController.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/ShareGamePopup.h"
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
@@ -57,7 +57,7 @@ void Bind(engine::GameObject* button, Target* target, void (Target::*action)()) 
     });
 }
 
-ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameController& controller,
+ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, const FlowParts& flow,
                                          engine::GameObject* canvas) {
     engine::GameObject* menu = ui.Stretched(canvas, "OptionsMenu");
     auto* contact = menu->AddComponent<ContactMenuController>();
@@ -77,7 +77,7 @@ ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameCo
         ui.Element(panel, "AdsConsentSwitch", anchors::TOP, {250.f, -195.f}, {200.f, 90.f});
     UIBuilder::AddImage(consent, DARK, "UI/SwitchBack");
     UIBuilder::AddButton(consent);
-    Bind(consent, &controller, &GameController::ShowAdsTargetingConsentPopup);
+    BindFlowCommand(*ButtonOf(consent), flow.Flow, FlowCommandEnum::ShowAdsTargetingConsentPopup);
     engine::GameObject* knob = ui.Element(consent, "Knob", anchors::CENTER, {-50.f, 0.f}, {84.f, 84.f});
     UIBuilder::AddImage(knob, palette::WHITE, "UI/SwitchKnob")->RaycastTarget = false;
     holder.MainMenuAdsToggle = knob->GetComponent<engine::RectTransform>();
@@ -101,7 +101,7 @@ ContactMenuController* BuildOptionsPanel(UIBuilder& ui, UIHolder& holder, GameCo
     }
     engine::GameObject* close = ui.LabelledButton(panel, "CloseOptionsButton", "Close", anchors::BOTTOM,
                                                   {0.f, 80.f}, {360.f, 96.f}, DARK);
-    Bind(close, &controller, &GameController::CloseOptionsMenu);
+    BindFlowCommand(*ButtonOf(close), flow.Flow, FlowCommandEnum::CloseOptionsMenu);
     ClickAudibly(close);
 
     menu->SetActive(false);
@@ -157,8 +157,7 @@ void BuildConsentPopup(UIBuilder& ui, UIHolder& holder) {
 
 ContactMenuController* OptionsBuilder::Build(UIBuilder& builder, UIHolder& ui, GameController& controller,
                                              engine::GameObject* canvas) {
-    ContactMenuController* contact = BuildOptionsPanel(builder, ui, controller, canvas);
-    controller.ContactMenuController = contact;
+    ContactMenuController* contact = BuildOptionsPanel(builder, ui, FlowParts::Of(controller), canvas);
     BuildSharePopup(builder, ui, canvas);
     BuildConsentPopup(builder, ui);
     return contact;

@@ -23,7 +23,8 @@ class UIHolder;
 
 class OptionsBuilder {
 public:
-    // Builds the panel and popups, records them in `ui` and `controller`.
+    // Builds the panel and popups, records them in `ui`, binds them to `controller` and returns
+    // the options panel (the controller's ContactMenuController).
     static ContactMenuController* Build(UIBuilder& builder, UIHolder& ui, GameController& controller,
                                         engine::GameObject* canvas);
 };

@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/util/Log.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "menus/SkinCard.h"
@@ -39,15 +39,6 @@ constexpr glm::vec4 BUTTON{0.95f, 0.65f, 0.15f, 1.f};
 constexpr glm::vec4 BAR_BACK{0.10f, 0.08f, 0.12f, 0.9f};
 constexpr glm::vec4 INK{0.25f, 0.15f, 0.08f, 1.f};
 constexpr float CLOSE_TRAVEL = 400.f;
-
-using Action = void (GameController::*)();
-
-void Bind(engine::Button* button, GameController& controller, Action action) {
-    engine::Handle<GameController> flow(&controller);
-    button->OnClick.AddListener([flow, action] {
-        if (GameController* c = flow.Get()) (c->*action)();
-    });
-}
 
 void AddClickSound(engine::GameObject* button) {
     auto* sound = button->AddComponent<UIAudioPlayer>();
@@ -198,14 +189,15 @@ SkinMenuController* SkinMenuBuilder::Build(UIBuilder& ui, UIHolder& holder, Game
     hider->HideDirection = HideDirectionEnum::Right;
     hider->MoveAmount = CLOSE_TRAVEL;
     menu->CloseButton = hider;
-    Bind(close->GetComponent<engine::Button>(), controller, &GameController::HideSkinMenu);
+    engine::Handle<engine::Component> flow = FlowParts::Of(controller).Flow;
+    BindFlowCommand(*close->GetComponent<engine::Button>(), flow, FlowCommandEnum::HideSkinMenu);
 
     BuildClaim(ui, *menu, root);
     root->SetActive(false);
 
     engine::GameObject* skins = holder.MainMenu ? holder.MainMenu->FindInDescendants("SkinButton") : nullptr;
     if (engine::Button* button = skins ? skins->GetComponent<engine::Button>() : nullptr)
-        Bind(button, controller, &GameController::ShowSkinMenu);
+        BindFlowCommand(*button, flow, FlowCommandEnum::ShowSkinMenu);
     else
         engine::Log::Warning("The main menu has no SkinButton; the skin menu cannot open");
     return menu;

@@ -14,7 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIAudioPlayer.h"
 #include "flow/UIHolder.h"
 #include "loot/GameOverSummaryScript.h"
@@ -165,8 +165,9 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     engine::GameObject* root = ui.Stretched(canvas, "GameOverSummary");
     UIBuilder::AddImage(root, CLEAR);  // takes the taps of the chest choice
     auto* summary = root->AddComponent<GameOverSummaryScript>();
-    summary->GameController = &controller;
-    summary->UI3DCamera = controller.UI3DCamera;
+    FlowParts flow = FlowParts::Of(controller);
+    summary->GameController = flow.Flow;
+    summary->UI3DCamera = flow.UI3DCamera;
     // The emblems shrink to the top of the screen while the panels come in.
     if (VictoryAnimationScript* victory = holder.VictoryAnimation.Get())
         summary->VictoryAnimation = &victory->GetGameObject();
@@ -210,22 +211,16 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     summary->ManaGlow = manaExtras.Glow;
     summary->RewardMultiplierIconMana = manaExtras.Badge;
 
-    engine::Handle<GameController> flow(&controller);
     engine::GameObject* claim = AddButton(ui, root, "ClaimButton", "Claim", {0.f, -470.f}, CLAIM);
     summary->ClaimButton = claim->GetComponent<engine::Button>();
-    summary->ClaimButton->OnClick.AddListener([flow] {
-        if (flow) flow->ClaimChests();
-    });
+    BindFlowCommand(*summary->ClaimButton, flow.Flow, FlowCommandEnum::ClaimChests);
     summary->AdButton = AddButton(ui, root, "AdButton", "Double", {470.f, -470.f}, AD);
-    summary->Ads = controller.AdController;
-    summary->AdButton->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
-        if (flow) flow->WatchGameOverAd();
-    });
+    summary->Ads = flow.AdController;
+    BindFlowCommand(*summary->AdButton->GetComponent<engine::Button>(), flow.Flow,
+                    FlowCommandEnum::WatchGameOverAd);
     // Where the claim button was (shrunk to nothing by then, it takes no taps), below the rising card.
     engine::GameObject* next = AddButton(ui, root, "ContinueButton", "Continue", {0.f, -455.f}, CLAIM);
-    next->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
-        if (flow) flow->Restart();
-    });
+    BindFlowCommand(*next->GetComponent<engine::Button>(), flow.Flow, FlowCommandEnum::Restart);
     // Over the chest stage too: the opened chest comes forward over the bottom of the screen.
     auto* overChests = next->AddComponent<engine::Canvas>();
     overChests->OverrideSorting = true;
@@ -236,7 +231,7 @@ GameOverSummaryScript* SummaryBuilder::Build(engine::World& world, GameControlle
     MakeRoomForPrompts(*summary, holder);
 
     // The chest stage: the chests drop onto it from 10 units above.
-    if (engine::Camera* camera = controller.UI3DCamera.Get()) {
+    if (engine::Camera* camera = flow.UI3DCamera.Get()) {
         engine::GameObject* stage = world.CreateGameObject("ChestHolder3D");
         stage->SetLayer(engine::Layers::OverUI);
         engine::Transform& eye = camera->GetTransform();

@@ -1,5 +1,6 @@
 #include "content/scenes/UpgradeMenuBuilder.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/meshes/Palette.h"
@@ -14,7 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/AudioController.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "menus/SpellCard.h"
 #include "menus/UpgradeMenuController.h"
 
@@ -42,7 +43,8 @@ struct CardLook {
     glm::vec4 Tint;  // over the frame sprite; the bolt fall has no card of its own
 };
 
-const CardLook CARD_LOOKS[SKILL_COUNT] = {
+// The upgrade cards, by SkillEnum.
+const CardLook CARD_LOOKS[] = {
     {"Magic Missile", "UI/UpgradeStore/upgrade_card_magic_missile",
      "UI/UpgradeStore/upgrade_skill_image_crystal", palette::WHITE},
     {"Fireball", "UI/UpgradeStore/upgrade_card_fireball", "UI/UpgradeStore/upgrade_skill_image_fireball",
@@ -51,6 +53,7 @@ const CardLook CARD_LOOKS[SKILL_COUNT] = {
      "UI/UpgradeStore/upgrade_skill_image_ice_spear", palette::WHITE},
     {"Bolt Fall", InterfaceSprites::PANEL, nullptr, palette::LIGHTNING},
 };
+static_assert(std::size(CARD_LOOKS) == SKILL_COUNT, "a card per spell");
 
 engine::Text* Label(UIBuilder& ui, engine::GameObject* parent, const std::string& name,
                     const std::string& value, glm::vec2 position, glm::vec2 size, float fontSize,
@@ -245,17 +248,15 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
                                                  GameController& controller) {
     UIBuilder ui(world);
     // The main menu's button opens it (found before this menu adds buttons of its own).
-    engine::Handle<GameController> flow(&controller);
+    FlowParts flow = FlowParts::Of(controller);
     engine::GameObject* opener = canvas.FindInDescendants("UpgradeButton");
     if (engine::Button* button = opener ? opener->GetComponent<engine::Button>() : nullptr)
-        button->OnClick.AddListener([flow] {
-            if (flow) flow->ShowUpgradeMenu();
-        });
+        BindFlowCommand(*button, flow.Flow, FlowCommandEnum::ShowUpgradeMenu);
 
     engine::GameObject* root = ui.Stretched(&canvas, "UpgradeMenu");
     UIBuilder::AddImage(root, CLEAR);  // the backdrop: it keeps taps off the main menu below
     auto* menu = root->AddComponent<UpgradeMenuController>();
-    menu->AudioController = controller.AudioController;
+    menu->AudioController = flow.AudioController;
     engine::Handle<UpgradeMenuController> owner(menu);
     MenuBuilder cards(ui, *menu);
 
@@ -300,9 +301,7 @@ UpgradeMenuController* UpgradeMenuBuilder::Build(engine::World& world, engine::G
 
     engine::GameObject* close = ui.LabelledButton(root, "CloseButton", "X", anchors::TOP_RIGHT,
                                                   {-110.f, -110.f}, {120.f, 120.f}, ARROW);
-    close->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
-        if (flow) flow->HideUpgradeMenu();
-    });
+    BindFlowCommand(*close->GetComponent<engine::Button>(), flow.Flow, FlowCommandEnum::HideUpgradeMenu);
     auto* closeHider = close->AddComponent<Hider>();
     closeHider->HideDirection = HideDirectionEnum::Right;
     closeHider->MoveAmount = CLOSE_TRAVEL;

@@ -10,24 +10,20 @@
 #include "engine/ui/Graphic.h"
 #include "engine/util/Log.h"
 #include "flow/AudioController.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIHolder.h"
 
 namespace velmora {
 
 namespace {
 
-using Action = void (GameController::*)();
-
-void BindButton(engine::Button* button, std::string_view name, GameController& controller, Action action) {
+void BindButton(engine::Button* button, std::string_view name, const FlowParts& flow,
+                FlowCommandEnum command) {
     if (!button) {
         engine::Log::Warning("The interface has no " + std::string(name) + "; it stays unbound");
         return;
     }
-    engine::Handle<GameController> flow(&controller);
-    button->OnClick.AddListener([flow, action] {
-        if (GameController* c = flow.Get()) (c->*action)();
-    });
+    BindFlowCommand(*button, flow.Flow, command);
 }
 
 using SwitchAction = void (AudioController::*)();
@@ -55,14 +51,14 @@ engine::Button* FindButton(const engine::GameObject* root, std::string_view name
 
 void FlowControls::Bind(UIHolder& ui, GameController& controller) {
     const engine::GameObject* canvas = &ui.GetGameObject();
-    BindButton(FindButton(ui.MainMenu.Get(), "StartButton"), "StartButton", controller,
-               &GameController::StartGame);
-    BindButton(ui.PauseButton.Get(), "PauseButton", controller, &GameController::Pause);
-    BindButton(FindButton(canvas, "ResumeButton"), "ResumeButton", controller, &GameController::Unpause);
-    BindButton(FindButton(ui.MainMenu.Get(), "OptionsButton"), "OptionsButton", controller,
-               &GameController::OpenOptionsMenu);
+    FlowParts flow = FlowParts::Of(controller);
+    BindButton(FindButton(ui.MainMenu.Get(), "StartButton"), "StartButton", flow, FlowCommandEnum::StartGame);
+    BindButton(ui.PauseButton.Get(), "PauseButton", flow, FlowCommandEnum::Pause);
+    BindButton(FindButton(canvas, "ResumeButton"), "ResumeButton", flow, FlowCommandEnum::Unpause);
+    BindButton(FindButton(ui.MainMenu.Get(), "OptionsButton"), "OptionsButton", flow,
+               FlowCommandEnum::OpenOptionsMenu);
     // Both menus carry a copy of each switch; either one flips the same setting.
-    AudioController* audio = controller.AudioController.Get();
+    AudioController* audio = flow.AudioController.Get();
     BindSwitch(ui.MainMenuSoundToggle, "MainMenuSoundToggle", audio, &AudioController::ToggleSound);
     BindSwitch(ui.SoundToggle, "SoundToggle", audio, &AudioController::ToggleSound);
     BindSwitch(ui.MainMenuMusicToggle, "MainMenuMusicToggle", audio, &AudioController::ToggleMusic);

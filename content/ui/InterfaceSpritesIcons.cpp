@@ -5,6 +5,7 @@
 // magic missile's skin icons.
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include <glm/trigonometric.hpp>
@@ -14,6 +15,7 @@
 #include "content/templates/ProjectileSettings.h"
 #include "content/ui/DigitStrokes.h"
 #include "content/ui/InterfaceSpritesPaint.h"
+#include "core/SpellTable.h"
 #include "engine/render/SpriteRegistry.h"
 #include "profile/SkinStore.h"
 
@@ -22,9 +24,6 @@ namespace velmora {
 namespace {
 
 using namespace interface_paint;
-
-constexpr std::array<const char*, SKILL_COUNT> SKILL_NAMES{"MagicMissile", "FireBall", "MagicSpear",
-                                                           "BoltFall"};
 
 // A shape drawn in unit coordinates (-1..1 across, y down) around a centre.
 struct Frame {
@@ -138,17 +137,13 @@ void CrystalSymbol(Paint& paint, Frame f, const Tones& t) {
     paint.Fill([&](vec2 p) { return Sparkle(p, f.At(-0.16f, -0.5f), 0.2f * f.Size); }, vec4(1.f));
 }
 
+// The spell buttons' symbols, by SkillEnum.
+using SymbolPainter = void (*)(Paint&, Frame, const Tones&);
+constexpr SymbolPainter SPELL_SYMBOLS[] = {MissileSymbol, FireballSymbol, SpearSymbol, BoltSymbol};
+static_assert(std::size(SPELL_SYMBOLS) == SKILL_COUNT, "a symbol per spell");
+
 void SpellSymbol(Paint& paint, SkillEnum skill, Frame f, const Tones& t) {
-    switch (skill) {
-        case SkillEnum::MagicMissile:
-            return MissileSymbol(paint, f, t);
-        case SkillEnum::FireBall:
-            return FireballSymbol(paint, f, t);
-        case SkillEnum::MagicSpear:
-            return SpearSymbol(paint, f, t);
-        case SkillEnum::BoltFall:
-            return BoltSymbol(paint, f, t);
-    }
+    SPELL_SYMBOLS[static_cast<size_t>(skill)](paint, f, t);
 }
 
 // --- HUD icons, in greys for the images' tints ---
@@ -425,7 +420,7 @@ void PaintCardImage(const CardLook& look, uint32_t* px, int w, int h) {
 }  // namespace
 
 std::string InterfaceSprites::Skill(SkillEnum skill) {
-    return std::string("UI/Skills/") + SKILL_NAMES[static_cast<size_t>(skill)];
+    return std::string("UI/Skills/") + Spell(skill).Name;
 }
 
 void InterfaceSprites::RegisterIcons(engine::SpriteRegistry& registry) {
@@ -433,8 +428,8 @@ void InterfaceSprites::RegisterIcons(engine::SpriteRegistry& registry) {
     AddOnce(registry, MANA_ORB, PaintManaOrb, 128, 128);
     AddOnce(registry, CRYSTAL_ICON, PaintCrystalIcon, 128, 128);
     AddOnce(registry, APP_ICON, PaintAppIcon, 512, 512);
-    for (int s = 0; s < SKILL_COUNT; ++s) {
-        auto skill = static_cast<SkillEnum>(s);
+    for (const SpellRow& spell : SPELLS) {
+        SkillEnum skill = spell.Skill;
         AddOnce(
             registry, Skill(skill),
             [skill](uint32_t* px, int w, int h) { PaintSpellButton(skill, px, w, h); }, 192, 192);

@@ -23,7 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/AudioController.h"
-#include "flow/GameController.h"
+#include "flow/FlowParts.h"
 #include "flow/UIHolder.h"
 #include "presentation/DefeatAnimationScript.h"
 #include "presentation/StageStartAnimationScript.h"
@@ -62,9 +62,9 @@ engine::Image* Picture(engine::GameObject* element, glm::vec4 color, const std::
 
 class Builder {
 public:
-    Builder(engine::World& world, GameController& controller, UIHolder& ui, const ContentAssets& assets,
+    Builder(engine::World& world, const FlowParts& flow, UIHolder& ui, const ContentAssets& assets,
             const PresentationSettings& settings)
-        : world(world), ui(world), controller(controller), holder(ui), assets(assets), settings(settings) {}
+        : world(world), ui(world), flow(flow), holder(ui), assets(assets), settings(settings) {}
 
     void Build() {
         PresentationSprites::Register(engine::SpriteRegistry::Default());
@@ -128,8 +128,8 @@ private:
     engine::GameObject* TitleCard(engine::GameObject* canvas) {
         engine::GameObject* root = ui.Stretched(canvas, "StageStartAnimation");
         auto* card = root->AddComponent<StageStartAnimationScript>();
-        card->EnemyManager = controller.EnemyManager;
-        card->UI3DCamera = controller.UI3DCamera;
+        card->EnemyManager = flow.EnemyManager;
+        card->UI3DCamera = flow.UI3DCamera;
         card->PauseOverlay = holder.PauseOverlay;
 
         engine::GameObject* container =
@@ -166,10 +166,7 @@ private:
         readySlide->HideDirection = HideDirectionEnum::Down;
         readySlide->MoveAmount = settings.ReadyButtonTravel;
         card->ReadyButton = readySlide;
-        engine::Handle<GameController> flow(&controller);
-        ready->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
-            if (flow) flow->ReadyToStart();
-        });
+        BindFlowCommand(*ready->GetComponent<engine::Button>(), flow.Flow, FlowCommandEnum::ReadyToStart);
 
         card->CreaturePreviewHolder = PreviewStage();
         card->CreaturePreviewTemplate = PresentationBuilder::PreviewStand(assets);
@@ -179,8 +176,7 @@ private:
 
     engine::GameObject* PreviewStage() {
         engine::GameObject* stage = world.CreateGameObject("CreaturePreviewStage");
-        glm::vec3 camera =
-            controller.UI3DCamera ? controller.UI3DCamera->GetTransform().Position() : glm::vec3(0.f);
+        glm::vec3 camera = flow.UI3DCamera ? flow.UI3DCamera->GetTransform().Position() : glm::vec3(0.f);
         stage->GetTransform().SetPosition(camera +
                                           glm::vec3(0.f, settings.PreviewHeight, settings.PreviewDistance));
         engine::GameObject* previews =
@@ -288,7 +284,7 @@ private:
 
     engine::World& world;
     UIBuilder ui;
-    GameController& controller;
+    FlowParts flow;
     UIHolder& holder;
     const ContentAssets& assets;
     const PresentationSettings& settings;
@@ -346,7 +342,7 @@ engine::Template PresentationBuilder::PreviewStand(const ContentAssets& assets) 
 
 void PresentationBuilder::Build(engine::World& world, GameController& controller, UIHolder& ui,
                                 const ContentAssets& assets, const PresentationSettings& settings) {
-    Builder(world, controller, ui, assets, settings).Build();
+    Builder(world, FlowParts::Of(controller), ui, assets, settings).Build();
 }
 
 }  // namespace velmora

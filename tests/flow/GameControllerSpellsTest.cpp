@@ -168,7 +168,7 @@ TEST_F(Spells, EachButtonSelectsItsSpellWithHintHighlightAndSound) {
         SCOPED_TRACE(c.button);
         sounds.Played.clear();
         ClickSpell(c.button);
-        EXPECT_EQ(ui().SelectedSkill, c.selected);
+        EXPECT_EQ(flow().SelectedSkill(), c.selected);
         EXPECT_EQ(ui().InstructionText->Value, c.hint);
         EXPECT_EQ(Shown(ui().SkillSelects), c.highlight);
         EXPECT_EQ(Shown(ui().SkillSelects2), c.highlight);
@@ -184,23 +184,23 @@ TEST_F(Spells, WithoutManaTheFireballAndSpearShakeTheBarButTheButtonStillToggles
         SCOPED_TRACE(button);
         sounds.Played.clear();
         ClickSpell(button);
-        EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+        EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
         EXPECT_EQ(sounds.Played, (std::vector<PlayedSound>{{UIClipsEnum::ManaDepleted, 0.25f}}));
     }
 
     profile().Mana = 1;
     ClickSpell("SkillFireBall");
-    ASSERT_EQ(ui().SelectedSkill, SkillEnum::FireBall);
+    ASSERT_EQ(flow().SelectedSkill(), SkillEnum::FireBall);
     profile().Mana = 0;
     sounds.Played.clear();
     ClickSpell("SkillFireBall");
-    EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+    EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
     EXPECT_EQ(sounds.Played, (std::vector<PlayedSound>{{UIClipsEnum::MagicMissileSelected, 0.25f}}));
 }
 
 TEST_F(SpellsFreshProfile, TheMissileHintIsShownFromTheStagesFirstMoment) {
     EXPECT_EQ(ui().InstructionText->Value, MISSILE_HINT);
-    EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+    EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
 }
 
 // A locked spell's button casts nothing and makes no sound, but says where the
@@ -220,7 +220,7 @@ TEST_F(SpellsFreshProfile, LockedSpellsAreRefusedWithAWordOfWhereToUnlockThem) {
             } else {
                 ClickSpell(button);
             }
-            EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+            EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
             EXPECT_EQ(ui().InstructionText->Value, "Unlock it in Upgrades");
             game.Tick(60);
             EXPECT_EQ(ui().InstructionText->Value, "Unlock it in Upgrades") << "too short to read";
@@ -339,7 +339,7 @@ TEST_F(Spells, AHeldFireballOrSpearSlowsTimeAndIsCastOnRelease) {
         EXPECT_EQ(profile().Mana, mana - 1);
         EXPECT_FALSE(Available(c.kind == PoolTypeEnum::Projectile_Fireball ? SkillEnum::FireBall
                                                                            : SkillEnum::MagicSpear));
-        EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+        EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
         EXPECT_FALSE(ui().MagicSpearShotPreviewParticles->GetGameObject().ActiveSelf());
     }
     auto* spearhead = dynamic_cast<GroundTraceProjectile*>(Active(PoolTypeEnum::Projectile_IceSpearhead)[0]);
@@ -360,7 +360,7 @@ TEST_F(Spells, AnAimHeldForManyFramesWritesNoLinePerFrameAndTheCastOneAngle) {
         flow().ResetCooldowns();
         profile().Mana = 8;
         ClickSpell("SkillMagicSpear");
-        ASSERT_EQ(ui().SelectedSkill, SkillEnum::MagicSpear);
+        ASSERT_EQ(flow().SelectedSkill(), SkillEnum::MagicSpear);
         engine::LogCapture log;
         auto at = [&](int f) {
             return glm::floor(from + (to - from) * (static_cast<float>(f) / AIM_FRAMES));
@@ -444,7 +444,7 @@ TEST_F(Spells, ADraggedFireballAimFollowsTheFingerEveryPhysicsStepAndLandsWhereI
         flow().ResetCooldowns();
         profile().Mana = 8;
         ClickSpell("SkillFireBall");
-        ASSERT_EQ(ui().SelectedSkill, SkillEnum::FireBall);
+        ASSERT_EQ(flow().SelectedSkill(), SkillEnum::FireBall);
         auto move = [&](glm::vec2 pixel, engine::TouchPhase phase) {
             if (c.fingerId < 0) {
                 if (phase == engine::TouchPhase::Began || phase == engine::TouchPhase::Ended)
@@ -552,7 +552,7 @@ TEST_F(Spells, AfterAWonStageAnAimNeitherSlowsNorRestoresTime) {
     flow().ChangeTimeScale(0.5f, 0.f, -1.f);
     profile().Indestructible = true;
     ClickSpell("SkillFireBall");
-    ASSERT_EQ(ui().SelectedSkill, SkillEnum::FireBall);
+    ASSERT_EQ(flow().SelectedSkill(), SkillEnum::FireBall);
     glm::vec2 ground = GroundPixel();
     Press(ground);
     EXPECT_FLOAT_EQ(time().TimeScale(), 0.5f);
@@ -666,7 +666,7 @@ TEST_F(BoltFall, WithNoGroundUnderItsRayNothingIsCastUntilATapFindsGround) {
     const int mana = profile().Mana;
     game.ClickNamed("SkillBoltFall");
     EXPECT_TRUE(Available(SkillEnum::BoltFall)) << "no rest for a storm that never came";
-    EXPECT_EQ(ui().SelectedSkill, SkillEnum::BoltFall) << "the selection stays on the bolt fall";
+    EXPECT_EQ(flow().SelectedSkill(), SkillEnum::BoltFall) << "the selection stays on the bolt fall";
     EXPECT_FALSE(flow().LightningSequence.IsActive());
     EXPECT_TRUE(WatchBolts(game, pool(), 1.f).empty());
     EXPECT_EQ(profile().Mana, mana);
@@ -679,7 +679,7 @@ TEST_F(BoltFall, WithNoGroundUnderItsRayNothingIsCastUntilATapFindsGround) {
     game.Tick();
     Tap(GroundPixel());
     EXPECT_FALSE(Available(SkillEnum::BoltFall));
-    EXPECT_EQ(ui().SelectedSkill, SkillEnum::MagicMissile);
+    EXPECT_EQ(flow().SelectedSkill(), SkillEnum::MagicMissile);
     std::vector<BoltRelease> bolts = WatchBolts(game, pool(), 2.f);
     ASSERT_FALSE(bolts.empty());
     ExpectSquareAround(bolts, {home.x, home.z});

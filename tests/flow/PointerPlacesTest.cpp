@@ -334,7 +334,7 @@ TEST(PointerPlacesByTouch, ACancelledTouchPressesNothingAndLetsGo) {
           Aim{"SkillMagicSpear", PoolTypeEnum::Projectile_IceSpearhead, SkillEnum::MagicSpear}}) {
         SCOPED_TRACE(aim.Button);
         place.TapOn(place.Named(aim.Button));
-        ASSERT_EQ(place.Ui().SelectedSkill, aim.Skill);
+        ASSERT_EQ(place.Flow().SelectedSkill(), aim.Skill);
         input.InjectTouch(1, engine::TouchPhase::Began, place.Ground(14.f));
         game.Tick(3);
         ASSERT_FLOAT_EQ(game.World().GetTime().TimeScale(), 0.1f);
@@ -348,7 +348,7 @@ TEST(PointerPlacesByTouch, ACancelledTouchPressesNothingAndLetsGo) {
             EXPECT_FALSE(place.Ui().CollisionPredictorTarget->ActiveSelf()) << "the marker goes";
         else
             EXPECT_FALSE(place.Ui().MagicSpearShotPreviewParticles->GetGameObject().ActiveSelf());
-        EXPECT_EQ(place.Ui().SelectedSkill, aim.Skill) << "still chosen for the next try";
+        EXPECT_EQ(place.Flow().SelectedSkill(), aim.Skill) << "still chosen for the next try";
         // The next press and release casts as ever.
         input.InjectTouchTap(1, place.Ground(14.f));
         game.Tick(2);
