@@ -41,38 +41,32 @@ engine::Template EffectTemplates::Particles(const EffectSettings& settings,
 
 namespace {
 
-constexpr glm::vec4 SMOKE_GREY{0.85f, 0.85f, 0.9f, 0.8f};
-constexpr glm::vec4 TOWER_SMOKE_GREY{0.35f, 0.33f, 0.32f, 0.7f};
-constexpr glm::vec4 BEAM_VIOLET{0.8f, 0.5f, 1.f, 0.6f};
-constexpr glm::vec4 SUNLIGHT{1.f, 0.95f, 0.7f, 0.5f};
-constexpr glm::vec4 FIREFLY{0.7f, 1.f, 0.5f, 0.9f};
-
 // A row per effect, in the record's order: name, colour (the caller's for the
 // sparks and the trail), burst, rate, looping, duration, particle life time,
 // speed, size, gravity, radius, play on awake, world space.
 // clang-format off
 constexpr EffectSettings IMPACT_SPARKS{"ImpactSparks",
-    palette::WHITE,   24,  0.f,  false, 1.f, 0.6f, 6.f,  0.25f, 0.4f,   0.3f, true,  true};
+    palette::WHITE,              24,  0.f,  false, 1.f, 0.6f, 6.f,  0.25f, 0.4f,   0.3f, true,  true};
 constexpr EffectSettings BLAST_FIRE{"BlastFire",
-    palette::FIRE,    60,  0.f,  false, 1.f, 0.9f, 9.f,  0.6f,  0.4f,   0.3f, true,  true};
+    palette::FIRE,               60,  0.f,  false, 1.f, 0.9f, 9.f,  0.6f,  0.4f,   0.3f, true,  true};
 constexpr EffectSettings CRYSTAL_SHATTER{"ParticleShatter",
-    palette::CRYSTAL, 80,  0.f,  false, 1.f, 1.5f, 5.f,  0.25f, 0.6f,   0.3f, true,  true};
+    palette::CRYSTAL,            80,  0.f,  false, 1.f, 1.5f, 5.f,  0.25f, 0.6f,   0.3f, true,  true};
 constexpr EffectSettings CRYSTAL_EXPLOSION{"ParticleExplosion",
-    palette::WHITE,   150, 0.f,  false, 1.f, 1.2f, 14.f, 0.8f,  0.4f,   0.3f, true,  true};
+    palette::WHITE,              150, 0.f,  false, 1.f, 1.2f, 14.f, 0.8f,  0.4f,   0.3f, true,  true};
 constexpr EffectSettings DISAPPEARING_SMOKE{"DisappearingParticleSystem",
-    SMOKE_GREY,       30,  0.f,  false, 1.f, 1.4f, 1.2f, 0.7f,  -0.05f, 0.3f, false, true};
+    {0.85f, 0.85f, 0.9f, 0.8f},  30,  0.f,  false, 1.f, 1.4f, 1.2f, 0.7f,  -0.05f, 0.3f, false, true};
 constexpr EffectSettings TOWER_SMOKE{"Smoke",
-    TOWER_SMOKE_GREY, 0,   12.f, true,  1.f, 3.f,  1.5f, 1.6f,  -0.08f, 2.f,  true,  true};
+    {0.35f, 0.33f, 0.32f, 0.7f}, 0,   12.f, true,  1.f, 3.f,  1.5f, 1.6f,  -0.08f, 2.f,  true,  true};
 constexpr EffectSettings TOWER_LIGHT_BEAM{"LightBeam",
-    BEAM_VIOLET,      0,   30.f, true,  1.f, 1.f,  12.f, 0.8f,  0.f,    0.6f, true,  true};
+    {0.8f, 0.5f, 1.f, 0.6f},     0,   30.f, true,  1.f, 1.f,  12.f, 0.8f,  0.f,    0.6f, true,  true};
 constexpr EffectSettings SUNLIGHT_MOTES{"SunlightParticles",
-    SUNLIGHT,         0,   8.f,  true,  1.f, 6.f,  0.4f, 0.25f, 0.f,    14.f, true,  true};
+    {1.f, 0.95f, 0.7f, 0.5f},    0,   8.f,  true,  1.f, 6.f,  0.4f, 0.25f, 0.f,    14.f, true,  true};
 constexpr EffectSettings FIREFLIES{"Fireflies",
-    FIREFLY,          0,   8.f,  true,  1.f, 6.f,  0.4f, 0.15f, 0.f,    20.f, true,  true};
+    {0.7f, 1.f, 0.5f, 0.9f},     0,   8.f,  true,  1.f, 6.f,  0.4f, 0.15f, 0.f,    20.f, true,  true};
 constexpr EffectSettings SPEAR_PREVIEW{"MagicSpearShotPreviewParticles",
-    palette::ICE,     0,   40.f, true,  1.f, 0.5f, 1.f,  0.3f,  0.f,    0.3f, true,  true};
+    palette::ICE,                0,   40.f, true,  1.f, 0.5f, 1.f,  0.3f,  0.f,    0.3f, true,  true};
 constexpr EffectSettings TRAIL{"TrailParticles",
-    palette::WHITE,   0,   40.f, true,  1.f, 0.4f, 0.3f, 0.25f, 0.f,    0.1f, true,  true};
+    palette::WHITE,              0,   40.f, true,  1.f, 0.4f, 0.3f, 0.25f, 0.f,    0.1f, true,  true};
 // clang-format on
 
 EffectSettings Colored(EffectSettings settings, glm::vec4 color) {
