@@ -26,14 +26,14 @@ std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world,
 
     engine::SceneManager& scenes = world.GetScenes();
     engine::KeyValueStore* savedStore = &store;
-    scenes.Register(GAMEPLAY_SCENE, GAMEPLAY_BUILD_INDEX,
+    scenes.Register(GAMEPLAY_SCENE, GameScenes::GAMEPLAY_BUILD_INDEX,
                     [assets, savedStore, gameplay](engine::World& w, engine::Scene& s) {
                         GameplaySceneBuilder::Build(w, s, *savedStore, *assets, gameplay);
                     });
-    scenes.Register(DAY_SCENE, DAY_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
+    scenes.Register(DAY_SCENE, GameScenes::DAY_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
         EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Day(), *assets->Materials, assets->Enemies);
     });
-    scenes.Register(NIGHT_SCENE, NIGHT_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
+    scenes.Register(NIGHT_SCENE, GameScenes::NIGHT_BUILD_INDEX, [assets](engine::World& w, engine::Scene& s) {
         EnvironmentSceneBuilder::Build(w, s, EnvironmentSettings::Night(), *assets->Materials,
                                        assets->Enemies);
     });

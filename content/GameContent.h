@@ -8,6 +8,7 @@
 #include "content/scenes/GameplaySceneBuilder.h"
 #include "content/templates/EnemyTemplates.h"
 #include "content/templates/ProjectileTemplates.h"
+#include "core/GameScenes.h"
 
 namespace engine {
 class World;
@@ -26,12 +27,10 @@ struct ContentAssets {
 
 class GameContent {
 public:
-    static constexpr const char* GAMEPLAY_SCENE = "GameplayScene";
-    static constexpr const char* DAY_SCENE = "DayEnvironment";
-    static constexpr const char* NIGHT_SCENE = "NightEnvironment";
-    static constexpr int GAMEPLAY_BUILD_INDEX = 0;
-    static constexpr int DAY_BUILD_INDEX = 1;
-    static constexpr int NIGHT_BUILD_INDEX = 2;
+    // The scenes' names and build indices (GameScenes, which the flow loads by).
+    static constexpr const char* GAMEPLAY_SCENE = GameScenes::GAMEPLAY_SCENE;
+    static constexpr const char* DAY_SCENE = GameScenes::DAY_SCENE;
+    static constexpr const char* NIGHT_SCENE = GameScenes::NIGHT_SCENE;
     static constexpr const char* DISSOLVE_MATERIAL_PATH = "Materials/CreatureDissolveMat";
     static constexpr const char* DISAPPEAR_EFFECT_PATH = "Materials/DisappearingParticleSystem";
 

@@ -1,5 +1,7 @@
 #pragma once
 // The UI sounds. The value is also the index into the audio controller's clip list.
+// A new sound takes a value here and its row in the content's table of UI clips,
+// which a static assert holds to UI_CLIP_COUNT and to this order.
 #include <cstdint>
 
 namespace velmora {

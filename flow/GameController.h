@@ -23,6 +23,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "core/GameScenes.h"
 #include "core/IGameFlow.h"
 #include "core/IPointerReceiver.h"
 #include "core/PoolTypeEnum.h"
@@ -89,12 +90,12 @@ public:
     static constexpr const char* SELECTED_SCENE_KEY = flow_keys::SELECTED_SCENE;
     static constexpr const char* GAME_SHARED_KEY = flow_keys::GAME_SHARED;
     static constexpr const char* ADS_CONSENT_KEY = flow_keys::ADS_CONSENT;
-    static constexpr const char* GAMEPLAY_SCENE = "GameplayScene";
+    static constexpr const char* GAMEPLAY_SCENE = GameScenes::GAMEPLAY_SCENE;
     static constexpr const char* CRYSTAL_OBJECT_NAME = "Hub_Crystal";
     // Shares after which the stored environment is honoured.
     static constexpr int SHARES_TO_UNLOCK_NIGHT = 5;
-    static constexpr int DAY_ENVIRONMENT = 1;
-    static constexpr int NIGHT_ENVIRONMENT = 2;
+    static constexpr int DAY_ENVIRONMENT = GameScenes::DAY_BUILD_INDEX;
+    static constexpr int NIGHT_ENVIRONMENT = GameScenes::NIGHT_BUILD_INDEX;
     // Depth in front of the main camera at which the coin, mana and chest anchors sit.
     static constexpr float ANCHOR_DEPTH = 12.f;
     // Anchored x of the consent switch knob when consent is given, and its negation when not.

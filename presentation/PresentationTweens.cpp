@@ -1,8 +1,5 @@
 #include "presentation/PresentationTweens.h"
 
-#include "core/AudioRouter.h"
-#include "core/UIClipsEnum.h"
-
 #include <memory>
 
 #include <glm/gtc/quaternion.hpp>
@@ -111,18 +108,6 @@ engine::Tween PresentationTweens::Alpha(engine::TweenManager& tweens, engine::Gr
 float PresentationTweens::OutBack(float t, float overshoot) {
     float u = t - 1.f;
     return 1.f + (overshoot + 1.f) * u * u * u + overshoot * u * u;
-}
-
-void PresentationTweens::InsertEmblemOpening(engine::Sequence& s, engine::TweenManager& tweens,
-                                             engine::GameObject* ribbon, engine::GameObject* ribbonText,
-                                             engine::GameObject* crystal) {
-    const glm::vec3 one(1.f);
-    s.InsertCallback(0.f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh1, 0.15f, 0.5f); });
-    s.Insert(0.f, Scale(tweens, ribbon, one, 0.5f, engine::Ease::InCubic));
-    s.InsertCallback(0.5f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh2, 0.35f, 0.5f); });
-    s.Insert(0.5f, Scale(tweens, ribbonText, one, 0.5f, engine::Ease::InCubic));
-    s.InsertCallback(1.f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndDefeatCrystal, 0.f, 0.5f); });
-    s.Insert(1.f, Scale(tweens, crystal, one, 0.5f, engine::Ease::OutBounce));
 }
 
 }  // namespace velmora

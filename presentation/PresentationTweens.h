@@ -44,12 +44,6 @@ public:
     static engine::Tween Alpha(engine::TweenManager& tweens, engine::Graphic* graphic, float end,
                                float duration, engine::Ease ease);
 
-    // The first second of both stage-end emblems: the ribbon, its text and the
-    // crystal scale in at 0, 0.5 and 1 s, each with its whoosh or crystal sound.
-    static void InsertEmblemOpening(engine::Sequence& sequence, engine::TweenManager& tweens,
-                                    engine::GameObject* ribbon, engine::GameObject* ribbonText,
-                                    engine::GameObject* crystal);
-
     // The scene object of a component reference, or nullptr once it is gone.
     template <class T>
     static engine::GameObject* ObjectOf(const engine::Handle<T>& component) {

@@ -1,10 +1,10 @@
 #include "presentation/VictoryAnimationScript.h"
 
-#include "core/AudioRouter.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
+#include "presentation/EmblemTimeline.h"
 #include "presentation/PresentationTweens.h"
 
 namespace velmora {
@@ -14,8 +14,19 @@ using PT = PresentationTweens;
 
 namespace {
 
-constexpr glm::vec3 ONE{1.f};
-constexpr glm::vec3 MIRRORED{-1.f, 1.f, 1.f};
+using V = VictoryAnimationScript;
+
+// After the shared opening: the wings and the trumpets unfold, then the two shines.
+constexpr EmblemStep<V> ASSEMBLY[] = {
+    {1.75f, 0.5f, &V::WingLeft, EMBLEM_POSE, Ease::InOutCubic, true,
+     EmblemSound{UIClipsEnum::StageEndWingsWoosh, 0.15f, 0.5f}, true},
+    {1.75f, 0.5f, &V::WingRight, EMBLEM_POSE_MIRRORED, Ease::InOutCubic, true},
+    {2.f, 0.5f, &V::TrumpetsLeft, EMBLEM_POSE_MIRRORED, Ease::InOutCubic, true,
+     EmblemSound{UIClipsEnum::StageEndWhoosh1, 0.15f, 0.25f}},
+    {2.f, 0.5f, &V::TrumpetsRight, EMBLEM_POSE, Ease::InOutCubic, true},
+    {2.25f, 0.5f, &V::Shine1, EMBLEM_POSE, Ease::InOutCubic},
+    {2.5f, 0.5f, &V::Shine2, EMBLEM_POSE, Ease::InOutCubic},
+};
 
 void SetScale(const engine::Handle<engine::Image>& part, glm::vec3 scale) {
     if (engine::Image* image = part.Get()) image->GetTransform().SetLocalScale(scale);
@@ -37,7 +48,7 @@ void VictoryAnimationScript::Init() {
     WingSequence.Kill(true);
     TrumpetSequence.Kill(true);
 
-    GetTransform().SetLocalScale(ONE);
+    GetTransform().SetLocalScale(EMBLEM_POSE);
     GetTransform().SetLocalPosition(glm::vec3(0.f));
     for (auto* part : {&Ribbon, &RibbonText, &Crystal, &WingLeft, &WingRight, &TrumpetsLeft, &TrumpetsRight,
                        &Shine1, &Shine2})
@@ -51,34 +62,7 @@ void VictoryAnimationScript::Init() {
 
 void VictoryAnimationScript::PlayAnimation() {
     Init();
-    engine::TweenManager& tweens = GetTweens();
-    engine::Handle<engine::ParticleSystem> particles = Particles;
-    engine::Handle<VictoryAnimationScript> self(this);
-
-    engine::Sequence s = tweens.CreateSequence();
-    PT::InsertEmblemOpening(s, tweens, PT::ObjectOf(Ribbon), PT::ObjectOf(RibbonText), PT::ObjectOf(Crystal));
-    s.InsertCallback(1.75f, [particles] {
-        AudioRouter::PlayUISound(UIClipsEnum::StageEndWingsWoosh, 0.15f, 0.5f);
-        if (particles) particles->Play();
-    });
-    s.Insert(1.75f, PT::Scale(tweens, PT::ObjectOf(WingLeft), ONE, 0.5f, Ease::InOutCubic));
-    s.Insert(1.75f, PT::RotateZ(tweens, PT::ObjectOf(WingLeft), 0.f, 0.5f, Ease::InOutCubic));
-    s.Insert(1.75f, PT::Scale(tweens, PT::ObjectOf(WingRight), MIRRORED, 0.5f, Ease::InOutCubic));
-    s.Insert(1.75f, PT::RotateZ(tweens, PT::ObjectOf(WingRight), 0.f, 0.5f, Ease::InOutCubic));
-    s.InsertCallback(2.f, [] { AudioRouter::PlayUISound(UIClipsEnum::StageEndWhoosh1, 0.15f, 0.25f); });
-    s.Insert(2.f, PT::Scale(tweens, PT::ObjectOf(TrumpetsLeft), MIRRORED, 0.5f, Ease::InOutCubic));
-    s.Insert(2.f, PT::RotateZ(tweens, PT::ObjectOf(TrumpetsLeft), 0.f, 0.5f, Ease::InOutCubic));
-    s.Insert(2.f, PT::Scale(tweens, PT::ObjectOf(TrumpetsRight), ONE, 0.5f, Ease::InOutCubic));
-    s.Insert(2.f, PT::RotateZ(tweens, PT::ObjectOf(TrumpetsRight), 0.f, 0.5f, Ease::InOutCubic));
-    s.Insert(2.25f, PT::Scale(tweens, PT::ObjectOf(Shine1), ONE, 0.5f, Ease::InOutCubic));
-    s.Insert(2.5f, PT::Scale(tweens, PT::ObjectOf(Shine2), ONE, 0.5f, Ease::InOutCubic));
-    // The ending is a callback at 3 s rather than the sequence's completion, so
-    // that Init can finish an interrupted assembly without reaching it.
-    s.InsertCallback(ASSEMBLY_SECONDS, [self] {
-        if (self) self->PlayAfterAnimation();
-    });
-    s.SetUpdate(true).SetLink(this);
-    assembly = s;
+    assembly = EmblemTimeline::Assemble<VictoryAnimationScript>(*this, ASSEMBLY, ASSEMBLY_SECONDS);
 }
 
 void VictoryAnimationScript::PlayAfterAnimation() {
@@ -87,13 +71,9 @@ void VictoryAnimationScript::PlayAfterAnimation() {
     WingSequence.Kill(true);
     TrumpetSequence.Kill(true);
 
-    CrystalSequence = tweens.CreateSequence();
-    CrystalSequence
-        .Append(
-            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad))
-        .Append(
-            PT::LocalY(tweens, PT::ObjectOf(Crystal), CRYSTAL_LOW, CRYSTAL_FLOAT_SECONDS, Ease::InOutQuad));
-    CrystalSequence.SetLoops(-1, engine::LoopType::Restart).SetUpdate(true).SetLink(this);
+    CrystalSequence = EmblemTimeline::FloatCrystal(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_LOW,
+                                                   CRYSTAL_FLOAT_SECONDS);
+    CrystalSequence.SetUpdate(true).SetLink(this);
 
     auto sway = [&](engine::Sequence& sequence, const engine::Handle<engine::Image>& left,
                     const engine::Handle<engine::Image>& right, float degrees) {

@@ -1,5 +1,7 @@
-// The interface sounds, one recipe per UIClipsEnum value.
-#include <array>
+// The interface sounds: a recipe per UIClipsEnum value, and UI_CLIPS at the end,
+// the one table that names them and says which are stereo.
+#include <cstddef>
+#include <iterator>
 
 #include "content/audio/Instruments.h"
 #include "content/audio/SoundEffects.h"
@@ -11,39 +13,6 @@ namespace {
 using F = FilterEnum;
 using W = WaveEnum;
 using L = SoundLayers;
-
-constexpr std::array<std::string_view, UI_CLIP_COUNT> UI_NAMES = {
-    "Click",
-    "ParchmentFly",
-    "ParchmentOpen",
-    "ParchmentClose",
-    "Upgrade",
-    "StageEndDefeatSting",
-    "StageEndVictorySting",
-    "StageEndWhoosh1",
-    "StageEndWhoosh2",
-    "Click2",
-    "MagicMissileSelected",
-    "FireballSelected",
-    "MagicSpearSelected",
-    "LightningStormSelected",
-    "StageEndDefeatCrystal",
-    "StageEndWingsWoosh",
-    "WaveStart",
-    "Coin",
-    "Click3",
-    "WaveIn",
-    "WaveOut",
-    "WaveNumberShow",
-    "WaveTextShow",
-    "CombineBoom",
-    "CombineWhoosh",
-    "CombineFlyIn",
-    "CombineFlyOut",
-    "StageStart",
-    "ManaDepleted",
-    "SkinCardHit",
-};
 
 const ReverbSettings SMALL_ROOM{0.3f, 0.5f, 0.1f, 1.f, 1.f, 0.005f};
 const ReverbSettings ROOM{0.6f, 0.45f, 0.22f, 1.f, 1.f, 0.01f};
@@ -742,102 +711,77 @@ SoundBuffer SkinCardHit() {
     return SoundEffects::Finish(b, -15.f, &SMALL_ROOM, 0.2f);
 }
 
+// Every interface sound, a row per UIClipsEnum value in its order: the clip's
+// name, whether it is stereo (else mono) and its recipe.
+struct UIClipRecipe {
+    UIClipsEnum Clip;
+    std::string_view Name;
+    bool Stereo;
+    SoundBuffer (*Make)();
+};
+
+constexpr UIClipRecipe UI_CLIPS[] = {
+    {UIClipsEnum::Click, "Click", false, Click},
+    {UIClipsEnum::ParchmentFly, "ParchmentFly", true, ParchmentFly},
+    {UIClipsEnum::ParchmentOpen, "ParchmentOpen", false, ParchmentOpen},
+    {UIClipsEnum::ParchmentClose, "ParchmentClose", false, ParchmentClose},
+    {UIClipsEnum::Upgrade, "Upgrade", true, Upgrade},
+    {UIClipsEnum::StageEndDefeatSting, "StageEndDefeatSting", true, DefeatSting},
+    {UIClipsEnum::StageEndVictorySting, "StageEndVictorySting", true, VictorySting},
+    {UIClipsEnum::StageEndWhoosh1, "StageEndWhoosh1", true, Whoosh1},
+    {UIClipsEnum::StageEndWhoosh2, "StageEndWhoosh2", true, Whoosh2},
+    {UIClipsEnum::Click2, "Click2", false, Click2},
+    {UIClipsEnum::MagicMissileSelected, "MagicMissileSelected", false, MissileSelected},
+    {UIClipsEnum::FireballSelected, "FireballSelected", false, FireballSelected},
+    {UIClipsEnum::MagicSpearSelected, "MagicSpearSelected", true, SpearSelected},
+    {UIClipsEnum::LightningStormSelected, "LightningStormSelected", false, StormSelected},
+    {UIClipsEnum::StageEndDefeatCrystal, "StageEndDefeatCrystal", true, DefeatCrystal},
+    {UIClipsEnum::StageEndWingsWoosh, "StageEndWingsWoosh", true, WingsWoosh},
+    {UIClipsEnum::WaveStart, "WaveStart", true, WaveStart},
+    {UIClipsEnum::Coin, "Coin", false, Coin},
+    {UIClipsEnum::Click3, "Click3", false, Click3},
+    {UIClipsEnum::WaveIn, "WaveIn", true, WaveIn},
+    {UIClipsEnum::WaveOut, "WaveOut", true, WaveOut},
+    {UIClipsEnum::WaveNumberShow, "WaveNumberShow", false, WaveNumberShow},
+    {UIClipsEnum::WaveTextShow, "WaveTextShow", true, WaveTextShow},
+    {UIClipsEnum::CombineBoom, "CombineBoom", false, CombineBoom},
+    {UIClipsEnum::CombineWhoosh, "CombineWhoosh", true, CombineWhoosh},
+    {UIClipsEnum::CombineFlyIn, "CombineFlyIn", true, CombineFlyIn},
+    {UIClipsEnum::CombineFlyOut, "CombineFlyOut", true, CombineFlyOut},
+    {UIClipsEnum::StageStart, "StageStart", true, StageStart},
+    {UIClipsEnum::ManaDepleted, "ManaDepleted", false, ManaDepleted},
+    {UIClipsEnum::SkinCardHit, "SkinCardHit", false, SkinCardHit},
+};
+
+static_assert(std::size(UI_CLIPS) == static_cast<size_t>(UI_CLIP_COUNT), "a row per UIClipsEnum value");
+
+constexpr bool RowsFollowTheEnum() {
+    for (size_t i = 0; i < std::size(UI_CLIPS); ++i)
+        if (static_cast<size_t>(UI_CLIPS[i].Clip) != i) return false;
+    return true;
+}
+static_assert(RowsFollowTheEnum(), "the rows stand in UIClipsEnum order, each at its value");
+
+const UIClipRecipe* Row(UIClipsEnum clip) {
+    auto i = static_cast<size_t>(clip);
+    return i < std::size(UI_CLIPS) ? &UI_CLIPS[i] : nullptr;
+}
+
 }  // namespace
 
 std::string_view SoundEffects::UIName(UIClipsEnum clip) {
-    auto i = static_cast<size_t>(clip);
-    return i < UI_NAMES.size() ? UI_NAMES[i] : std::string_view{};
+    const UIClipRecipe* row = Row(clip);
+    return row ? row->Name : std::string_view{};
 }
 
 bool SoundEffects::UIStereo(UIClipsEnum clip) {
-    switch (clip) {
-        case UIClipsEnum::ParchmentFly:
-        case UIClipsEnum::Upgrade:
-        case UIClipsEnum::StageEndDefeatSting:
-        case UIClipsEnum::StageEndVictorySting:
-        case UIClipsEnum::StageEndWhoosh1:
-        case UIClipsEnum::StageEndWhoosh2:
-        case UIClipsEnum::MagicSpearSelected:
-        case UIClipsEnum::StageEndDefeatCrystal:
-        case UIClipsEnum::StageEndWingsWoosh:
-        case UIClipsEnum::WaveStart:
-        case UIClipsEnum::WaveIn:
-        case UIClipsEnum::WaveOut:
-        case UIClipsEnum::WaveTextShow:
-        case UIClipsEnum::CombineWhoosh:
-        case UIClipsEnum::CombineFlyIn:
-        case UIClipsEnum::CombineFlyOut:
-        case UIClipsEnum::StageStart:
-            return true;
-        default:
-            return false;
-    }
+    const UIClipRecipe* row = Row(clip);
+    return row && row->Stereo;
 }
 
 SoundBuffer SoundEffects::MakeUI(UIClipsEnum clip) {
-    switch (clip) {
-        case UIClipsEnum::Click:
-            return Click();
-        case UIClipsEnum::ParchmentFly:
-            return ParchmentFly();
-        case UIClipsEnum::ParchmentOpen:
-            return ParchmentOpen();
-        case UIClipsEnum::ParchmentClose:
-            return ParchmentClose();
-        case UIClipsEnum::Upgrade:
-            return Upgrade();
-        case UIClipsEnum::StageEndDefeatSting:
-            return DefeatSting();
-        case UIClipsEnum::StageEndVictorySting:
-            return VictorySting();
-        case UIClipsEnum::StageEndWhoosh1:
-            return Whoosh1();
-        case UIClipsEnum::StageEndWhoosh2:
-            return Whoosh2();
-        case UIClipsEnum::Click2:
-            return Click2();
-        case UIClipsEnum::MagicMissileSelected:
-            return MissileSelected();
-        case UIClipsEnum::FireballSelected:
-            return FireballSelected();
-        case UIClipsEnum::MagicSpearSelected:
-            return SpearSelected();
-        case UIClipsEnum::LightningStormSelected:
-            return StormSelected();
-        case UIClipsEnum::StageEndDefeatCrystal:
-            return DefeatCrystal();
-        case UIClipsEnum::StageEndWingsWoosh:
-            return WingsWoosh();
-        case UIClipsEnum::WaveStart:
-            return WaveStart();
-        case UIClipsEnum::Coin:
-            return Coin();
-        case UIClipsEnum::Click3:
-            return Click3();
-        case UIClipsEnum::WaveIn:
-            return WaveIn();
-        case UIClipsEnum::WaveOut:
-            return WaveOut();
-        case UIClipsEnum::WaveNumberShow:
-            return WaveNumberShow();
-        case UIClipsEnum::WaveTextShow:
-            return WaveTextShow();
-        case UIClipsEnum::CombineBoom:
-            return CombineBoom();
-        case UIClipsEnum::CombineWhoosh:
-            return CombineWhoosh();
-        case UIClipsEnum::CombineFlyIn:
-            return CombineFlyIn();
-        case UIClipsEnum::CombineFlyOut:
-            return CombineFlyOut();
-        case UIClipsEnum::StageStart:
-            return StageStart();
-        case UIClipsEnum::ManaDepleted:
-            return ManaDepleted();
-        case UIClipsEnum::SkinCardHit:
-            return SkinCardHit();
-    }
-    return SoundBuffer{};
+    const UIClipRecipe* row = Row(clip);
+    return row ? row->Make() : SoundBuffer{};
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 
 #include "content/audio/SoundEffects.h"
 #include "content/audio/SoundLayers.h"
+#include "content/audio/SoundLibrary.h"
 
 namespace velmora {
 namespace {
@@ -739,46 +740,45 @@ struct WorldRecipe {
     SoundBuffer (*Make)();
 };
 
-const std::vector<WorldRecipe>& Recipes() {
-    static const std::vector<WorldRecipe> recipes = {
-        {{"MagicMissileLaunch", false, false}, MissileLaunch},
-        {{"MagicMissileFlight", true, true}, MissileFlight},
-        {{"MagicMissileImpact", false, false}, MissileImpact},
-        {{"FireballLaunch", false, false}, FireballLaunch},
-        {{"FireballFlight", true, true}, FireballFlight},
-        {{"FireballExplosion", false, true}, FireballExplosion},
-        {{"SpearLaunch", false, true}, SpearLaunch},
-        {{"SpearTravel", true, true}, SpearTravel},
-        {{"IceStrike", false, true}, IceStrike},
-        {{"BoltStrike", false, true}, BoltStrike},
-        {{"ProjectileBounce", false, false}, ProjectileBounce},
-        {{"GroundImpact", false, false}, GroundImpact},
-        {{"BarrierHit", false, false}, BarrierHit},
-        {{"CrystalHit", false, true}, CrystalHit},
-        {{"CrystalShatter", false, true}, CrystalShatter},
-        {{"TowerCapture", false, true}, TowerCapture},
-        {{"TowerFire", false, false}, TowerFire},
-        {{"TowerCollapse", false, true}, TowerCollapse},
-        {{"EnemyDeath", false, false}, EnemyDeath},
-        {{"ChestDrop", false, false}, ChestDrop},
-        {{"ChestLand", false, false}, ChestLand},
-        {{"ChestOpen", false, true}, ChestOpen},
-        {{"ChestDisappear", false, true}, ChestDisappear},
-        {{"CoinLaunch", false, false}, CoinLaunch},
-        {{"CoinBounce", false, false}, CoinBounce},
-        {{"CoinPickup", false, false}, CoinPickup},
-        {{"ManaBallLaunch", false, false}, ManaBallLaunch},
-        {{"ManaPickup", false, false}, ManaPickup},
-    };
-    return recipes;
-}
+// A row per world sound: its name (SoundLibrary's constant), whether it loops,
+// whether it is stereo, and its recipe.
+constexpr WorldRecipe WORLD_RECIPES[] = {
+    {{SoundLibrary::MAGIC_MISSILE_LAUNCH, false, false}, MissileLaunch},
+    {{SoundLibrary::MAGIC_MISSILE_FLIGHT, true, true}, MissileFlight},
+    {{SoundLibrary::MAGIC_MISSILE_IMPACT, false, false}, MissileImpact},
+    {{SoundLibrary::FIREBALL_LAUNCH, false, false}, FireballLaunch},
+    {{SoundLibrary::FIREBALL_FLIGHT, true, true}, FireballFlight},
+    {{SoundLibrary::FIREBALL_EXPLOSION, false, true}, FireballExplosion},
+    {{SoundLibrary::SPEAR_LAUNCH, false, true}, SpearLaunch},
+    {{SoundLibrary::SPEAR_TRAVEL, true, true}, SpearTravel},
+    {{SoundLibrary::ICE_STRIKE, false, true}, IceStrike},
+    {{SoundLibrary::BOLT_STRIKE, false, true}, BoltStrike},
+    {{SoundLibrary::PROJECTILE_BOUNCE, false, false}, ProjectileBounce},
+    {{SoundLibrary::GROUND_IMPACT, false, false}, GroundImpact},
+    {{SoundLibrary::BARRIER_HIT, false, false}, BarrierHit},
+    {{SoundLibrary::CRYSTAL_HIT, false, true}, CrystalHit},
+    {{SoundLibrary::CRYSTAL_SHATTER, false, true}, CrystalShatter},
+    {{SoundLibrary::TOWER_CAPTURE, false, true}, TowerCapture},
+    {{SoundLibrary::TOWER_FIRE, false, false}, TowerFire},
+    {{SoundLibrary::TOWER_COLLAPSE, false, true}, TowerCollapse},
+    {{SoundLibrary::ENEMY_DEATH, false, false}, EnemyDeath},
+    {{SoundLibrary::CHEST_DROP, false, false}, ChestDrop},
+    {{SoundLibrary::CHEST_LAND, false, false}, ChestLand},
+    {{SoundLibrary::CHEST_OPEN, false, true}, ChestOpen},
+    {{SoundLibrary::CHEST_DISAPPEAR, false, true}, ChestDisappear},
+    {{SoundLibrary::COIN_LAUNCH, false, false}, CoinLaunch},
+    {{SoundLibrary::COIN_BOUNCE, false, false}, CoinBounce},
+    {{SoundLibrary::COIN_PICKUP, false, false}, CoinPickup},
+    {{SoundLibrary::MANA_BALL_LAUNCH, false, false}, ManaBallLaunch},
+    {{SoundLibrary::MANA_PICKUP, false, false}, ManaPickup},
+};
 
 }  // namespace
 
 const std::vector<WorldSoundInfo>& SoundEffects::WorldSounds() {
     static const std::vector<WorldSoundInfo> infos = [] {
         std::vector<WorldSoundInfo> out;
-        for (auto& r : Recipes())
+        for (const WorldRecipe& r : WORLD_RECIPES)
             out.push_back(r.Info);
         return out;
     }();
@@ -786,7 +786,7 @@ const std::vector<WorldSoundInfo>& SoundEffects::WorldSounds() {
 }
 
 SoundBuffer SoundEffects::MakeWorld(std::string_view name) {
-    for (auto& r : Recipes())
+    for (const WorldRecipe& r : WORLD_RECIPES)
         if (r.Info.Name == name) return r.Make();
     return SoundBuffer{};
 }

@@ -15,6 +15,7 @@
 #include "content/meshes/Shapes.h"
 #include "content/scenes/WorldLayout.h"
 #include "content/templates/EffectTemplates.h"
+#include "core/GameScenes.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -224,7 +225,7 @@ void BuildLights(engine::World& world, const HeightField& field, const Environme
 
 EnvironmentSettings EnvironmentSettings::Day() {
     EnvironmentSettings s;
-    s.Name = "DayEnvironment";
+    s.Name = GameScenes::DAY_SCENE;
     s.Grass = palette::GRASS;
     s.GrassDark = palette::GRASS_DARK;
     s.Path = palette::DIRT_PATH;
@@ -241,7 +242,7 @@ EnvironmentSettings EnvironmentSettings::Day() {
 
 EnvironmentSettings EnvironmentSettings::Night() {
     EnvironmentSettings s = Day();
-    s.Name = "NightEnvironment";
+    s.Name = GameScenes::NIGHT_SCENE;
     s.Grass = palette::NIGHT_GRASS;
     s.GrassDark = palette::NIGHT_GRASS_DARK;
     s.Path = palette::NIGHT_PATH;

@@ -4,6 +4,7 @@
 
 #include "content/GameContent.h"
 #include "content/meshes/Palette.h"
+#include "content/scenes/GameplayUILayout.h"
 #include "content/scenes/OptionsBuilder.h"
 #include "content/scenes/SkinMenuBuilder.h"
 #include "content/scenes/UIBuilder.h"
@@ -38,14 +39,8 @@ namespace velmora {
 
 namespace {
 
-// Placements shared with the game flow's anchors (canvas units).
-constexpr glm::vec2 COIN_ICON_FROM_TOP_RIGHT{-622.f, -98.f};
-constexpr glm::vec2 MANA_ORB_FROM_BOTTOM_RIGHT{-116.f, 71.f};
-// Between the last spell button and the orb on the narrowest canvas (1920 wide).
-constexpr glm::vec2 MANA_BAR_FROM_BOTTOM_RIGHT{-338.f, 71.f};
-constexpr float CHEST_SLOT_X = 148.f;
-constexpr float CHEST_SLOT_FIRST_Y = -313.f;
-constexpr float CHEST_SLOT_STEP = -150.f;
+namespace layout = gameplay_layout;
+
 // How far panels slide out of sight.
 constexpr float PANEL_TRAVEL = 700.f;
 constexpr float MENU_TRAVEL = 1200.f;
@@ -67,11 +62,20 @@ Hider* AddHider(engine::GameObject* panel, HideDirectionEnum direction, float tr
     return hider;
 }
 
+// A sound or music switch: its picture, pressable (the flow binds what it does).
+engine::Image* Switch(UIBuilder& ui, engine::GameObject* parent, const UIPlacement& at, const char* sprite) {
+    engine::GameObject* element = ui.Element(parent, at);
+    engine::Image* image = UIBuilder::AddImage(element, palette::WHITE, sprite);
+    UIBuilder::AddButton(element);
+    return image;
+}
+
 // A digit of the menu's stage number: the digit's sprite, with its figure as text.
 engine::Template Digit(int digit) {
     return engine::Template("Digit" + std::to_string(digit), [digit](engine::GameObject& root) {
         root.SetLayer(engine::Layers::UI);
-        root.AddComponent<engine::RectTransform>()->Place(anchors::CENTER, {0.f, 0.f}, {64.f, 96.f});
+        const UIPlacement& at = layout::STAGE_DIGIT;
+        root.AddComponent<engine::RectTransform>()->Place(at.Anchor, at.Position, at.Size, at.Pivot);
         UIBuilder::AddImage(&root, CLEAR, "UI/Digits/" + std::to_string(digit))->RaycastTarget = false;
         engine::GameObject* figure = root.GetWorld().CreateGameObject("Figure", &root.GetTransform());
         figure->SetLayer(engine::Layers::UI);
@@ -102,8 +106,7 @@ public:
         ManaGroup(hud);
         ChestColumn(hud);
 
-        engine::GameObject* instruction =
-            ui.Element(hud, "InstructionText", anchors::BOTTOM, {0.f, 300.f}, {900.f, 60.f});
+        engine::GameObject* instruction = ui.Element(hud, layout::INSTRUCTION);
         holder.InstructionText = UIBuilder::Outline(UIBuilder::AddText(instruction, "", 44.f));
         AddHider(instruction, HideDirectionEnum::Down, PANEL_TRAVEL);  // goes with the spell bar
         // and, like it, out of the way of the see-through pause panel.
@@ -111,8 +114,7 @@ public:
         holder.DeactivateOnPause.emplace_back(instruction);
 
         engine::GameObject* victoryRestart =
-            ui.LabelledButton(hud, "VictoryRestartButton", "Continue", anchors::CENTER, {0.f, -320.f},
-                              {420.f, 120.f}, START_BUTTON);
+            ui.LabelledButton(hud, layout::VICTORY_RESTART, "Continue", START_BUTTON);
         victoryRestart->SetActive(false);
         holder.VictoryRestartButton = victoryRestart;
         return hud;
@@ -122,15 +124,13 @@ private:
     // The camera look area: a drag on it turns the view (enabled during a stage).
     void LookJoystick(engine::GameObject* hud) {
         JoystickSprites::Register(engine::SpriteRegistry::Default());
-        engine::GameObject* joystick =
-            ui.Element(hud, "Joystick", anchors::BOTTOM_LEFT, {300.f, 200.f}, {560.f, 380.f});
+        engine::GameObject* joystick = ui.Element(hud, layout::JOYSTICK);
         holder.Joystick = joystick;
         AddHider(joystick, HideDirectionEnum::Left, PANEL_TRAVEL);
         UIBuilder::AddImage(joystick, CLEAR);  // takes the touches
-        // The ring stays below the chest column (its lowest slot ends 402 units above the bottom).
-        engine::GameObject* ring = ui.Element(joystick, "Ring", anchors::CENTER, {0.f, 0.f}, {360.f, 360.f});
+        engine::GameObject* ring = ui.Element(joystick, layout::JOYSTICK_RING);
         UIBuilder::AddImage(ring, {1.f, 1.f, 1.f, 0.5f}, JoystickSprites::RING)->RaycastTarget = false;
-        engine::GameObject* knob = ui.Element(joystick, "Knob", anchors::CENTER, {0.f, 0.f}, {150.f, 150.f});
+        engine::GameObject* knob = ui.Element(joystick, layout::JOYSTICK_KNOB);
         engine::Image* knobImage = UIBuilder::AddImage(knob, {1.f, 1.f, 1.f, 0.8f}, JoystickSprites::KNOB);
         knobImage->RaycastTarget = false;
 
@@ -151,36 +151,31 @@ private:
         engine::GameObject* top = ui.Stretched(hud, "TopBar");
         AddHider(top, HideDirectionEnum::Up, PANEL_TRAVEL);
 
-        engine::GameObject* pause =
-            ui.Element(top, "PauseButton", anchors::TOP_LEFT, {80.f, -80.f}, {110.f, 110.f});
+        engine::GameObject* pause = ui.Element(top, layout::PAUSE_BUTTON);
         UIBuilder::AddImage(pause, BUTTON, "UI/Pause");
         holder.PauseButton = UIBuilder::AddButton(pause);
         holder.DeactivateOnPause.emplace_back(pause);
 
-        engine::GameObject* health =
-            ui.Element(top, "HealthHolder", anchors::TOP_LEFT, {460.f, -86.f}, {560.f, 64.f});
+        engine::GameObject* health = ui.Element(top, layout::HEALTH_HOLDER);
         UIBuilder::AddImage(health, DARK, "UI/BarBack");
-        engine::GameObject* fill =
-            ui.Element(health, "HealthBar", anchors::LEFT, {40.f, 0.f}, {500.f, 40.f}, {0.f, 0.5f});
+        engine::GameObject* fill = ui.Element(health, layout::HEALTH_BAR);
         holder.HealthBar = UIBuilder::AddFilledImage(fill, {0.f, 1.f, 0.f, 1.f}, false);
         holder.HealthBar->Sprite = "UI/BarFill";
-        engine::GameObject* icon = ui.Element(health, "CrystalIcon", anchors::LEFT, {0.f, 0.f}, {96.f, 96.f});
+        engine::GameObject* icon = ui.Element(health, layout::CRYSTAL_ICON);
         UIBuilder::AddImage(icon, palette::CRYSTAL, "UI/CrystalIcon")->RaycastTarget = false;
         holder.CrystalIcon = icon;
 
-        engine::GameObject* wave = ui.Element(top, "WaveText", anchors::TOP, {0.f, -86.f}, {300.f, 90.f});
+        engine::GameObject* wave = ui.Element(top, layout::WAVE_TEXT);
         holder.WaveText = UIBuilder::Outline(UIBuilder::AddText(wave, "1/2", 72.f));
         holder.WaveText->Bold = true;
 
         // The gold counter: the coin icon's centre is where the coins fly to.
-        glm::vec2 iconOffset{-82.f, 0.f};
-        engine::GameObject* gold = ui.Element(top, "GoldHolder", anchors::TOP_RIGHT,
-                                              COIN_ICON_FROM_TOP_RIGHT - iconOffset, {300.f, 96.f});
+        engine::GameObject* gold = ui.Element(top, layout::GOLD_HOLDER);
         holder.GoldHolder = gold;
-        engine::GameObject* coin = ui.Element(gold, "CoinIcon", anchors::CENTER, iconOffset, {84.f, 84.f});
+        engine::GameObject* coin = ui.Element(gold, layout::COIN_ICON);
         UIBuilder::AddImage(coin, palette::GOLD, "UI/Coin")->RaycastTarget = false;
         holder.CoinIcon = coin;
-        engine::GameObject* text = ui.Element(gold, "GoldText", anchors::CENTER, {60.f, 0.f}, {200.f, 80.f});
+        engine::GameObject* text = ui.Element(gold, layout::GOLD_TEXT);
         holder.GoldText = UIBuilder::Outline(UIBuilder::AddText(text, "0", 64.f, palette::GOLD));
         holder.GoldText->Align = engine::TextAlignEnum::Left;
         holder.GoldText->Bold = true;
@@ -193,19 +188,19 @@ private:
         holder.DeactivateOnPause.emplace_back(bar);
         for (const SpellRow& spell : SPELLS) {
             auto i = static_cast<size_t>(spell.Skill);
-            float x = -345.f + 230.f * static_cast<float>(i);
+            float x = layout::SPELL_BUTTON_FIRST_X + layout::SPELL_BUTTON_STEP * static_cast<float>(i);
             engine::GameObject* button = ui.Element(bar, std::string("Skill") + spell.Name, anchors::BOTTOM,
-                                                    {x, 120.f}, {190.f, 190.f});
+                                                    {x, layout::SPELL_BUTTON_Y}, layout::SPELL_BUTTON_SIZE);
             UIBuilder::AddImage(button, SKILL_COLORS[i], InterfaceSprites::Skill(spell.Skill));
             // The bolt fall's is cast as it is pressed.
             BindSpellButton(*UIBuilder::AddButton(button), &controller, spell.Skill);
             engine::GameObject* select =
-                ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, {220.f, 220.f});
+                ui.Element(button, "Select", anchors::CENTER, {0.f, 0.f}, layout::SPELL_SELECT_SIZE);
             holder.SkillSelects[i] = UIBuilder::AddImage(select, palette::WHITE, "UI/SkillSelect");
             holder.SkillSelects[i]->RaycastTarget = false;
             select->SetActive(i == 0);
             engine::GameObject* select2 =
-                ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, {240.f, 240.f});
+                ui.Element(button, "Select2", anchors::CENTER, {0.f, 0.f}, layout::SPELL_SELECT_GLOW_SIZE);
             holder.SkillSelects2[i] = UIBuilder::AddImage(select2, palette::LIGHTNING, "UI/SkillSelectGlow");
             holder.SkillSelects2[i]->RaycastTarget = false;
             select2->SetActive(i == 0);
@@ -223,16 +218,13 @@ private:
     void ManaGroup(engine::GameObject* hud) {
         engine::GameObject* group = ui.Stretched(hud, "ManaGroup");
         AddHider(group, HideDirectionEnum::Right, PANEL_TRAVEL);
-        engine::GameObject* holderObject = ui.Element(group, "ManaBarHolder", anchors::BOTTOM_RIGHT,
-                                                      MANA_BAR_FROM_BOTTOM_RIGHT, {320.f, 48.f});
+        engine::GameObject* holderObject = ui.Element(group, layout::MANA_BAR_HOLDER);
         UIBuilder::AddImage(holderObject, DARK, "UI/BarBack")->RaycastTarget = false;
         holder.ManaBarHolder = holderObject;
-        engine::GameObject* fill =
-            ui.Element(holderObject, "ManaBar", anchors::LEFT, {10.f, 0.f}, {300.f, 32.f}, {0.f, 0.5f});
+        engine::GameObject* fill = ui.Element(holderObject, layout::MANA_BAR);
         holder.ManaBar = UIBuilder::AddFilledImage(fill, palette::MANA, false);
         holder.ManaBar->Sprite = "UI/BarFill";
-        engine::GameObject* orb =
-            ui.Element(group, "ManaBall", anchors::BOTTOM_RIGHT, MANA_ORB_FROM_BOTTOM_RIGHT, {120.f, 120.f});
+        engine::GameObject* orb = ui.Element(group, layout::MANA_ORB);
         holder.ManaBall = UIBuilder::AddImage(orb, palette::MANA, "UI/ManaOrb");
         holder.ManaBall->RaycastTarget = false;
     }
@@ -241,18 +233,17 @@ private:
         engine::GameObject* column = ui.Stretched(hud, "ChestColumn");
         AddHider(column, HideDirectionEnum::Left, PANEL_TRAVEL);
         for (int i = 0; i < 3; ++i) {
-            float y = CHEST_SLOT_FIRST_Y + CHEST_SLOT_STEP * static_cast<float>(i);
-            engine::GameObject* slotObject = ui.Element(column, "ChestSlot" + std::to_string(i),
-                                                        anchors::TOP_LEFT, {CHEST_SLOT_X, y}, {130.f, 130.f});
+            float y = layout::CHEST_SLOT_FIRST_Y + layout::CHEST_SLOT_STEP * static_cast<float>(i);
+            engine::GameObject* slotObject =
+                ui.Element(column, "ChestSlot" + std::to_string(i), anchors::TOP_LEFT,
+                           {layout::CHEST_SLOT_X, y}, layout::CHEST_SLOT_SIZE);
             UIBuilder::AddImage(slotObject, PANEL, "UI/ChestSlot")->RaycastTarget = false;
             auto* slot = slotObject->AddComponent<UIChestSlot>();
-            engine::GameObject* icon =
-                ui.Element(slotObject, "ChestIcon", anchors::CENTER, {0.f, 0.f}, {110.f, 110.f});
+            engine::GameObject* icon = ui.Element(slotObject, layout::CHEST_ICON);
             slot->ChestIcon = UIBuilder::AddImage(icon, palette::WHITE);
             slot->ChestIcon->RaycastTarget = false;
             icon->SetActive(false);
-            engine::GameObject* shine =
-                ui.Element(slotObject, "Shine", anchors::CENTER, {0.f, 0.f}, {170.f, 170.f});
+            engine::GameObject* shine = ui.Element(slotObject, layout::CHEST_SHINE);
             slot->Shine = UIBuilder::AddImage(shine, {1.f, 1.f, 0.8f, 0.f}, "UI/Shine");
             slot->Shine->RaycastTarget = false;
             holder.ChestSlots.emplace_back(slot);
@@ -269,20 +260,13 @@ void BuildPause(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
     holder.PauseOverlay = UIBuilder::AddImage(overlay, {0.f, 0.f, 0.f, 0.f});
     overlay->SetActive(false);
 
-    engine::GameObject* menu = ui.Element(canvas, "PauseMenu", anchors::CENTER, {0.f, 0.f}, {700.f, 560.f});
+    engine::GameObject* menu = ui.Element(canvas, layout::PAUSE_MENU);
     UIBuilder::AddImage(menu, PANEL, "UI/Panel");
-    engine::GameObject* title = ui.Element(menu, "Title", anchors::TOP, {0.f, -80.f}, {600.f, 100.f});
+    engine::GameObject* title = ui.Element(menu, layout::PAUSE_TITLE);
     UIBuilder::AddText(title, "Paused", 80.f)->Bold = true;
-    ui.LabelledButton(menu, "ResumeButton", "Resume", anchors::CENTER, {0.f, 20.f}, {420.f, 120.f},
-                      START_BUTTON);
-    engine::GameObject* sound =
-        ui.Element(menu, "SoundToggle", anchors::BOTTOM, {-110.f, 110.f}, {120.f, 120.f});
-    holder.SoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
-    UIBuilder::AddButton(sound);
-    engine::GameObject* music =
-        ui.Element(menu, "MusicToggle", anchors::BOTTOM, {110.f, 110.f}, {120.f, 120.f});
-    holder.MusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
-    UIBuilder::AddButton(music);
+    ui.LabelledButton(menu, layout::RESUME_BUTTON, "Resume", START_BUTTON);
+    holder.SoundToggle = Switch(ui, menu, layout::SOUND_TOGGLE, "UI/Sound");
+    holder.MusicToggle = Switch(ui, menu, layout::MUSIC_TOGGLE, "UI/Music");
     menu->SetActive(false);
     holder.ActivateOnPause.emplace_back(menu);
 }
@@ -298,16 +282,13 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     // Top: the title and the stage reached.
     engine::GameObject* top = ui.Stretched(menu, "TopPanel");
     AddHider(top, HideDirectionEnum::Up, MENU_TRAVEL);
-    engine::GameObject* title = ui.Element(top, "Title", anchors::TOP, {0.f, -140.f}, {1100.f, 180.f});
+    engine::GameObject* title = ui.Element(top, layout::MENU_TITLE);
     UIBuilder::Outline(UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL))->Bold = true;
-    engine::GameObject* stage = ui.Element(top, "StageHolder", anchors::TOP, {0.f, -300.f}, {600.f, 110.f});
+    engine::GameObject* stage = ui.Element(top, layout::STAGE_HOLDER);
     holder.StageHolder = stage;
-    // The word ends where the number starts, a space apart, the pair about the centre.
-    engine::GameObject* label =
-        ui.Element(stage, "StageLabel", anchors::LEFT, {330.f, 0.f}, {300.f, 100.f}, {1.f, 0.5f});
+    engine::GameObject* label = ui.Element(stage, layout::STAGE_LABEL);
     UIBuilder::Outline(UIBuilder::AddText(label, "Stage", 64.f))->Align = engine::TextAlignEnum::Right;
-    engine::GameObject* numbers =
-        ui.Element(stage, "StageNumberHolder", anchors::LEFT, {345.f, 0.f}, {260.f, 100.f}, {0.f, 0.5f});
+    engine::GameObject* numbers = ui.Element(stage, layout::STAGE_NUMBER);
     holder.StageNumberHolder = numbers;
     for (int d = 0; d < 10; ++d)
         holder.StageNumbers[static_cast<size_t>(d)] = Digit(d);
@@ -316,21 +297,17 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     // Bottom: the start button.
     engine::GameObject* bottom = ui.Stretched(menu, "BottomPanel");
     AddHider(bottom, HideDirectionEnum::Down, MENU_TRAVEL);
-    engine::GameObject* start = ui.LabelledButton(bottom, "StartButton", "", anchors::BOTTOM, {0.f, 190.f},
-                                                  {520.f, 150.f}, START_BUTTON);
+    engine::GameObject* start = ui.LabelledButton(bottom, layout::START_BUTTON, "", START_BUTTON);
     holder.NewGameText = start->Child(0)->GetComponent<engine::Text>();
     holder.NewGameText->Value = "Begin";
 
     // Left: the menus, the environment and quitting.
     engine::GameObject* left = ui.Stretched(menu, "LeftPanel");
     AddHider(left, HideDirectionEnum::Left, MENU_TRAVEL);
-    ui.LabelledButton(left, "UpgradeButton", "Upgrades", anchors::LEFT, {230.f, 200.f}, {380.f, 120.f},
-                      BUTTON);
-    ui.LabelledButton(left, "SkinButton", "Skins", anchors::LEFT, {230.f, 50.f}, {380.f, 120.f}, BUTTON);
-    ui.LabelledButton(left, "OptionsButton", "Options", anchors::LEFT, {230.f, -100.f}, {380.f, 120.f},
-                      BUTTON);
-    engine::GameObject* change =
-        ui.Element(left, "ChangeSceneButton", anchors::LEFT, {230.f, -250.f}, {380.f, 120.f});
+    ui.LabelledButton(left, layout::UPGRADE_BUTTON, "Upgrades", BUTTON);
+    ui.LabelledButton(left, layout::SKIN_BUTTON, "Skins", BUTTON);
+    ui.LabelledButton(left, layout::OPTIONS_BUTTON, "Options", BUTTON);
+    engine::GameObject* change = ui.Element(left, layout::CHANGE_SCENE);
     UIBuilder::AddImage(change, BUTTON, "UI/Button");
     holder.ChangeSceneButtonGO = change;
     engine::Handle<GameController> flow(&controller);
@@ -342,8 +319,7 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     engine::GameObject* night = ui.Stretched(change, "NightState");
     UIBuilder::AddText(night, "Night", 52.f, palette::ICE);
     night->SetActive(false);
-    engine::GameObject* quit = ui.LabelledButton(left, "QuitButton", "Quit", anchors::BOTTOM_LEFT,
-                                                 {150.f, 80.f}, {220.f, 90.f}, DARK);
+    engine::GameObject* quit = ui.LabelledButton(left, layout::QUIT_BUTTON, "Quit", DARK);
     quit->GetComponent<engine::Button>()->OnClick.AddListener([flow] {
         if (flow) flow->QuitGame();
     });
@@ -353,26 +329,18 @@ void BuildMainMenu(UIBuilder& ui, UIHolder& holder, GameController& controller, 
     // Right: the sound and music switches (the ad-consent one is in the options panel).
     engine::GameObject* right = ui.Stretched(menu, "RightPanel");
     AddHider(right, HideDirectionEnum::Right, MENU_TRAVEL);
-    engine::GameObject* sound =
-        ui.Element(right, "MainMenuSoundToggle", anchors::TOP_RIGHT, {-230.f, -90.f}, {110.f, 110.f});
-    holder.MainMenuSoundToggle = UIBuilder::AddImage(sound, palette::WHITE, "UI/Sound");
-    UIBuilder::AddButton(sound);
-    engine::GameObject* music =
-        ui.Element(right, "MainMenuMusicToggle", anchors::TOP_RIGHT, {-90.f, -90.f}, {110.f, 110.f});
-    holder.MainMenuMusicToggle = UIBuilder::AddImage(music, palette::WHITE, "UI/Music");
-    UIBuilder::AddButton(music);
+    holder.MainMenuSoundToggle = Switch(ui, right, layout::MENU_SOUND_TOGGLE, "UI/Sound");
+    holder.MainMenuMusicToggle = Switch(ui, right, layout::MENU_MUSIC_TOGGLE, "UI/Music");
 }
 
 void BuildLoadingScreen(UIBuilder& ui, UIHolder& holder, engine::GameObject* canvas) {
     engine::GameObject* screen = ui.Stretched(canvas, "LoadingScreen");
     UIBuilder::AddImage(screen, {0.04f, 0.05f, 0.10f, 1.f}, "UI/LoadingBackground");
-    engine::GameObject* title = ui.Element(screen, "Title", anchors::CENTER, {0.f, 120.f}, {1100.f, 180.f});
+    engine::GameObject* title = ui.Element(screen, layout::LOADING_TITLE);
     UIBuilder::AddText(title, "VELMORA", 150.f, palette::CRYSTAL)->Bold = true;
-    engine::GameObject* back =
-        ui.Element(screen, "ProgressBack", anchors::CENTER, {0.f, -120.f}, {900.f, 44.f});
+    engine::GameObject* back = ui.Element(screen, layout::PROGRESS_BACK);
     UIBuilder::AddImage(back, DARK, "UI/BarBack")->RaycastTarget = false;
-    engine::GameObject* bar =
-        ui.Element(back, "ProgressBar", anchors::LEFT, {6.f, 0.f}, {888.f, 32.f}, {0.f, 0.5f});
+    engine::GameObject* bar = ui.Element(back, layout::PROGRESS_BAR);
     auto* loading = screen->AddComponent<LoadingScreenScript>();
     loading->ProgressBar = UIBuilder::AddFilledImage(bar, palette::CRYSTAL, false);
     loading->ProgressBar->FillAmount = 0.f;

@@ -7,10 +7,8 @@
 //   PauseOverlay, PauseMenu
 //   MainMenu        title, start button, stage number, side buttons, switches
 //   LoadingScreen   drawn over everything while the game loads
-// Placements the flow relies on: the coin icon's centre sits (622, 98) from the
-// top right, the mana orb's (116, 71) from the bottom right and chest slot i's
-// (148, 313 + 150 i) from the top left: the coin, mana and chest anchors are
-// computed from the same figures.
+// Where each element stands is in GameplayUILayout.h, with the placements the
+// flow's coin, mana and chest anchors rely on.
 namespace engine {
 class GameObject;
 class World;

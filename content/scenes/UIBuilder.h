@@ -31,6 +31,15 @@ inline constexpr glm::vec2 BOTTOM{0.5f, 0.f};
 inline constexpr glm::vec2 BOTTOM_RIGHT{1.f, 0.f};
 }  // namespace anchors
 
+// Where an element stands: its name, anchor, anchored position, size and pivot.
+struct UIPlacement {
+    const char* Name;
+    glm::vec2 Anchor;
+    glm::vec2 Position;
+    glm::vec2 Size;
+    glm::vec2 Pivot = anchors::CENTER;
+};
+
 class UIBuilder {
 public:
     explicit UIBuilder(engine::World& world) : world(world) {}
@@ -40,6 +49,9 @@ public:
     // An element placed by anchor and anchored position, pivot at its centre by default.
     engine::GameObject* Element(engine::GameObject* parent, const std::string& name, glm::vec2 anchor,
                                 glm::vec2 position, glm::vec2 size, glm::vec2 pivot = anchors::CENTER);
+    engine::GameObject* Element(engine::GameObject* parent, const UIPlacement& at) {
+        return Element(parent, at.Name, at.Anchor, at.Position, at.Size, at.Pivot);
+    }
     // An element covering its whole parent.
     engine::GameObject* Stretched(engine::GameObject* parent, const std::string& name);
 
@@ -71,6 +83,10 @@ public:
     engine::GameObject* LabelledButton(engine::GameObject* parent, const std::string& name,
                                        const std::string& label, glm::vec2 anchor, glm::vec2 position,
                                        glm::vec2 size, glm::vec4 color);
+    engine::GameObject* LabelledButton(engine::GameObject* parent, const UIPlacement& at,
+                                       const std::string& label, glm::vec4 color) {
+        return LabelledButton(parent, at.Name, label, at.Anchor, at.Position, at.Size, color);
+    }
 
 private:
     engine::World& world;

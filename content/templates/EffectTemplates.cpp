@@ -39,134 +39,75 @@ engine::Template EffectTemplates::Particles(const EffectSettings& settings,
     });
 }
 
+namespace {
+
+// A row per effect, in the record's order: name, colour (the caller's for the
+// sparks and the trail), burst, rate, looping, duration, particle life time,
+// speed, size, gravity, radius, play on awake, world space.
+// clang-format off
+constexpr EffectSettings IMPACT_SPARKS{"ImpactSparks",
+    palette::WHITE,              24,  0.f,  false, 1.f, 0.6f, 6.f,  0.25f, 0.4f,   0.3f, true,  true};
+constexpr EffectSettings BLAST_FIRE{"BlastFire",
+    palette::FIRE,               60,  0.f,  false, 1.f, 0.9f, 9.f,  0.6f,  0.4f,   0.3f, true,  true};
+constexpr EffectSettings CRYSTAL_SHATTER{"ParticleShatter",
+    palette::CRYSTAL,            80,  0.f,  false, 1.f, 1.5f, 5.f,  0.25f, 0.6f,   0.3f, true,  true};
+constexpr EffectSettings CRYSTAL_EXPLOSION{"ParticleExplosion",
+    palette::WHITE,              150, 0.f,  false, 1.f, 1.2f, 14.f, 0.8f,  0.4f,   0.3f, true,  true};
+constexpr EffectSettings DISAPPEARING_SMOKE{"DisappearingParticleSystem",
+    {0.85f, 0.85f, 0.9f, 0.8f},  30,  0.f,  false, 1.f, 1.4f, 1.2f, 0.7f,  -0.05f, 0.3f, false, true};
+constexpr EffectSettings TOWER_SMOKE{"Smoke",
+    {0.35f, 0.33f, 0.32f, 0.7f}, 0,   12.f, true,  1.f, 3.f,  1.5f, 1.6f,  -0.08f, 2.f,  true,  true};
+constexpr EffectSettings TOWER_LIGHT_BEAM{"LightBeam",
+    {0.8f, 0.5f, 1.f, 0.6f},     0,   30.f, true,  1.f, 1.f,  12.f, 0.8f,  0.f,    0.6f, true,  true};
+constexpr EffectSettings SUNLIGHT_MOTES{"SunlightParticles",
+    {1.f, 0.95f, 0.7f, 0.5f},    0,   8.f,  true,  1.f, 6.f,  0.4f, 0.25f, 0.f,    14.f, true,  true};
+constexpr EffectSettings FIREFLIES{"Fireflies",
+    {0.7f, 1.f, 0.5f, 0.9f},     0,   8.f,  true,  1.f, 6.f,  0.4f, 0.15f, 0.f,    20.f, true,  true};
+constexpr EffectSettings SPEAR_PREVIEW{"MagicSpearShotPreviewParticles",
+    palette::ICE,                0,   40.f, true,  1.f, 0.5f, 1.f,  0.3f,  0.f,    0.3f, true,  true};
+constexpr EffectSettings TRAIL{"TrailParticles",
+    palette::WHITE,              0,   40.f, true,  1.f, 0.4f, 0.3f, 0.25f, 0.f,    0.1f, true,  true};
+// clang-format on
+
+EffectSettings Colored(EffectSettings settings, glm::vec4 color) {
+    settings.Color = color;
+    return settings;
+}
+
+}  // namespace
+
 EffectSettings EffectTemplates::ImpactSparks(glm::vec4 color) {
-    EffectSettings s;
-    s.Name = "ImpactSparks";
-    s.Color = color;
-    s.Burst = 24;
-    s.Lifetime = 0.6f;
-    s.Speed = 6.f;
-    s.Size = 0.25f;
-    s.Gravity = 0.4f;
-    return s;
+    return Colored(IMPACT_SPARKS, color);
 }
-
 EffectSettings EffectTemplates::BlastFire() {
-    EffectSettings s = ImpactSparks(palette::FIRE);
-    s.Name = "BlastFire";
-    s.Burst = 60;
-    s.Speed = 9.f;
-    s.Size = 0.6f;
-    s.Lifetime = 0.9f;
-    return s;
+    return BLAST_FIRE;
 }
-
 EffectSettings EffectTemplates::CrystalShatter() {
-    EffectSettings s = ImpactSparks(palette::CRYSTAL);
-    s.Name = "ParticleShatter";
-    s.Burst = 80;
-    s.Speed = 5.f;
-    s.Lifetime = 1.5f;
-    s.Gravity = 0.6f;
-    return s;
+    return CRYSTAL_SHATTER;
 }
-
 EffectSettings EffectTemplates::CrystalExplosion() {
-    EffectSettings s = ImpactSparks(palette::WHITE);
-    s.Name = "ParticleExplosion";
-    s.Burst = 150;
-    s.Speed = 14.f;
-    s.Size = 0.8f;
-    s.Lifetime = 1.2f;
-    return s;
+    return CRYSTAL_EXPLOSION;
 }
-
 EffectSettings EffectTemplates::DisappearingSmoke() {
-    EffectSettings s;
-    s.Name = "DisappearingParticleSystem";
-    s.Color = {0.85f, 0.85f, 0.9f, 0.8f};
-    s.Burst = 30;
-    s.Lifetime = 1.4f;
-    s.Speed = 1.2f;
-    s.Size = 0.7f;
-    s.Gravity = -0.05f;
-    s.PlayOnAwake = false;
-    return s;
+    return DISAPPEARING_SMOKE;
 }
-
 EffectSettings EffectTemplates::TowerSmoke() {
-    EffectSettings s;
-    s.Name = "Smoke";
-    s.Color = {0.35f, 0.33f, 0.32f, 0.7f};
-    s.Rate = 12.f;
-    s.Looping = true;
-    s.Lifetime = 3.f;
-    s.Speed = 1.5f;
-    s.Size = 1.6f;
-    s.Gravity = -0.08f;
-    s.Radius = 2.f;
-    return s;
+    return TOWER_SMOKE;
 }
-
 EffectSettings EffectTemplates::TowerLightBeam() {
-    EffectSettings s;
-    s.Name = "LightBeam";
-    s.Color = {0.8f, 0.5f, 1.f, 0.6f};
-    s.Rate = 30.f;
-    s.Looping = true;
-    s.Lifetime = 1.f;
-    s.Speed = 12.f;
-    s.Size = 0.8f;
-    s.Radius = 0.6f;
-    return s;
+    return TOWER_LIGHT_BEAM;
 }
-
 EffectSettings EffectTemplates::SunlightMotes() {
-    EffectSettings s;
-    s.Name = "SunlightParticles";
-    s.Color = {1.f, 0.95f, 0.7f, 0.5f};
-    s.Rate = 8.f;
-    s.Looping = true;
-    s.Lifetime = 6.f;
-    s.Speed = 0.4f;
-    s.Size = 0.25f;
-    s.Radius = 14.f;
-    return s;
+    return SUNLIGHT_MOTES;
 }
-
 EffectSettings EffectTemplates::Fireflies() {
-    EffectSettings s = SunlightMotes();
-    s.Name = "Fireflies";
-    s.Color = {0.7f, 1.f, 0.5f, 0.9f};
-    s.Size = 0.15f;
-    s.Radius = 20.f;
-    return s;
+    return FIREFLIES;
 }
-
 EffectSettings EffectTemplates::SpearPreview() {
-    EffectSettings s;
-    s.Name = "MagicSpearShotPreviewParticles";
-    s.Color = palette::ICE;
-    s.Rate = 40.f;
-    s.Looping = true;
-    s.Lifetime = 0.5f;
-    s.Speed = 1.f;
-    s.Size = 0.3f;
-    s.PlayOnAwake = true;
-    return s;
+    return SPEAR_PREVIEW;
 }
-
 EffectSettings EffectTemplates::Trail(glm::vec4 color) {
-    EffectSettings s;
-    s.Name = "TrailParticles";
-    s.Color = color;
-    s.Rate = 40.f;
-    s.Looping = true;
-    s.Lifetime = 0.4f;
-    s.Speed = 0.3f;
-    s.Size = 0.25f;
-    s.Radius = 0.1f;
-    return s;
+    return Colored(TRAIL, color);
 }
 
 }  // namespace velmora

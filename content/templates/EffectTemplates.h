@@ -1,7 +1,8 @@
 #pragma once
 // Particle effects and small effect objects of our content: bursts for impacts
 // and blasts, puffs of smoke, streams of sparks, glowing motes. Each effect
-// carries its settings in an EffectSettings, so a designer tunes them here.
+// carries its settings in an EffectSettings, a row of the table in
+// EffectTemplates.cpp, so a designer tunes them there.
 #include <memory>
 #include <string>
 
@@ -18,7 +19,7 @@ class ParticleSystem;
 namespace velmora {
 
 struct EffectSettings {
-    std::string Name;
+    const char* Name = "";
     glm::vec4 Color{1.f};
     int Burst = 0;     // particles at once when it plays (0: none)
     float Rate = 0.f;  // particles per second while it plays

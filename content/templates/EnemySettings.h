@@ -1,11 +1,9 @@
 #pragma once
-// The enemy templates' settings, one struct per template, all in this file so a
-// designer tunes the whole cast in one place. Health per stage is
+// The enemy templates' settings, a constant record per template, all in this file
+// so a designer tunes the whole cast in one place. Health per stage is
 // PerStageHpMultiplier x s - floor(PerStageSecondHpMultiplier x s) for walkers and
 // PerStageHpMultiplier x s + PerStageSecondHpMultiplier x s^2 / 100 for bosses;
 // damage compounds by AttackIncrease a stage.
-#include <string>
-
 #include <glm/vec4.hpp>
 
 #include "content/meshes/Palette.h"
@@ -26,7 +24,7 @@ struct EnemyLook {
 };
 
 struct EnemySettings {
-    std::string Name;
+    const char* Name = "";
     EnemyKindEnum Kind = EnemyKindEnum::Runner;
     EnemyLook Look;
     float PerStageHpMultiplier = 1.f;
@@ -48,132 +46,49 @@ struct EnemySettings {
 
 namespace enemy_settings {
 
-inline EnemySettings Spearman() {
-    EnemySettings s;
-    s.Name = "Spearman";
-    s.Kind = EnemyKindEnum::Runner;
-    s.Look = {palette::SKIN, palette::CLOTH_RED, palette::IRON, EnemyWeaponEnum::Spear};
-    s.PerStageHpMultiplier = 2.f;
-    s.MoveDuration = 24.f;
-    s.AttackDmg = 1.f;
-    s.AttackInterval = 2.f;
-    return s;
-}
+using K = EnemyKindEnum;
+using W = EnemyWeaponEnum;
+namespace p = palette;
 
-inline EnemySettings Swordsman() {
-    EnemySettings s;
-    s.Name = "Swordsman";
-    s.Kind = EnemyKindEnum::Runner;
-    s.Look = {palette::SKIN_DARK, palette::CLOTH_BLUE, palette::IRON, EnemyWeaponEnum::Sword, 1.1f};
-    s.PerStageHpMultiplier = 4.f;
-    s.MoveDuration = 28.f;
-    s.AttackDmg = 2.f;
-    s.AttackInterval = 1.8f;
-    return s;
-}
-
+// A row per template, in the record's order: name; kind, look (skin, cloth,
+// accent, weapon, scale, horns, belly); health per stage (first and second
+// multiplier), move duration, attack damage, attack interval, attack increase a
+// stage, attack animation delay, health bar height, beam, shot height, run
+// cycle, attack clip.
+// clang-format off
+inline constexpr EnemySettings SPEARMAN{"Spearman",
+    K::Runner,    {p::SKIN,      p::CLOTH_RED,    p::IRON,      W::Spear,  1.f,   false, false},
+    2.f,  0.f,  24.f, 1.f,  2.f,  0.1f, 0.5f, 2.3f,  false, 0.8f, 0.6f, 0.8f};
+inline constexpr EnemySettings SWORDSMAN{"Swordsman",
+    K::Runner,    {p::SKIN_DARK, p::CLOTH_BLUE,   p::IRON,      W::Sword,  1.1f,  false, false},
+    4.f,  0.f,  28.f, 2.f,  1.8f, 0.1f, 0.5f, 2.3f,  false, 0.8f, 0.6f, 0.8f};
 // The grunt carries a bomb: it hops along its road and finally leaps onto the crystal.
-inline EnemySettings Grunt() {
-    EnemySettings s;
-    s.Name = "Grunt";
-    s.Kind = EnemyKindEnum::Exploder;
-    s.Look = {palette::SKIN, palette::CLOTH_PURPLE, palette::ROCK_DARK, EnemyWeaponEnum::Bomb, 1.2f, false,
-              true};
-    s.PerStageHpMultiplier = 6.f;
-    s.MoveDuration = 30.f;
-    s.AttackDmg = 10.f;
-    s.AttackInterval = 3.f;
-    s.HealthBarYOffset = 2.45f;
-    return s;
-}
-
-inline EnemySettings Archer() {
-    EnemySettings s;
-    s.Name = "Archer";
-    s.Kind = EnemyKindEnum::Shooter;
-    s.Look = {palette::SKIN, palette::GRASS_DARK, palette::WOOD, EnemyWeaponEnum::Bow};
-    s.PerStageHpMultiplier = 3.f;
-    s.MoveDuration = 26.f;
-    s.AttackDmg = 1.5f;
-    s.AttackInterval = 2.5f;
-    s.IsBeam = false;
-    s.ProjectileYOffset = 1.3f;
-    return s;
-}
-
-inline EnemySettings Mage() {
-    EnemySettings s;
-    s.Name = "Mage";
-    s.Kind = EnemyKindEnum::Shooter;
-    s.Look = {palette::SKIN_DARK, palette::CLOTH_PURPLE, palette::ARCANE, EnemyWeaponEnum::Staff};
-    s.PerStageHpMultiplier = 4.f;
-    s.MoveDuration = 28.f;
-    s.AttackDmg = 1.f;
-    s.AttackInterval = 1.5f;
-    s.IsBeam = true;
-    s.ProjectileYOffset = 1.4f;
-    return s;
-}
-
-// Boss race 0.
-inline EnemySettings Ogre() {
-    EnemySettings s;
-    s.Name = "Ogre";
-    s.Kind = EnemyKindEnum::Boss;
-    s.Look = {palette::SKIN_DARK, palette::BARK, palette::WOOD, EnemyWeaponEnum::Club, 1.9f, true};
-    s.PerStageHpMultiplier = 40.f;
-    s.PerStageSecondHpMultiplier = 25.f;
-    s.MoveDuration = 40.f;
-    s.AttackDmg = 8.f;
-    s.AttackInterval = 3.f;
-    s.AttackAnimationDelay = 0.7f;
-    s.HealthBarYOffset = 2.55f;  // above the horns
-    s.RunCycle = 0.9f;
-    s.AttackClip = 1.1f;
-    return s;
-}
-
+inline constexpr EnemySettings GRUNT{"Grunt",
+    K::Exploder,  {p::SKIN,      p::CLOTH_PURPLE, p::ROCK_DARK, W::Bomb,   1.2f,  false, true},
+    6.f,  0.f,  30.f, 10.f, 3.f,  0.1f, 0.5f, 2.45f, false, 0.8f, 0.6f, 0.8f};
+inline constexpr EnemySettings ARCHER{"Archer",
+    K::Shooter,   {p::SKIN,      p::GRASS_DARK,   p::WOOD,      W::Bow,    1.f,   false, false},
+    3.f,  0.f,  26.f, 1.5f, 2.5f, 0.1f, 0.5f, 2.3f,  false, 1.3f, 0.6f, 0.8f};
+inline constexpr EnemySettings MAGE{"Mage",
+    K::Shooter,   {p::SKIN_DARK, p::CLOTH_PURPLE, p::ARCANE,    W::Staff,  1.f,   false, false},
+    4.f,  0.f,  28.f, 1.f,  1.5f, 0.1f, 0.5f, 2.3f,  true,  1.4f, 0.6f, 0.8f};
+// Boss race 0. A horned boss carries its health bar above the horns.
+inline constexpr EnemySettings OGRE{"Ogre",
+    K::Boss,      {p::SKIN_DARK, p::BARK,         p::WOOD,      W::Club,   1.9f,  true,  false},
+    40.f, 25.f, 40.f, 8.f,  3.f,  0.1f, 0.7f, 2.55f, false, 0.8f, 0.9f, 1.1f};
 // Boss race 1, variant 0.
-inline EnemySettings Warlord() {
-    EnemySettings s;
-    s.Name = "Warlord";
-    s.Kind = EnemyKindEnum::Boss;
-    s.Look = {palette::SKIN, palette::CLOTH_RED, palette::IRON, EnemyWeaponEnum::Axe, 1.7f, true};
-    s.PerStageHpMultiplier = 32.f;
-    s.PerStageSecondHpMultiplier = 30.f;
-    s.MoveDuration = 34.f;
-    s.AttackDmg = 7.f;
-    s.AttackInterval = 2.5f;
-    s.HealthBarYOffset = 2.55f;  // above the horns
-    s.RunCycle = 0.8f;
-    s.AttackClip = 1.f;
-    return s;
-}
-
-// Boss race 1, variant 1: the frost warlord, slower and tougher.
-inline EnemySettings FrostWarlord() {
-    EnemySettings s = Warlord();
-    s.Name = "FrostWarlord";
-    s.Look.Cloth = palette::CLOTH_BLUE;
-    s.Look.Accent = palette::ICE;
-    s.Look.Scale = 1.85f;
-    s.PerStageHpMultiplier = 38.f;
-    s.MoveDuration = 38.f;
-    s.AttackDmg = 9.f;
-    return s;
-}
-
-inline EnemySettings Conqueror() {
-    EnemySettings s;
-    s.Name = "Conqueror";
-    s.Kind = EnemyKindEnum::Conqueror;
-    s.Look = {palette::SKIN_DARK, palette::CLOTH_PURPLE, palette::GOLD, EnemyWeaponEnum::Banner, 1.15f};
-    s.PerStageHpMultiplier = 5.f;
-    s.MoveDuration = 26.f;
-    s.AttackDmg = 3.f;  // each of the captured tower's shots
-    s.AttackInterval = 4.f;
-    return s;
-}
+inline constexpr EnemySettings WARLORD{"Warlord",
+    K::Boss,      {p::SKIN,      p::CLOTH_RED,    p::IRON,      W::Axe,    1.7f,  true,  false},
+    32.f, 30.f, 34.f, 7.f,  2.5f, 0.1f, 0.5f, 2.55f, false, 0.8f, 0.8f, 1.f};
+// Boss race 1, variant 1: the warlord in frost colours, bigger, slower and tougher.
+inline constexpr EnemySettings FROST_WARLORD{"FrostWarlord",
+    K::Boss,      {p::SKIN,      p::CLOTH_BLUE,   p::ICE,       W::Axe,    1.85f, true,  false},
+    38.f, 30.f, 38.f, 9.f,  2.5f, 0.1f, 0.5f, 2.55f, false, 0.8f, 0.8f, 1.f};
+// Its damage is each of the captured tower's shots.
+inline constexpr EnemySettings CONQUEROR{"Conqueror",
+    K::Conqueror, {p::SKIN_DARK, p::CLOTH_PURPLE, p::GOLD,      W::Banner, 1.15f, false, false},
+    5.f,  0.f,  26.f, 3.f,  4.f,  0.1f, 0.5f, 2.3f,  false, 0.8f, 0.6f, 0.8f};
+// clang-format on
 
 }  // namespace enemy_settings
 

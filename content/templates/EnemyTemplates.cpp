@@ -340,22 +340,22 @@ engine::Template EnemyTemplates::Make(const EnemySettings& settings) const {
 }
 
 std::vector<Race> EnemyTemplates::RunnerRaces() const {
-    return {{{Make(enemy_settings::Spearman())}},
-            {{Make(enemy_settings::Swordsman())}},
-            {{Make(enemy_settings::Grunt())}}};
+    return {{{Make(enemy_settings::SPEARMAN)}},
+            {{Make(enemy_settings::SWORDSMAN)}},
+            {{Make(enemy_settings::GRUNT)}}};
 }
 
 std::vector<Race> EnemyTemplates::ShooterRaces() const {
-    return {{{Make(enemy_settings::Archer())}}, {{Make(enemy_settings::Mage())}}};
+    return {{{Make(enemy_settings::ARCHER)}}, {{Make(enemy_settings::MAGE)}}};
 }
 
 std::vector<Race> EnemyTemplates::BossRaces() const {
-    return {{{Make(enemy_settings::Ogre())}},
-            {{Make(enemy_settings::Warlord()), Make(enemy_settings::FrostWarlord())}}};
+    return {{{Make(enemy_settings::OGRE)}},
+            {{Make(enemy_settings::WARLORD), Make(enemy_settings::FROST_WARLORD)}}};
 }
 
 std::vector<Race> EnemyTemplates::ConquerorRaces() const {
-    return {{{Make(enemy_settings::Conqueror())}}};
+    return {{{Make(enemy_settings::CONQUEROR)}}};
 }
 
 engine::Template EnemyTemplates::HealthBar() {

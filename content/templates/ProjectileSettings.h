@@ -3,7 +3,6 @@
 // looks of the 25 magic-missile skins (in MagicMissileSkinsEnum order), in one
 // place for tuning.
 #include <array>
-#include <string>
 #include <string_view>
 
 #include <glm/vec4.hpp>
@@ -24,7 +23,7 @@ struct MissileSkinLook {
 };
 
 struct ProjectileSettings {
-    std::string Name;
+    const char* Name = "";
     glm::vec4 Color{1.f};
     glm::vec4 TrailColor{1.f};
     float Radius = 0.3f;       // of the collider (and about the look)
@@ -80,92 +79,46 @@ inline constexpr std::array<MissileSkinLook, MAGIC_MISSILE_SKIN_COUNT> MISSILE_S
     {"WaterMega", {0.2f, 0.5f, 1.f, 1.f}, {0.5f, 0.85f, 1.f, 1.f}, MissileShapeEnum::Orb},
 }};
 
-inline ProjectileSettings MagicMissile(const MissileSkinLook& look) {
-    ProjectileSettings s;
-    s.Name = std::string("MagicMissile_") + look.Name;
-    s.Color = look.Core;
-    s.TrailColor = look.Trail;
-    s.Radius = 0.25f;
-    s.MaxLifeTime = 10.f;
-    s.CameraQuake = 0.f;
-    s.RagdollForce = 40.f;
-    s.SpeedLimit = 50.f;
-    s.LightExplosionIntensity = 12.f;
-    s.LightExplosionRange = 12.f;
-    s.LaunchSound = SoundLibrary::MAGIC_MISSILE_LAUNCH;
-    s.FlightSound = SoundLibrary::MAGIC_MISSILE_FLIGHT;
-    s.ExplosionSound = SoundLibrary::MAGIC_MISSILE_IMPACT;
-    return s;
+// A list shorter than the enum would leave its last skins without a look.
+constexpr bool EverySkinHasALook() {
+    for (const MissileSkinLook& look : MISSILE_SKINS)
+        if (look.Name == nullptr) return false;
+    return true;
 }
+static_assert(EverySkinHasALook(), "a row per MagicMissileSkinsEnum value");
 
-inline ProjectileSettings Fireball() {
-    ProjectileSettings s;
-    s.Name = "Fireball";
-    s.Color = palette::FIRE;
-    s.TrailColor = {1.f, 0.75f, 0.2f, 1.f};
-    s.Radius = 0.6f;
-    s.Mass = 2.f;
-    s.MaxLifeTime = 10.f;
-    s.CameraQuake = 0.5f;
-    s.RagdollForce = 150.f;
-    s.LightIntensity = 8.f;
-    s.LightRange = 10.f;
-    s.LightExplosionIntensity = 20.f;
-    s.LightExplosionRange = 25.f;
-    s.TerrainDust = true;
-    s.FoliageShakeRadius = 12.f;
-    s.FoliageShakeDegrees = 14.f;
-    s.LaunchSound = SoundLibrary::FIREBALL_LAUNCH;
-    s.FlightSound = SoundLibrary::FIREBALL_FLIGHT;
-    s.ExplosionSound = SoundLibrary::FIREBALL_EXPLOSION;
-    return s;
-}
+namespace p = palette;
+using S = SoundLibrary;
 
-inline ProjectileSettings MagicSpear() {
-    ProjectileSettings s;
-    s.Name = "MagicSpear";
-    s.Color = palette::ICE;
-    s.TrailColor = palette::WHITE;
-    s.Radius = 0.35f;
-    s.MaxLifeTime = 6.f;
-    s.RagdollForce = 120.f;
-    s.LaunchSound = SoundLibrary::SPEAR_LAUNCH;
-    s.ExplosionSound = SoundLibrary::ICE_STRIKE;
-    return s;
-}
-
-inline ProjectileSettings Bolt() {
-    ProjectileSettings s;
-    s.Name = "Bolt";
-    s.Color = palette::LIGHTNING;
-    s.TrailColor = palette::WHITE;
-    s.Radius = 0.35f;
-    s.MaxLifeTime = 4.f;  // it falls 100 units at 100 units per second
-    s.CameraQuake = 0.15f;
-    s.RagdollForce = 80.f;
-    s.LightIntensity = 10.f;
-    s.LightExplosionIntensity = 25.f;
-    s.LightExplosionRange = 20.f;
-    s.TerrainDust = true;
-    s.FoliageShakeRadius = 6.f;
-    s.FoliageShakeDegrees = 7.f;
-    s.ExplosionSound = SoundLibrary::BOLT_STRIKE;
-    return s;
-}
-
-inline ProjectileSettings IceSpearhead() {
-    ProjectileSettings s;
-    s.Name = "IceSpearhead";
-    s.Color = palette::ICE;
-    s.TrailColor = palette::WHITE;
-    s.Radius = 0.8f;
-    s.CameraQuake = 0.05f;
-    s.UpdateDistance = 2.f;
-    s.FoliageShakeRadius = 5.f;
-    s.FoliageShakeDegrees = 6.f;
-    s.LaunchSound = SoundLibrary::SPEAR_TRAVEL;  // loops until it leaves the terrain
-    return s;
-}
+// A row per template, in the record's order: name; colour, trail colour, radius,
+// mass, life time, camera quake, ragdoll force, speed limit; light intensity and
+// range in flight, at the impact, terrain dust, update distance, foliage shake
+// radius and degrees; launch, flight and explosion sound. A magic-missile skin
+// is the missile's row with its skin's name and colours.
+// clang-format off
+inline constexpr ProjectileSettings MAGIC_MISSILE{"MagicMissile",
+    glm::vec4{1.f}, glm::vec4{1.f},         0.25f, 1.f, 10.f, 0.f,   40.f,  50.f,
+    5.f,  7.5f, 12.f, 12.f, false, 2.f, 0.f,  0.f,
+    S::MAGIC_MISSILE_LAUNCH, S::MAGIC_MISSILE_FLIGHT, S::MAGIC_MISSILE_IMPACT};
+inline constexpr ProjectileSettings FIREBALL{"Fireball",
+    p::FIRE,        {1.f, 0.75f, 0.2f, 1.f}, 0.6f,  2.f, 10.f, 0.5f,  150.f, 50.f,
+    8.f,  10.f, 20.f, 25.f, true,  2.f, 12.f, 14.f,
+    S::FIREBALL_LAUNCH,      S::FIREBALL_FLIGHT,      S::FIREBALL_EXPLOSION};
+inline constexpr ProjectileSettings MAGIC_SPEAR{"MagicSpear",
+    p::ICE,         p::WHITE,               0.35f, 1.f, 6.f,  0.f,   120.f, 50.f,
+    5.f,  7.5f, 15.f, 20.f, false, 2.f, 0.f,  0.f,
+    S::SPEAR_LAUNCH,         {},                      S::ICE_STRIKE};
+// Its life time: it falls 100 units at 100 units per second.
+inline constexpr ProjectileSettings BOLT{"Bolt",
+    p::LIGHTNING,   p::WHITE,               0.35f, 1.f, 4.f,  0.15f, 80.f,  50.f,
+    10.f, 7.5f, 25.f, 20.f, true,  2.f, 6.f,  7.f,
+    {},                      {},                      S::BOLT_STRIKE};
+// Its launch sound loops until it leaves the terrain.
+inline constexpr ProjectileSettings ICE_SPEARHEAD{"IceSpearhead",
+    p::ICE,         p::WHITE,               0.8f,  1.f, 10.f, 0.05f, 50.f,  50.f,
+    5.f,  7.5f, 15.f, 20.f, false, 2.f, 5.f,  6.f,
+    S::SPEAR_TRAVEL,         {},                      {}};
+// clang-format on
 
 }  // namespace projectile_settings
 

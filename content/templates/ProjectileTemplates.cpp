@@ -65,6 +65,7 @@ MeshPtr MissileMesh(const MissileSkinLook& look, float radius) {
 struct ProjectileParts {
     MeshPtr Look;
     ProjectileSettings Settings;
+    std::string Name;  // of the template; the settings' name when empty
     bool Homing = false;
     bool BigExplosion = false;  // the fireball's blast instead of sparks
 };
@@ -156,7 +157,7 @@ void BuildProjectile(engine::GameObject& root, const ProjectileParts& parts,
 }
 
 engine::Template PhysicalTemplate(ProjectileParts parts, std::shared_ptr<const ContentMaterials> materials) {
-    std::string name = parts.Settings.Name;
+    std::string name = parts.Name.empty() ? std::string(parts.Settings.Name) : parts.Name;
     return engine::Template(
         name, [parts, materials](engine::GameObject& root) { BuildProjectile(root, parts, *materials); });
 }
@@ -170,7 +171,10 @@ std::vector<engine::Template> ProjectileTemplates::MagicMissiles() const {
     std::vector<engine::Template> missiles;
     for (const MissileSkinLook& look : projectile_settings::MISSILE_SKINS) {
         ProjectileParts parts;
-        parts.Settings = projectile_settings::MagicMissile(look);
+        parts.Settings = projectile_settings::MAGIC_MISSILE;
+        parts.Settings.Color = look.Core;
+        parts.Settings.TrailColor = look.Trail;
+        parts.Name = std::string(parts.Settings.Name) + "_" + look.Name;
         parts.Look = MissileMesh(look, parts.Settings.Radius);
         parts.Homing = true;
         missiles.push_back(PhysicalTemplate(parts, materials));
@@ -180,7 +184,7 @@ std::vector<engine::Template> ProjectileTemplates::MagicMissiles() const {
 
 engine::Template ProjectileTemplates::Fireball() const {
     ProjectileParts parts;
-    parts.Settings = projectile_settings::Fireball();
+    parts.Settings = projectile_settings::FIREBALL;
     MeshBuilder b;
     b.Append(*Shapes::Icosphere(parts.Settings.Radius, 1, parts.Settings.Color, 0.15f, 7));
     b.Append(*Shapes::Icosphere(parts.Settings.Radius * 0.7f, 1, parts.Settings.TrailColor, 0.2f, 11));
@@ -191,7 +195,7 @@ engine::Template ProjectileTemplates::Fireball() const {
 
 engine::Template ProjectileTemplates::MagicSpear() const {
     ProjectileParts parts;
-    parts.Settings = projectile_settings::MagicSpear();
+    parts.Settings = projectile_settings::MAGIC_SPEAR;
     MeshBuilder b;
     b.Append(*Shapes::Crystal(0.22f, 2.2f, 6, parts.Settings.Color, 0.7f), At({0, 0, -1.5f}, {90, 0, 0}));
     parts.Look = b.Build("MagicSpear");
@@ -200,7 +204,7 @@ engine::Template ProjectileTemplates::MagicSpear() const {
 
 engine::Template ProjectileTemplates::Bolt() const {
     ProjectileParts parts;
-    parts.Settings = projectile_settings::Bolt();
+    parts.Settings = projectile_settings::BOLT;
     MeshBuilder b;
     // A jagged bolt falling point first.
     b.Append(*Shapes::Crystal(0.18f, 1.2f, 4, parts.Settings.Color, 0.5f), At({0.1f, 0.6f, 0}, {180, 0, 12}));
@@ -211,7 +215,7 @@ engine::Template ProjectileTemplates::Bolt() const {
 }
 
 engine::Template ProjectileTemplates::IceSpearhead() const {
-    ProjectileSettings s = projectile_settings::IceSpearhead();
+    const ProjectileSettings& s = projectile_settings::ICE_SPEARHEAD;
     MeshBuilder b;
     for (int i = 0; i < 5; ++i)
         b.Append(*Shapes::Crystal(0.25f, 1.2f + 0.25f * static_cast<float>(i % 3), 5, palette::ICE),

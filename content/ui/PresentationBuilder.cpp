@@ -112,7 +112,7 @@ private:
         return particles;
     }
 
-    static EffectSettings Sparkle(const std::string& name, glm::vec4 color, int burst, float radius) {
+    static EffectSettings Sparkle(const char* name, glm::vec4 color, int burst, float radius) {
         EffectSettings s;
         s.Name = name;
         s.Color = color;

@@ -233,10 +233,10 @@ TEST(EnemySettings, BossesAreTougherThanTheirEscort) {
         return s.PerStageHpMultiplier * stage + s.PerStageSecondHpMultiplier * stage * stage / 100.f;
     };
     for (const EnemySettings& b :
-         {enemy_settings::Ogre(), enemy_settings::Warlord(), enemy_settings::FrostWarlord()})
+         {enemy_settings::OGRE, enemy_settings::WARLORD, enemy_settings::FROST_WARLORD})
         for (const EnemySettings& w :
-             {enemy_settings::Spearman(), enemy_settings::Swordsman(), enemy_settings::Grunt(),
-              enemy_settings::Archer(), enemy_settings::Mage(), enemy_settings::Conqueror()}) {
+             {enemy_settings::SPEARMAN, enemy_settings::SWORDSMAN, enemy_settings::GRUNT,
+              enemy_settings::ARCHER, enemy_settings::MAGE, enemy_settings::CONQUEROR}) {
             EXPECT_GT(boss(b, 10.f), 5.f * walker(w, 10.f)) << b.Name << " against " << w.Name;
             EXPECT_GT(walker(w, 1.f), 0.f) << w.Name;
         }

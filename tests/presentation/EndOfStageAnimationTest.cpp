@@ -2,6 +2,10 @@
 // them: object on, PlayAnimation, Callback set right after.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/AudioRouter.h"
+#include "core/IUISoundPlayer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 #include "tests/presentation/PresentationScenario.h"
@@ -118,6 +122,70 @@ TEST_F(VictoryAnimation, AnInterruptedAssemblyDoesNotCallBack) {
     EXPECT_EQ(callbacks, 0);
     game.RunFor(0.1f);
     EXPECT_EQ(callbacks, 1);
+}
+
+// Stands in for the audio controller: which UI sounds the assembly asks for, and when.
+struct HeardSound {
+    UIClipsEnum Clip;
+    float Volume;
+    float Delay;
+    float At;  // seconds into the assembly
+};
+
+class SoundLog : public IUISoundPlayer {
+public:
+    void PlayUISound(UIClipsEnum clip, float volume, float delay) override {
+        Heard.push_back({clip, volume, delay, assembly ? assembly->Elapsed() : -1.f});
+    }
+    const engine::Tween* assembly = nullptr;
+    std::vector<HeardSound> Heard;
+};
+
+class EmblemSounds : public EmblemTest {
+protected:
+    void SetUp() override {
+        EmblemTest::SetUp();
+        AudioRouter::Register(&sounds, nullptr);
+    }
+    void TearDown() override { AudioRouter::Unregister(&sounds); }
+
+    template <class Emblem>
+    void Assemble(Emblem& emblem) {
+        Play(emblem);
+        sounds.assembly = &emblem.AssemblySequence();
+        game.RunFor(emblem.ASSEMBLY_SECONDS + 0.1f);
+        ASSERT_EQ(callbacks, 1);
+    }
+    void ExpectHeard(const std::vector<HeardSound>& expected) {
+        ASSERT_EQ(sounds.Heard.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sounds.Heard[i].Clip, expected[i].Clip);
+            EXPECT_FLOAT_EQ(sounds.Heard[i].Volume, expected[i].Volume);
+            EXPECT_FLOAT_EQ(sounds.Heard[i].Delay, expected[i].Delay);
+            EXPECT_NEAR(sounds.Heard[i].At, expected[i].At, 1.5f / 60.f);  // within the frame it falls in
+        }
+    }
+
+    SoundLog sounds;
+};
+
+// Both emblems open with the ribbon's, the caption's and the crystal's sounds.
+const std::vector<HeardSound> OPENING = {{UIClipsEnum::StageEndWhoosh1, 0.5f, 0.15f, 0.f},
+                                         {UIClipsEnum::StageEndWhoosh2, 0.5f, 0.35f, 0.5f},
+                                         {UIClipsEnum::StageEndDefeatCrystal, 0.5f, 0.f, 1.f}};
+
+TEST_F(EmblemSounds, VictoryAddsTheWingsAndTheTrumpetsWhooshes) {
+    Assemble(game.Victory());
+    std::vector<HeardSound> expected = OPENING;
+    expected.push_back({UIClipsEnum::StageEndWingsWoosh, 0.5f, 0.15f, 1.75f});
+    expected.push_back({UIClipsEnum::StageEndWhoosh1, 0.25f, 0.15f, 2.f});
+    ExpectHeard(expected);
+}
+
+TEST_F(EmblemSounds, DefeatPlaysOnlyTheOpeningsSounds) {
+    Assemble(game.Defeat());
+    ExpectHeard(OPENING);
 }
 
 using DefeatAnimation = EmblemTest;
