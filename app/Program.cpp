@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,15 +17,17 @@
 #include "app/Autoplay.h"
 #include "app/BalanceReport.h"
 #include "app/GameApp.h"
+#include "app/GameStart.h"
 #include "app/Monkey.h"
 #include "app/SeedRunner.h"
 #include "app/Tour.h"
 #include "content/audio/SoundLibrary.h"
 #include "enemies/StageTable.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/SqliteStore.h"
@@ -41,6 +44,44 @@ std::optional<int> ParseStage(std::string_view text) {
     if (error != std::errc() || end != text.data() + text.size() || value < 1) return std::nullopt;
     return value;
 }
+
+// The desktop's side of the start: the save file in the data directory, the
+// SDL window, its platform and speakers, and a loop that runs until the window closes.
+class WindowHost final : public StartHost {
+public:
+    explicit WindowHost(std::filesystem::path directory) : directory(std::move(directory)) {}
+
+    std::unique_ptr<engine::KeyValueStore> OpenStore() override {
+        return std::make_unique<engine::SqliteStore>(directory);
+    }
+    std::unique_ptr<engine::Backend> OpenBackend(engine::World& world, engine::SdlBackendSettings settings,
+                                                 std::string& error) override {
+        auto opened = std::make_unique<engine::SdlBackend>(std::move(settings));
+        if (!opened->Open(world)) {
+            error = opened->Error();
+            return nullptr;
+        }
+        window = opened.get();
+        return opened;
+    }
+    std::unique_ptr<engine::Platform> MakePlatform() override {
+        return std::make_unique<engine::SdlPlatform>();
+    }
+    std::unique_ptr<engine::AudioDevice> OpenAudio() override { return engine::SdlAudioDevice::Open(); }
+    void Drive(std::function<bool()> frame) override {
+        while (frame()) {
+        }
+    }
+    void CannotOpen(const std::string& error) override {
+        std::cerr << "velmora: cannot open the window: " << error << "\n";
+    }
+
+    engine::SdlBackend& Window() { return *window; }
+
+private:
+    std::filesystem::path directory;
+    engine::SdlBackend* window = nullptr;  // owned by the start
+};
 
 }  // namespace
 
@@ -206,10 +247,10 @@ int RunProgram(int argc, char** argv) {
         Monkey run(settings);
         return run.Run(std::cout, std::cerr);
     }
-    GameApp app(GameAppSettings{.Seed = seed, .DevelopmentKeys = developmentKeys},
-                std::make_unique<engine::SqliteStore>(directory));
 
     if (headless) {
+        GameApp app(GameAppSettings{.Seed = seed, .DevelopmentKeys = developmentKeys},
+                    std::make_unique<engine::SqliteStore>(directory));
         if (!app.Boot()) return 1;
         if (autoplay) {
             AutoplaySettings botSettings{.Stages = stages};
@@ -247,29 +288,25 @@ int RunProgram(int argc, char** argv) {
     }
 
     // The window: a screenshot run uses fixed frames so the picture is reproducible.
-    engine::SdlBackendSettings windowSettings;
-    if (!screenshot.empty()) windowSettings.FixedFrameTime = app.Settings().FrameTime;
-    engine::SdlBackend window(windowSettings);
-    if (!window.Open(app.World())) {
-        std::cerr << "velmora: cannot open the window: " << window.Error() << "\n";
-        return 1;
-    }
-    app.World().SetPlatform(std::make_unique<engine::SdlPlatform>());
-    app.World().GetAudio().SetDevice(engine::SdlAudioDevice::Open());
-    SoundLibrary::Shared().PrepareAll();
-    if (!app.Boot()) return 1;
+    WindowHost host(directory);
+    GameStart start(StartOptions{.Seed = seed,
+                                 .DevelopmentKeys = developmentKeys,
+                                 .Frames = autoplay ? -1 : frames,
+                                 .FixedFrames = !screenshot.empty()},
+                    host);
+    if (!start.Open()) return 1;
     if (autoplay) {
         AutoplaySettings botSettings{.Stages = stages};
         if (!screenshot.empty()) botSettings.MaxFrames = frames;
         if (inputMode) botSettings.Input = *inputMode;
-        Autoplay bot(app, botSettings, &window);
+        Autoplay bot(start.App(), botSettings, &host.Window());
         int result = bot.Run(std::cout, std::cerr);
         if (result != 0 || screenshot.empty()) return result;
     } else {
-        app.RunFrames(window, frames);
+        start.Run();
     }
-    if (!screenshot.empty() && !window.SaveScreenshot(app.World(), screenshot)) {
-        std::cerr << "velmora: could not save the screenshot: " << window.Error() << "\n";
+    if (!screenshot.empty() && !host.Window().SaveScreenshot(start.App().World(), screenshot)) {
+        std::cerr << "velmora: could not save the screenshot: " << host.Window().Error() << "\n";
         return 1;
     }
     return 0;

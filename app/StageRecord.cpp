@@ -1,9 +1,12 @@
 #include "app/StageRecord.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace velmora {
 
@@ -28,8 +31,16 @@ std::vector<std::string> Fields(const std::string& line) {
 
 template <class T>
 bool Parse(const std::string& text, T& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        // The browser build's library has no from_chars for floating point.
+        char* end = nullptr;
+        value = static_cast<T>(std::strtod(text.c_str(), &end));
+        return !text.empty() && !std::isspace(static_cast<unsigned char>(text[0])) &&
+               end == text.c_str() + text.size();
+    } else {
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return error == std::errc() && end == text.data() + text.size();
+    }
 }
 
 }  // namespace

@@ -4,12 +4,9 @@
 # so no two folders can include each other. The game never includes the window
 # backends either, which live inside the engine.
 # Run as: cmake -DSOURCE_DIR=<repo> -P CheckLayers.cmake
-set(layers
-  engine
-  core profile ads scenery crystal enemies spells loot menus presentation flow
-  content
-  app)
-set(game_folders core profile ads scenery crystal enemies spells loot menus presentation flow)
+include(${CMAKE_CURRENT_LIST_DIR}/GameFolders.cmake)
+set(game_folders ${VELMORA_GAME_FOLDERS})
+set(layers engine ${game_folders} content app)
 
 # Every include in `folder` of a path that starts with one of `forbidden`.
 function(check_includes folder forbidden)

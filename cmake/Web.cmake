@@ -17,7 +17,10 @@ endforeach()
 # folder of links, so that no other system header reaches Emscripten.
 set(WEB_INCLUDE ${CMAKE_BINARY_DIR}/include)
 file(MAKE_DIRECTORY ${WEB_INCLUDE})
-foreach(dir glm spdlog fmt stb)
+# The desktop's command line (CLI11) and SQLite's header come too: the page
+# builds the same libraries as the desktop, and the linker leaves out the
+# desktop's runners, which the page never calls.
+foreach(dir glm spdlog fmt stb CLI sqlite3.h)
   if(NOT EXISTS /usr/include/${dir})
     message(FATAL_ERROR "/usr/include/${dir} is missing: run ./setup.sh once to install the packages")
   endif()
@@ -36,54 +39,33 @@ add_compile_options(-O2 -msimd128 -msse -mtail-call -fno-optimize-sibling-calls
                     -Wno-unknown-pragmas)
 add_link_options(-O2 -mtail-call)
 
-add_library(web_platform INTERFACE)
-target_include_directories(web_platform INTERFACE ${CMAKE_SOURCE_DIR}/cmake/web)
-target_include_directories(web_platform SYSTEM INTERFACE ${WEB_INCLUDE} ${WEB_INCLUDE}/stb
+# What the libraries link (cmake/Libraries.cmake): the page's own builds.
+add_library(velmora_platform INTERFACE)
+target_include_directories(velmora_platform INTERFACE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/cmake/web)
+target_include_directories(velmora_platform SYSTEM INTERFACE ${WEB_INCLUDE} ${WEB_INCLUDE}/stb
                            ${VELMORA_WEB_PREFIX}/include/bullet)
-target_compile_definitions(web_platform INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL
+target_compile_definitions(velmora_platform INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL
                            SPDLOG_HEADER_ONLY FMT_HEADER_ONLY)
-target_link_libraries(web_platform INTERFACE ${VELMORA_WEB_PREFIX}/lib/libbullet.a)
-
-# engine: the platform; the browser keeps the save in its own store, not SQLite.
-velmora_sources(ENGINE_SOURCES engine)
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/backends/(sdl|web)/")
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/storage/(SqliteStore|DataDirectory).cpp$")
-add_library(velmora_engine STATIC ${ENGINE_SOURCES})
-target_include_directories(velmora_engine PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(velmora_engine PUBLIC web_platform)
-
-# the window backend over SDL2's canvas and WebGL 2, and the page around it.
-velmora_sources(SDL_SOURCES engine/backends/sdl engine/backends/web)
-add_library(velmora_sdl STATIC ${SDL_SOURCES})
-target_include_directories(velmora_sdl SYSTEM PRIVATE ${VELMORA_WEB_PREFIX}/include/SDL2)
-target_link_libraries(velmora_sdl PUBLIC velmora_engine ${VELMORA_WEB_PREFIX}/lib/libSDL2_ttf.a
+target_link_libraries(velmora_platform INTERFACE ${VELMORA_WEB_PREFIX}/lib/libbullet.a)
+add_library(velmora_window INTERFACE)
+target_include_directories(velmora_window SYSTEM INTERFACE ${VELMORA_WEB_PREFIX}/include/SDL2)
+target_link_libraries(velmora_window INTERFACE ${VELMORA_WEB_PREFIX}/lib/libSDL2_ttf.a
                       ${VELMORA_WEB_PREFIX}/lib/libfreetype.a ${VELMORA_WEB_PREFIX}/lib/libSDL2.a)
+# The game's folders link as one group (cmake/Libraries.cmake); wasm-ld takes the
+# same flags as the desktop's linker.
+if(NOT CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED)
+  set(CMAKE_CXX_LINK_GROUP_USING_RESCAN "LINKER:--start-group" "LINKER:--end-group")
+  set(CMAKE_CXX_LINK_GROUP_USING_RESCAN_SUPPORTED TRUE)
+endif()
 
-velmora_sources(GAME_SOURCES core profile flow spells enemies loot menus presentation ads scenery crystal)
-add_library(velmora_game STATIC ${GAME_SOURCES})
+set(VELMORA_BUILD BROWSER)
+include(${CMAKE_SOURCE_DIR}/cmake/Libraries.cmake)
+
 # Emscripten's clang 14 crashes splitting the wave routines' coroutines at -O2.
 set_source_files_properties(${CMAKE_SOURCE_DIR}/enemies/EnemyManager.cpp PROPERTIES COMPILE_OPTIONS -O1)
-target_link_libraries(velmora_game PUBLIC velmora_engine)
-
-velmora_sources(CONTENT_SOURCES content)
-add_library(velmora_content STATIC ${CONTENT_SOURCES})
-target_link_libraries(velmora_content PUBLIC velmora_game)
-
-# the program's parts the page uses: the game's assembly, the benchmark's
-# busy moment, where a missile tap goes (the page's probe tells the test) and
-# the kinds of the stored keys (the browser's store checks a save against
-# them). The desktop's command line and its runners (the bot, the monkey, the
-# seed runs, the balance report) stay out.
-set(APP_SOURCES ${CMAKE_SOURCE_DIR}/app/GameApp.cpp ${CMAKE_SOURCE_DIR}/app/BusyMoment.cpp
-    ${CMAKE_SOURCE_DIR}/app/MissileAim.cpp ${CMAKE_SOURCE_DIR}/app/StoredKeys.cpp)
-add_library(velmora_app STATIC ${APP_SOURCES})
-target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 
 # The page's program: velmora.js and velmora.wasm, the fonts inside.
 set(SITE ${CMAKE_BINARY_DIR}/site)
-add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp
-               ${CMAKE_SOURCE_DIR}/app/web/PageSights.cpp)
-target_link_libraries(velmora PRIVATE velmora_app)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(velmora PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
@@ -97,8 +79,6 @@ target_link_options(velmora PRIVATE
 
 # The home-screen icons, painted by the game's own sprite painter: a small
 # program run under node at build time.
-add_executable(velmora-icons ${CMAKE_SOURCE_DIR}/app/web/IconTool.cpp)
-target_link_libraries(velmora-icons PRIVATE velmora_app)
 target_link_options(velmora-icons PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
                     -sEXIT_RUNTIME=1)
 set(ICONS ${SITE}/icons/icon-192.png ${SITE}/icons/icon-512.png)

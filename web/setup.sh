@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(emscripten chromium cmake ninja-build fonts-dejavu-core libglm-dev libspdlog-dev libfmt-dev libstb-dev
+          libcli11-dev libsqlite3-dev
           ca-certificates)
 command -v node >/dev/null || PACKAGES+=(nodejs)
 command -v npm >/dev/null || PACKAGES+=(npm)

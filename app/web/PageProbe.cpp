@@ -58,11 +58,6 @@ std::string ButtonJson(engine::World& world, engine::GameObject* object) {
            Number(color.b) + "],\"pressable\":" + (pressable ? "true" : "false") + "}";
 }
 
-std::string RectJson(const engine::Rect& area) {
-    return "[" + Number(area.min.x) + "," + Number(area.min.y) + "," + Number(area.Size().x) + "," +
-           Number(area.Size().y) + "]";
-}
-
 // The crystal as the main camera shows it: the screen point of its centre and
 // the height on the screen of its upright extent (how large the field of view
 // makes it: its idle turn about the upright axis leaves that extent alone), or

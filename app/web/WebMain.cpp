@@ -1,37 +1,30 @@
-// The game in a browser page: the web backend over the page's canvas, the save
-// in the browser's localStorage, frames from the browser's animation frames.
-// The page's address picks the mode:
-//   index.html            the game
-//   index.html?seed=S     the same with another seed of the game's random numbers
-//   index.html?bench      the busy-moment benchmark: the median frame time and the GL calls
-//                         a frame makes go to the console
-//   index.html?max-frame=S   a frame counts at most S seconds (default the window's 0.25)
-//   index.html?frames=N   N frames at the window's fixed step, then the game stops with its
-//                         last picture shown, as `velmora --screenshot FILE --frames N` takes it
+// The game in a browser page: the page's side of the start (app/GameStart.h):
+// the web backend over the page's canvas, the save in the browser's stores,
+// frames from the browser's animation frames, the options from the page's
+// address (app/web/PageOptions.h).
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/BusyMoment.h"
 #include "app/GameApp.h"
+#include "app/GameStart.h"
 #include "app/StoredKeys.h"
+#include "app/web/PageOptions.h"
 #include "app/web/PageProbe.h"
-#include "content/audio/SoundLibrary.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/backends/sdl/GlCallCounts.h"
 #include "engine/backends/web/LocalStorageSlot.h"
-#include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
-#include "engine/backends/web/WebPlatform.h"
+#include "engine/backends/web/emscripten/EmscriptenPage.h"
+#include "engine/backends/web/emscripten/WebAudioDevice.h"
+#include "engine/backends/web/emscripten/WebPlatform.h"
 #include "engine/scene/World.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SnapshotStore.h"
@@ -40,52 +33,72 @@
 namespace {
 
 using velmora::BusyMoment;
-using velmora::GameApp;
 
-// The value of `name` in the page's query ("?bench&seed=4"): null when absent,
-// "" when it has no value. The caller frees it.
-// The blocks are JavaScript: clang-format would take === apart.
-// clang-format off
-EM_JS(char*, QueryValue, (const char* name), {
-    var params = new URLSearchParams(location.search);
-    var key = UTF8ToString(name);
-    if (!params.has(key)) return 0;
-    var value = params.get(key) || "";
-    var size = lengthBytesUTF8(value) + 1;
-    var copy = _malloc(size);
-    stringToUTF8(value, copy, size);
-    return copy;
-});
+// The page's side of the start.
+class PageHost final : public velmora::StartHost {
+public:
+    PageHost(engine::Page& page, bool bench) : page(page), bench(bench) {}
 
-EM_JS(void, TellPage, (const char* what), {
-    if (Module['onGameEvent']) Module['onGameEvent'](UTF8ToString(what));
-});
-// clang-format on
+    std::unique_ptr<engine::KeyValueStore> OpenStore() override {
+        if (bench) {
+            auto store = std::make_unique<engine::MemoryStore>();
+            BusyMoment::PrepareStore(*store);
+            return store;
+        }
+        auto saved = std::make_unique<engine::SnapshotStore>(std::make_unique<engine::LocalStorageSlot>(page),
+                                                             velmora::StoredKindOf);
+        if (!saved->IsPersistent())
+            engine::Log::Warning("Page: this browser keeps no save; progress lasts until the page closes");
+        return saved;
+    }
+    std::unique_ptr<engine::Backend> OpenBackend(engine::World& world, engine::SdlBackendSettings settings,
+                                                 std::string& error) override {
+        settings.FontPath = "/fonts/DejaVuSans.ttf";
+        settings.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
+        auto opened = std::make_unique<engine::WebBackend>(page, std::move(settings));
+        if (!opened->Open(world)) {
+            error = opened->Error();
+            return nullptr;
+        }
+        backend = opened.get();
+        this->world = &world;
+        return opened;
+    }
+    std::unique_ptr<engine::Platform> MakePlatform() override {
+        return std::make_unique<engine::WebPlatform>();
+    }
+    std::unique_ptr<engine::AudioDevice> OpenAudio() override { return engine::WebAudioDevice::Open(); }
+    void Drive(std::function<bool()> frame) override { backend->Run(*world, std::move(frame)); }
+    void CannotOpen(const std::string& error) override {
+        engine::Log::Error("Page: the game cannot draw here: " + error);
+    }
+    void Tell(std::string_view moment) override { page.Tell(std::string(moment)); }
 
-std::optional<std::string> Query(const char* name) {
-    char* value = QueryValue(name);
-    if (!value) return std::nullopt;
-    std::string text(value);
-    std::free(value);
-    return text;
-}
+    engine::WebBackend& Backend() { return *backend; }
+
+private:
+    engine::Page& page;
+    bool bench;
+    engine::WebBackend* backend = nullptr;  // owned by the start
+    engine::World* world = nullptr;
+};
 
 constexpr int BENCH_WARMUP_FRAMES = 60;
 constexpr int BENCH_FRAMES = 300;
 
 // Lives as long as the page: the browser calls back into it after main returns.
-struct Page {
-    std::unique_ptr<GameApp> app;
-    std::unique_ptr<engine::WebBackend> backend;
+struct Session {
+    engine::EmscriptenPage page;
+    std::unique_ptr<PageHost> host;
+    std::unique_ptr<velmora::GameStart> start;
     std::unique_ptr<BusyMoment> moment;
     std::vector<double> frameMs, workMs;
     std::vector<engine::GlCallCounts> glCounts;  // each measured frame's GL calls
     double frameStart = -1.0;
     int warmupLeft = BENCH_WARMUP_FRAMES;
     bool reported = false;
-    long framesLeft = 0;  // ?frames=N: the frames still to run
 };
-Page* page = nullptr;
+Session* session = nullptr;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0.0;
@@ -97,7 +110,7 @@ double Median(std::vector<double> values) {
 template <typename T>
 double MedianCount(T engine::GlCallCounts::*field) {
     std::vector<double> values;
-    for (const engine::GlCallCounts& counts : page->glCounts)
+    for (const engine::GlCallCounts& counts : session->glCounts)
         values.push_back(static_cast<double>(counts.*field));
     return Median(std::move(values));
 }
@@ -121,46 +134,38 @@ std::string GlCountsText() {
 // One measured frame of the benchmark: the refill, the frame, and a read of
 // one pixel so the GPU's share of the work is inside the time.
 bool BenchFrame() {
-    double now = emscripten_get_now();
-    if (page->frameStart >= 0.0) page->frameMs.push_back(now - page->frameStart);
-    page->frameStart = now;
-    page->moment->Refill();
-    if (!engine::RunFrame(page->app->World(), *page->backend)) return false;
+    double now = session->page.NowMs();
+    if (session->frameStart >= 0.0) session->frameMs.push_back(now - session->frameStart);
+    session->frameStart = now;
+    session->moment->Refill();
+    if (!session->start->Frame()) return false;
     unsigned char pixel[4];
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    page->workMs.push_back(emscripten_get_now() - now);
-    page->glCounts.push_back(page->backend->Window().Stats().Gl);
+    session->workMs.push_back(session->page.NowMs() - now);
+    session->glCounts.push_back(session->host->Backend().Window().Stats().Gl);
     // The first frames fill the pools and warm the shaders: they are not counted.
-    if (page->warmupLeft > 0) {
-        if (--page->warmupLeft == 0) {
-            page->frameMs.clear();
-            page->workMs.clear();
-            page->glCounts.clear();
+    if (session->warmupLeft > 0) {
+        if (--session->warmupLeft == 0) {
+            session->frameMs.clear();
+            session->workMs.clear();
+            session->glCounts.clear();
         }
         return true;
     }
-    if (page->reported || page->workMs.size() < BENCH_FRAMES || page->frameMs.size() < BENCH_FRAMES)
+    if (session->reported || session->workMs.size() < BENCH_FRAMES || session->frameMs.size() < BENCH_FRAMES)
         return true;
-    page->reported = true;
-    engine::World& world = page->app->World();
+    session->reported = true;
+    engine::World& world = session->start->App().World();
     char line[256];
     std::snprintf(line, sizeof line,
                   "bench: busy moment %dx%d, %d enemies, %d bolts, %d coins: median frame %.2f ms, "
                   "median work %.2f ms over %zu frames; a frame's GL: ",
-                  world.ScreenWidth(), world.ScreenHeight(), page->moment->LiveEnemies(),
-                  page->moment->Bolts(), page->moment->Coins(), Median(page->frameMs), Median(page->workMs),
-                  page->workMs.size());
+                  world.ScreenWidth(), world.ScreenHeight(), session->moment->LiveEnemies(),
+                  session->moment->Bolts(), session->moment->Coins(), Median(session->frameMs),
+                  Median(session->workMs), session->workMs.size());
     engine::Log::Info(line + GlCountsText());
-    TellPage("bench-done");
+    session->page.Tell("bench-done");
     return true;
-}
-
-// One frame of a ?frames=N run; after the last the loop stops and the page is told.
-bool CountedFrame() {
-    if (!engine::RunFrame(page->app->World(), *page->backend)) return false;
-    if (--page->framesLeft > 0) return true;
-    TellPage("stopped");
-    return false;
 }
 
 }  // namespace
@@ -168,72 +173,30 @@ bool CountedFrame() {
 // The page's console asks through this (Module.probe()).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velmora_probe() {
     static std::string last;
-    last = page && page->app ? velmora::ProbeGame(page->app->World()) : "{}";
+    last = session && session->start && session->start->Booted()
+               ? velmora::ProbeGame(session->start->App().World())
+               : "{}";
     return last.c_str();
 }
 
 int main() {
     engine::Log::AttachStdout();  // the console: the game's log lines are part of what it does
-    page = new Page();
-    const bool bench = Query("bench").has_value();
-    uint64_t seed = 1;
-    if (std::optional<std::string> s = Query("seed")) seed = std::strtoull(s->c_str(), nullptr, 10);
-
-    std::unique_ptr<engine::KeyValueStore> store;
-    if (bench) {
-        store = std::make_unique<engine::MemoryStore>();
-        BusyMoment::PrepareStore(*store);
-    } else {
-        auto saved = std::make_unique<engine::SnapshotStore>(std::make_unique<engine::LocalStorageSlot>(),
-                                                             velmora::StoredKindOf);
-        if (!saved->IsPersistent())
-            engine::Log::Warning("Page: this browser keeps no save; progress lasts until the page closes");
-        store = std::move(saved);
-    }
-    velmora::GameAppSettings settings{.Seed = bench ? 3u : seed};
-    page->app = std::make_unique<GameApp>(settings, std::move(store));
-
-    engine::SdlBackendSettings window;
-    window.FontPath = "/fonts/DejaVuSans.ttf";
-    window.BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
-    if (std::optional<std::string> frames = Query("frames"))
-        page->framesLeft = std::max(1L, std::strtol(frames->c_str(), nullptr, 10));
-    if (bench || page->framesLeft > 0) window.FixedFrameTime = page->app->Settings().FrameTime;
-    // ?max-frame=S: a frame counts at most S seconds of game time (the window's
-    // cap by default): on a machine too slow for the page, the game slows down
-    // instead of jumping ahead between two touches (the browser test uses it).
-    if (std::optional<std::string> cap = Query("max-frame")) {
-        float seconds = std::strtof(cap->c_str(), nullptr);
-        if (seconds > 0.f && seconds < window.MaxFrameTime) window.MaxFrameTime = seconds;
-    }
-    page->backend = std::make_unique<engine::WebBackend>(window);
-    engine::World& world = page->app->World();
-    if (!page->backend->Open(world)) {
-        engine::Log::Error("Page: the game cannot draw here: " + page->backend->Error());
-        TellPage("failed");
-        return 1;
-    }
-    world.SetPlatform(std::make_unique<engine::WebPlatform>());
-    world.GetAudio().SetDevice(engine::WebAudioDevice::Open());
-    velmora::SoundLibrary::Shared().PrepareAll();
-    if (!page->app->Boot()) {
-        TellPage("failed");
-        return 1;
-    }
-    if (bench) {
+    session = new Session();
+    const velmora::PageOptions options = velmora::ReadPageOptions(session->page);
+    session->host = std::make_unique<PageHost>(session->page, options.Bench);
+    session->start = std::make_unique<velmora::GameStart>(options.Start, *session->host);
+    if (!session->start->Open()) return 1;
+    if (options.Bench) {
         std::string error;
-        page->moment = BusyMoment::Prepare(*page->app, *page->backend, error);
-        if (!page->moment) {
+        session->moment = BusyMoment::Prepare(session->start->App(), session->host->Backend(), error);
+        if (!session->moment) {
             engine::Log::Error("bench: " + error);
-            TellPage("failed");
+            session->page.Tell("failed");
             return 1;
         }
-        page->backend->Run(world, [] { return BenchFrame(); });
-    } else if (page->framesLeft > 0) {
-        page->backend->Run(world, [] { return CountedFrame(); });
+        session->start->Run([] { return BenchFrame(); });
     } else {
-        page->backend->Run(world);
+        session->start->Run();
     }
-    TellPage("running");
     return 0;
 }

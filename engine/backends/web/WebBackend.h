@@ -14,25 +14,32 @@
 //
 // Frames keep the window's rules: the frame time is the time between two
 // animation frames, capped at the settings' MaxFrameTime, and the world's
-// frame-rate cap skips animation frames that come too soon.
+// frame-rate cap skips animation frames that come too soon. Everything the
+// backend asks of the browser goes through its Page (Page.h), so these rules
+// are tested natively against a fake page.
 #include <functional>
 #include <string>
 
 #include "engine/backends/Backend.h"
 #include "engine/backends/PageAttention.h"
 #include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/web/Page.h"
 
 namespace engine {
 
 class WebBackend : public Backend {
 public:
-    explicit WebBackend(SdlBackendSettings settings = {});
+    // `page` outlives the backend.
+    explicit WebBackend(Page& page, SdlBackendSettings settings = {});
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
     // Opens the canvas's GL context and starts listening to the page.
     bool Open(World& world);
+    // Listens to the page for `world` (Open does it once the canvas is open);
+    // a page already hidden loses the player's attention at once.
+    void Listen(World& world);
     const std::string& Error() const { return window.Error(); }
     SdlBackend& Window() { return window; }
 
@@ -60,13 +67,18 @@ public:
     // Whether an animation frame at `nowMs` runs, given the last one that ran and the cap.
     static bool FrameDue(double nowMs, double lastMs, int targetFrameRate);
 
-private:
-    static void Frame(void* self);
+    // One animation frame: runs the game's frame unless it comes too soon for
+    // the world's frame cap; stops the loop once the frame returns false.
+    void AnimationFrame();
 
+private:
+    Page& page;
     SdlBackend window;
     World* world = nullptr;
     std::function<bool()> customFrame;
     double lastFrameMs = -1.0;
+    bool listening = false;
+    bool running = false;
     PageAttention attention;
 };
 

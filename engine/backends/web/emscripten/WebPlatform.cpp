@@ -1,4 +1,4 @@
-#include "engine/backends/web/WebPlatform.h"
+#include "engine/backends/web/emscripten/WebPlatform.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backends/web/WebAudioDevice.h"
+#include "engine/backends/web/emscripten/WebAudioDevice.h"
 
 #include <emscripten.h>
 
