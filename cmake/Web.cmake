@@ -70,19 +70,20 @@ add_library(velmora_content STATIC ${CONTENT_SOURCES})
 target_link_libraries(velmora_content PUBLIC velmora_game)
 
 # the program's parts the page uses: the game's assembly, the benchmark's
-# busy moment, where a missile tap goes (the page's probe tells the test) and
-# the kinds of the stored keys (the browser's store checks a save against
-# them). The desktop's command line and its runners (the bot, the monkey, the
+# busy moment, the tour of every screen (?tour), where a missile tap goes (the
+# page's probe tells the test) and the kinds of the stored keys (the browser's
+# store checks a save against them). The desktop's command line and its runners (the bot, the monkey, the
 # seed runs, the balance report) stay out.
 set(APP_SOURCES ${CMAKE_SOURCE_DIR}/app/GameApp.cpp ${CMAKE_SOURCE_DIR}/app/BusyMoment.cpp
-    ${CMAKE_SOURCE_DIR}/app/MissileAim.cpp ${CMAKE_SOURCE_DIR}/app/StoredKeys.cpp)
+    ${CMAKE_SOURCE_DIR}/app/MissileAim.cpp ${CMAKE_SOURCE_DIR}/app/StoredKeys.cpp
+    ${CMAKE_SOURCE_DIR}/app/Tour.cpp ${CMAKE_SOURCE_DIR}/app/TourSession.cpp ${CMAKE_SOURCE_DIR}/app/HtmlText.cpp)
 add_library(velmora_app STATIC ${APP_SOURCES})
 target_link_libraries(velmora_app PUBLIC velmora_content velmora_sdl)
 
 # The page's program: velmora.js and velmora.wasm, the fonts inside.
 set(SITE ${CMAKE_BINARY_DIR}/site)
 add_executable(velmora ${CMAKE_SOURCE_DIR}/app/web/WebMain.cpp ${CMAKE_SOURCE_DIR}/app/web/PageProbe.cpp
-               ${CMAKE_SOURCE_DIR}/app/web/PageSights.cpp)
+               ${CMAKE_SOURCE_DIR}/app/web/PageSights.cpp ${CMAKE_SOURCE_DIR}/app/web/WebTour.cpp)
 target_link_libraries(velmora PRIVATE velmora_app)
 set_target_properties(velmora PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SITE})
 target_link_options(velmora PRIVATE

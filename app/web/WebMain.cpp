@@ -8,6 +8,8 @@
 //   index.html?max-frame=S   a frame counts at most S seconds (default the window's 0.25)
 //   index.html?frames=N   N frames at the window's fixed step, then the game stops with its
 //                         last picture shown, as `velmora --screenshot FILE --frames N` takes it
+//   index.html?tour       the tour of every screen at the page's shape, its sheet offered for
+//                         download; ?tour=MOMENT up to that moment (app/web/WebTour.h)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -25,6 +27,7 @@
 #include "app/GameApp.h"
 #include "app/StoredKeys.h"
 #include "app/web/PageProbe.h"
+#include "app/web/WebTour.h"
 #include "content/audio/SoundLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/backends/sdl/GlCallCounts.h"
@@ -178,6 +181,10 @@ int main() {
     const bool bench = Query("bench").has_value();
     uint64_t seed = 1;
     if (std::optional<std::string> s = Query("seed")) seed = std::strtoull(s->c_str(), nullptr, 10);
+    if (std::optional<std::string> tour = Query("tour")) {
+        velmora::StartPageTour(seed, *tour);
+        return 0;
+    }
 
     std::unique_ptr<engine::KeyValueStore> store;
     if (bench) {
