@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -42,6 +43,7 @@ Tour RunTour(const std::filesystem::path& directory, const std::string& lastMome
     Tour tour(settings);
     std::ostringstream out, err;
     EXPECT_EQ(tour.Run(out, err), 0) << err.str();
+    std::cout << out.str();  // the pictures and frames it took: what a tour costs
     return tour;
 }
 
