@@ -71,6 +71,15 @@ const std::vector<TourMoment>& TourMoments() {
     return MOMENTS;
 }
 
+std::vector<TourMoment> TourMoments(const std::string& lastMoment) {
+    std::vector<TourMoment> moments;
+    for (const TourMoment& moment : TourMoments()) {
+        moments.push_back(moment);
+        if (lastMoment == moment.Name) break;
+    }
+    return moments;
+}
+
 Tour::Tour(TourSettings settings) : settings(std::move(settings)) {}
 
 const TourPicture* Tour::Find(const std::string& moment, TourShape shape) const {
@@ -89,13 +98,14 @@ int Tour::Run(std::ostream& out, std::ostream& err) {
         return 1;
     }
     pictures.clear();
+    shapesTaken.clear();
     bool ok = true;
     for (TourShape shape : settings.Shapes)
         ok = RunShape(shape, out, err) && ok;
 
-    // Every moment at every shape.
-    for (TourShape shape : settings.Shapes)
-        for (const TourMoment& moment : TourMoments())
+    // Every moment at every shape (up to the last one asked for).
+    for (TourShape shape : shapesTaken)
+        for (const TourMoment& moment : TourMoments(settings.LastMoment))
             if (!Find(moment.Name, shape)) {
                 err << "tour " << shape.Width << "x" << shape.Height << ": no picture of " << moment.Name
                     << "\n";
@@ -103,7 +113,7 @@ int Tour::Run(std::ostream& out, std::ostream& err) {
             }
 
     std::ofstream sheet(settings.Directory / "index.html");
-    sheet << TourSheetHtml(pictures, settings.Shapes, settings.Seed);
+    sheet << TourSheetHtml(pictures, shapesTaken, settings.Seed, settings.LastMoment);
     if (!sheet.flush()) {
         err << "tour: cannot write the sheet to '" << (settings.Directory / "index.html").string() << "'\n";
         return 1;
@@ -116,15 +126,19 @@ int Tour::Run(std::ostream& out, std::ostream& err) {
 bool Tour::RunShape(TourShape shape, std::ostream& out, std::ostream& err) {
     TourSession session(settings, shape, pictures, err);
     if (!session.Open()) return false;
+    shape = session.Shape();
+    shapesTaken.push_back(shape);
     size_t before = pictures.size();
     session.Walk();
     out << "tour " << shape.Width << "x" << shape.Height << ": " << (pictures.size() - before)
-        << " pictures\n";
+        << " pictures, " << session.FramesRun() << " frames, " << session.FramesDrawn() << " of them drawn\n";
     return !session.Failed();
 }
 
 std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::vector<TourShape>& shapes,
-                          uint64_t seed) {
+                          uint64_t seed, const std::string& lastMoment,
+                          const std::function<std::string(const std::string& file)>& source) {
+    auto address = [&source](const std::string& file) { return EscapeHtml(source ? source(file) : file); };
     std::ostringstream page;
     page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
          << "<title>Velmora: a tour of every screen</title>\n"
@@ -137,7 +151,7 @@ std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::v
          << "align-items:center;justify-content:center}</style></head><body>\n"
          << "<h1>Velmora: a tour of every screen (seed " << seed << ")</h1>\n"
          << "<p>One row per moment, one picture per window shape; click a picture for its full size.</p>\n";
-    for (const TourMoment& moment : TourMoments()) {
+    for (const TourMoment& moment : TourMoments(lastMoment)) {
         page << "<h2 id=\"" << moment.Name << "\">" << EscapeHtml(moment.Caption)
              << "</h2>\n<div class=\"row\">\n";
         for (TourShape shape : shapes) {
@@ -152,11 +166,12 @@ std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::v
                      << EscapeHtml(moment.Caption) << ", " << size << "</figcaption></figure>\n";
                 continue;
             }
-            page << "<figure><a href=\"" << EscapeHtml(found->File) << "\"><img src=\""
-                 << EscapeHtml(found->File) << "\" alt=\"" << EscapeHtml(moment.Caption) << ", " << size
-                 << "\"></a><figcaption>" << EscapeHtml(moment.Caption) << ", " << size;
+            const std::string picture = address(found->File);
+            page << "<figure><a href=\"" << picture << "\"><img src=\"" << picture << "\" alt=\""
+                 << EscapeHtml(moment.Caption) << ", " << size << "\"></a><figcaption>"
+                 << EscapeHtml(moment.Caption) << ", " << size;
             if (!found->WithoutFile.empty())
-                page << " (<a href=\"" << EscapeHtml(found->WithoutFile) << "\">without its subject</a>)";
+                page << " (<a href=\"" << address(found->WithoutFile) << "\">without its subject</a>)";
             page << "</figcaption></figure>\n";
         }
         page << "</div>\n";

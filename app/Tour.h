@@ -14,9 +14,10 @@
 // tour takes a short way (TourSession.cpp says so at each place): later stages
 // are set in its profile, enemies are struck down by damage, the spawner sends a
 // conqueror when the stage draws none, the crystal panel's reveal (a scene
-// binding no control calls) is played directly, and the mana and spell-card
-// chests, which no chest draws by chance, are opened with those kinds (the
-// mana chest after the profile's mana is spent, since a full one turns it to gold).
+// binding no control calls) is played directly, and each chest is opened as
+// the kind its picture shows (a chest draws gold or a skin card by chance,
+// never mana or a spell card; the mana chest after the profile's mana is
+// spent, since a full one turns it to gold).
 //
 // Pictures are named `<moment>-<width>x<height>.png`. Some moments also keep
 // the same frame drawn without their subject (`<moment>-<width>x<height>-without.png`)
@@ -24,6 +25,7 @@
 // can tell what the subject puts on the screen.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -34,6 +36,8 @@ namespace velmora {
 struct TourShape {
     int Width = 1280;
     int Height = 720;
+    // {0, 0}: whatever size the window opens at (a browser page's canvas).
+    bool OfTheWindow() const { return Width <= 0 || Height <= 0; }
 };
 
 // The three shapes a change to the look is reviewed at: a monitor's 16:9, a
@@ -47,6 +51,11 @@ struct TourSettings {
     // SDL's video driver ("offscreen" renders without a display); empty: SDL's choice.
     std::string VideoDriver;
     int Multisample = 4;  // as the game's window
+    // Empty: every moment. Else the walk ends once it has taken this moment and
+    // every one before it on the sheet (a quicker look at the early screens).
+    std::string LastMoment;
+    // The fonts; empty: the window's own (a browser page has them elsewhere).
+    std::string FontPath, BoldFontPath;
 };
 
 // A box on the screen in pixels, origin bottom left, [X0, X1) x [Y0, Y1).
@@ -70,6 +79,8 @@ struct TourMoment {
 
 // Every moment the tour takes, in the order of the sheet.
 const std::vector<TourMoment>& TourMoments();
+// The moments from the first up to `lastMoment` (all of them when it is empty or unknown).
+std::vector<TourMoment> TourMoments(const std::string& lastMoment);
 
 class Tour {
 public:
@@ -80,6 +91,8 @@ public:
     int Run(std::ostream& out, std::ostream& err);
 
     const std::vector<TourPicture>& Pictures() const { return pictures; }
+    // The shapes the pictures were taken at (a window's own size as it opened).
+    const std::vector<TourShape>& ShapesTaken() const { return shapesTaken; }
     // The picture of `moment` at `shape`, or nullptr.
     const TourPicture* Find(const std::string& moment, TourShape shape) const;
 
@@ -88,11 +101,15 @@ private:
 
     TourSettings settings;
     std::vector<TourPicture> pictures;
+    std::vector<TourShape> shapesTaken;
 };
 
-// The contact sheet: one self-contained page with a row per moment, a picture
-// per shape with its caption, linking the PNGs beside it by relative paths.
+// The contact sheet: one self-contained page with a row per moment (up to
+// `lastMoment`, when given), a picture per shape with its caption, linking the
+// PNGs beside it by relative paths, or by what `source` gives for a picture's
+// file (a data address, for a sheet that travels alone).
 std::string TourSheetHtml(const std::vector<TourPicture>& pictures, const std::vector<TourShape>& shapes,
-                          uint64_t seed);
+                          uint64_t seed, const std::string& lastMoment = "",
+                          const std::function<std::string(const std::string& file)>& source = {});
 
 }  // namespace velmora

@@ -60,6 +60,9 @@ constexpr int SECOND = 60;
 constexpr int CHEST_OPEN_FRAMES = 150;
 constexpr int CHEST_SHOW_FRAMES = 150;
 constexpr float MIN_PRESS_SIZE = 2.f;
+// How near the crystal the boss comes before its picture (world units): the
+// near half of its road, where it stands large enough to be seen with its bar.
+constexpr float BOSS_SHOT_DISTANCE = 20.f;
 
 const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
                                      "SkillBoltFall"};
@@ -107,17 +110,26 @@ void TourSession::PrepareProfile(engine::KeyValueStore& store) {
 bool TourSession::Open() {
     GameAppSettings gameSettings;
     gameSettings.Seed = settings.Seed;
-    gameSettings.ScreenWidth = shape.Width;
-    gameSettings.ScreenHeight = shape.Height;
+    // A shape of the window: the window takes the size it is given (a page's
+    // canvas follows the page's own layout), and the tour takes it as it opened.
+    const bool ofTheWindow = shape.OfTheWindow();
+    if (!ofTheWindow) {
+        gameSettings.ScreenWidth = shape.Width;
+        gameSettings.ScreenHeight = shape.Height;
+    }
     auto store = std::make_unique<engine::MemoryStore>();
     PrepareProfile(*store);
     app = std::make_unique<GameApp>(gameSettings, std::move(store));
 
     engine::SdlBackendSettings windowSettings;
     windowSettings.Title = "Velmora tour";
-    windowSettings.Width = shape.Width;
-    windowSettings.Height = shape.Height;
-    windowSettings.Resizable = false;
+    if (!ofTheWindow) {
+        windowSettings.Width = shape.Width;
+        windowSettings.Height = shape.Height;
+    }
+    windowSettings.Resizable = ofTheWindow;
+    if (!settings.FontPath.empty()) windowSettings.FontPath = settings.FontPath;
+    if (!settings.BoldFontPath.empty()) windowSettings.BoldFontPath = settings.BoldFontPath;
     windowSettings.Multisample = settings.Multisample;
     windowSettings.VideoDriver = settings.VideoDriver;
     windowSettings.FixedFrameTime = gameSettings.FrameTime;
@@ -126,6 +138,7 @@ bool TourSession::Open() {
         err << "tour: cannot open the window: " << window->Error() << "\n";
         return false;
     }
+    if (ofTheWindow) shape = {window->DrawableWidth(), window->DrawableHeight()};
     if (window->DrawableWidth() != shape.Width || window->DrawableHeight() != shape.Height) {
         err << "tour: asked for a window of " << shape.Width << "x" << shape.Height << ", got "
             << window->DrawableWidth() << "x" << window->DrawableHeight() << "\n";
@@ -235,8 +248,18 @@ void TourSession::Upgrades() {
     }
     const int pages = static_cast<int>(menu->Tabs.size());
     for (int page = 0; page < pages; ++page) {
+        // The page's cards pop in one after another once it has unrolled: the
+        // picture waits for the last one, with its fragment count and buttons.
+        const std::string name = "upgrades-page-" + std::to_string(page + 1);
+        Until(
+            [menu] {
+                for (const auto& card : menu->SpellCards)
+                    if (card && card->ShowSequence.IsActive()) return false;
+                return true;
+            },
+            5 * SECOND, "the cards of " + name);
         Tick(SETTLE_FRAMES);
-        Shoot(("upgrades-page-" + std::to_string(page + 1)).c_str());
+        Shoot(name.c_str());
         if (page + 1 == pages) break;
         if (!Press(ButtonOf(menu->RightButton.Get()), "the right arrow")) break;
         Until([menu] { return !menu->ScrollSequence.IsActive(); }, 5 * SECOND, "the page turn");
@@ -314,7 +337,6 @@ void TourSession::FirstStage() {
     for (auto& scene : World().GetScenes().LoadedScenes())
         for (engine::GameObject* root : scene->GetRootGameObjects())
             if (!tower) tower = root->GetComponentInChildren<EnemyTower>();
-    Shoot("hud");
     if (tower)
         Shoot("tower-neutral", {&tower->GetGameObject()}, {{"tower", ScreenBoxOf(tower->GetGameObject())}});
 
@@ -328,6 +350,24 @@ void TourSession::FirstStage() {
         glm::vec3 crystal = flow->Crystal ? flow->Crystal->GetTransform().Position() : glm::vec3(0.f);
         Shoot("spawn-first-frame", enemies, {{"crystal", ScreenBoxAround(crystal, 3.f, 4.f)}});
     }
+
+    // The HUD slides in as the stage starts: its picture once the pause button
+    // and the spells' row stand where a thumb finds them.
+    engine::GameObject* hud = Ui() ? Ui()->InGameUI.Get() : nullptr;
+    engine::Button* pause = Ui() ? Ui()->PauseButton.Get() : nullptr;
+    engine::Button* spell = ButtonOf(hud ? hud->FindInDescendants(SPELL_BUTTONS[0]) : nullptr);
+    std::optional<glm::vec2> lastPause, lastSpell;
+    int still = 0;
+    Until(
+        [&] {
+            std::optional<glm::vec2> p = PressPoint(pause), q = PressPoint(spell);
+            still = p && q && p == lastPause && q == lastSpell ? still + 1 : 0;
+            lastPause = p;
+            lastSpell = q;
+            return still >= SETTLE_FRAMES;
+        },
+        10 * SECOND, "the HUD in place");
+    Shoot("hud");
 }
 
 void TourSession::Spells() {
@@ -481,10 +521,32 @@ void TourSession::BossAndPause() {
     }
     if (!restoredShot) Missed("the restored tower");
     if (!boss()) return Missed("the boss");
-    // Let it walk into view with its bar over it.
-    Tick(14 * SECOND);
-    if (Enemy* b = boss())
-        Shoot("boss", {}, {{"boss", ScreenBoxAround(b->GetTransform().Position(), 2.f, 6.f)}});
+    // Its bar shows from the first hit on: the boss walks up to the near half
+    // of its road, and missiles are tapped at it until one strikes.
+    Until(
+        [&] {
+            Enemy* b = boss();
+            glm::vec3 crystal = flow->Crystal ? flow->Crystal->GetTransform().Position() : glm::vec3(0.f);
+            return b && glm::distance(b->GetTransform().Position(), crystal) < BOSS_SHOT_DISTANCE;
+        },
+        60 * SECOND, "the boss near the crystal");
+    engine::InputState& input = World().GetInput();
+    for (int tries = 0; tries < 12 && boss() && !boss()->HealthBar(); ++tries) {
+        if (std::optional<glm::vec2> at =
+                PlayFieldPoint(World(), *flow, boss()->GetTransform().Position() + glm::vec3(0.f, 2.f, 0.f)))
+            input.InjectClick(*at);
+        for (int f = 0; f < 40 && boss() && !boss()->HealthBar(); ++f)
+            Tick();
+    }
+    if (!boss() || !boss()->HealthBar()) return Missed("the boss's health bar");
+    // The hit's flash fades before the picture.
+    Tick(SECOND / 2);
+    if (Enemy* b = boss()) {
+        engine::Image* bar = b->HealthBar();
+        Shoot("boss", {},
+              {{"boss", ScreenBoxAround(b->GetTransform().Position(), 2.f, 6.f)},
+               {"bar", bar ? ScreenBoxOf(bar->GetGameObject()) : TourBox{}}});
+    }
 
     if (Press(ui->PauseButton.Get(), "the pause button")) {
         Tick(40);
@@ -521,7 +583,8 @@ void TourSession::Victory() {
         Tick(2 * SECOND);
         Shoot("summary-doubled");
     }
-    ClaimAndContinue(std::nullopt, "chest-skin-card");
+    // A chest draws gold or a skin card by chance: this one is opened as a skin card.
+    ClaimAndContinue(ChestDropTypeEnum::SkinCard, "chest-skin-card");
 }
 
 void TourSession::ClaimAndContinue(std::optional<ChestDropTypeEnum> chest, const char* chestMoment) {
@@ -538,7 +601,16 @@ void TourSession::ClaimAndContinue(std::optional<ChestDropTypeEnum> chest, const
         if (PlayerService* profile = Profile()) profile->Mana = 2;
     if (!ChestTap()) return Missed("a chest to tap");
     if (chest) OpenChestAs(*chest);
-    Tick(chest ? CHEST_SHOW_FRAMES : CHEST_OPEN_FRAMES + CHEST_SHOW_FRAMES);
+    // The result box comes a while after the content has risen (Continue
+    // grows meanwhile, and again with the box): the picture waits for the box
+    // and for Continue to stand beneath it.
+    engine::GameObject* box = summary->ChestSummary.Get();
+    engine::Button* next = ButtonOf(summary->ContinueButton.Get());
+    Until([box] { return box && box->ActiveInHierarchy(); }, CHEST_OPEN_FRAMES + CHEST_SHOW_FRAMES,
+          std::string("the result box of ") + chestMoment);
+    Until([this, summary, next] { return !summary->IsShowing() && PressPoint(next).has_value(); }, 5 * SECOND,
+          std::string("the continue button of ") + chestMoment);
+    Tick(SETTLE_FRAMES);
     Shoot(chestMoment);
     Press(summary->ContinueButton.Get(), "the continue button", 20 * SECOND);
     Until([this] { return PressPoint(ButtonOf(Named("StartButton"))).has_value(); }, 20 * SECOND,
@@ -663,6 +735,7 @@ void TourSession::Night() {
 
 void TourSession::Shoot(const char* moment, std::vector<engine::GameObject*> hide,
                         std::vector<std::pair<std::string, TourBox>> boxes) {
+    if (quitting) return;
     TourPicture picture;
     picture.Moment = moment;
     picture.Width = shape.Width;
@@ -693,6 +766,14 @@ void TourSession::Shoot(const char* moment, std::vector<engine::GameObject*> hid
     for (auto& [name, box] : boxes)
         picture.Boxes[name] = box;
     pictures.push_back(std::move(picture));
+    // The walk ends once it has every moment up to the last one asked for (a
+    // capture comes when it comes, so those may be taken in another order).
+    taken.insert(moment);
+    if (!settings.LastMoment.empty()) {
+        std::vector<TourMoment> wanted = TourMoments(settings.LastMoment);
+        quitting = std::all_of(wanted.begin(), wanted.end(),
+                               [this](const TourMoment& m) { return taken.count(m.Name) > 0; });
+    }
 }
 
 TourBox TourSession::ScreenBoxOf(const engine::GameObject& element) const {

@@ -48,6 +48,10 @@ public:
     // Walks every screen. Moments that could not be reached are said on `err`.
     void Walk();
     bool Failed() const { return failed; }
+    // The shape taken: the window's own size once it opened, for a shape of the window.
+    TourShape Shape() const { return shape; }
+    long FramesRun() const { return framesRun; }
+    long FramesDrawn() const { return framesDrawn; }
 
     // The profile the tour starts from: gold to spend, every spell bought, full
     // mana, a card with its 100 fragments, the crystal's 100 fragments, part of a
@@ -115,13 +119,14 @@ private:
     std::unique_ptr<GameApp> app;
     std::unique_ptr<engine::SdlBackend> window;
     std::set<uint64_t> seenEnemies;
-    TourBox textBox;  // a label of the main menu, compared at the start and the end
+    std::set<std::string> taken;  // the moments pictured so far
+    TourBox textBox;              // a label of the main menu, compared at the start and the end
     engine::Handle<EnemyTower> watchedTower;
     long framesRun = 0, framesDrawn = 0;  // for a look at what a tour costs
     int framesTaken = -1;                 // frames since the tower was taken
     bool beingCapturedShot = false, capturedShot = false;
     bool failed = false;
-    bool quitting = false;
+    bool quitting = false;  // the window was closed, or the last moment asked for is taken
 };
 
 }  // namespace velmora

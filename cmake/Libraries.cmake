@@ -53,9 +53,10 @@ endforeach()
 velmora_library(content content LINKS PUBLIC velmora_game)
 velmora_library(app app LINKS PUBLIC velmora_content velmora_sdl)
 velmora_library(page app/web LINKS PUBLIC velmora_app velmora_web)
+velmora_library(page_emscripten app/web/emscripten BROWSER LINKS PUBLIC velmora_page velmora_emscripten)
 
 velmora_program(velmora app/main.cpp DESKTOP LINKS velmora_app)
-velmora_program(velmora app/web/WebMain.cpp BROWSER LINKS velmora_page velmora_emscripten)
+velmora_program(velmora app/web/WebMain.cpp BROWSER LINKS velmora_page_emscripten)
 velmora_program(velmora-icons app/web/IconTool.cpp BROWSER LINKS velmora_app)
 
 # The game folders include one another both ways in places: linked as one

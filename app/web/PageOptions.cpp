@@ -18,6 +18,10 @@ PageOptions ReadPageOptions(engine::Page& page) {
     if (options.Bench) options.Start.Seed = 3;
     if (std::optional<std::string> frames = page.Query("frames"))
         options.Start.Frames = std::max(1L, std::strtol(frames->c_str(), nullptr, 10));
+    if (std::optional<std::string> tour = page.Query("tour")) {
+        options.Tour = true;
+        options.TourUpTo = *tour;
+    }
     options.Start.FixedFrames = options.Bench || options.Start.Frames > 0;
     // A lower cap only (GameStart keeps the window's when this is not below it):
     // on a machine too slow for the page, the game slows down instead of jumping

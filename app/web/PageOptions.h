@@ -7,7 +7,11 @@
 //   index.html?max-frame=S     a frame counts at most S seconds (default the window's 0.25)
 //   index.html?frames=N        N frames at the window's fixed step, then the game stops with its
 //                              last picture shown, as `velmora --screenshot FILE --frames N` takes it
+//   index.html?tour            the tour of every screen at the page's shape, its sheet offered for
+//                              download; ?tour=MOMENT up to that moment (app/web/emscripten/WebTour.h)
 // Values that do not read as numbers are ignored, as a mistyped address should not stop the game.
+#include <string>
+
 #include "app/GameStart.h"
 
 namespace engine {
@@ -19,6 +23,9 @@ namespace velmora {
 struct PageOptions {
     StartOptions Start;
     bool Bench = false;
+    // ?tour: the tour instead of the game, up to TourUpTo (empty: every moment).
+    bool Tour = false;
+    std::string TourUpTo;
 };
 
 PageOptions ReadPageOptions(engine::Page& page);

@@ -18,6 +18,7 @@
 #include "app/StoredKeys.h"
 #include "app/web/PageOptions.h"
 #include "app/web/PageProbe.h"
+#include "app/web/emscripten/WebTour.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backends/sdl/GlCallCounts.h"
 #include "engine/backends/web/LocalStorageSlot.h"
@@ -183,6 +184,10 @@ int main() {
     engine::Log::AttachStdout();  // the console: the game's log lines are part of what it does
     session = new Session();
     const velmora::PageOptions options = velmora::ReadPageOptions(session->page);
+    if (options.Tour) {
+        velmora::StartPageTour(options.Start.Seed, options.TourUpTo);
+        return 0;
+    }
     session->host = std::make_unique<PageHost>(session->page, options.Bench);
     session->start = std::make_unique<velmora::GameStart>(options.Start, *session->host);
     if (!session->start->Open()) return 1;

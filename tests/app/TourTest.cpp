@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -24,16 +25,25 @@ using windowtest::Picture;
 
 constexpr TourShape SHAPE{1280, 720};
 
-// One tour at SHAPE into `directory`; the run's own report when it fails.
-Tour RunTour(const std::filesystem::path& directory, uint64_t seed = 5) {
+// The second tour, for the same pictures again, walks up to this moment only:
+// the menus, the first stage's spawns, every spell and the tower's capture,
+// where the seed decides the most (spawns, a conqueror's road, missiles'
+// flight), at a twentieth of a whole tour's cost.
+constexpr const char* AGAIN_UP_TO = "tower-captured";
+
+// One tour at SHAPE into `directory`, up to `lastMoment` (empty: all of it);
+// the run's own report when it fails.
+Tour RunTour(const std::filesystem::path& directory, const std::string& lastMoment = "", uint64_t seed = 5) {
     TourSettings settings;
     settings.Directory = directory;
     settings.Seed = seed;
     settings.Shapes = {SHAPE};
     settings.VideoDriver = "offscreen";
+    settings.LastMoment = lastMoment;
     Tour tour(settings);
     std::ostringstream out, err;
     EXPECT_EQ(tour.Run(out, err), 0) << err.str();
+    std::cout << out.str();  // the pictures and frames it took: what a tour costs
     return tour;
 }
 
@@ -98,8 +108,8 @@ void ExpectCleanGlyphsAfterTheWholeTour(const Tour& tour, const std::filesystem:
 }
 
 // A tour draws some 4,000 frames in a software-rendered window, so the test
-// takes two tours only: the first is read for the faults that show only on
-// screen, the second, with the same seed, must give the same pictures.
+// takes one whole tour, read for the faults that show only on screen, and a
+// second with the same seed up to AGAIN_UP_TO, whose pictures must be the same.
 TEST(TourTest, WritesEveryMomentTheSameForASeedAndShowsNoFaultOfTheLook) {
     testing::UniqueTempDirectory first("velmora-tour"), second("velmora-tour");
     Tour a = RunTour(first.Path());
@@ -115,7 +125,10 @@ TEST(TourTest, WritesEveryMomentTheSameForASeedAndShowsNoFaultOfTheLook) {
         SCOPED_TRACE("glyphs after the tour");
         ExpectCleanGlyphsAfterTheWholeTour(a, first.Path());
     }
-    Tour b = RunTour(second.Path());
+    Tour b = RunTour(second.Path(), AGAIN_UP_TO);
+    ASSERT_LT(TourMoments(AGAIN_UP_TO).size(), TourMoments().size());
+    EXPECT_EQ(b.Find(TourMoments()[TourMoments(AGAIN_UP_TO).size()].Name, SHAPE), nullptr)
+        << "the second tour ends with " << AGAIN_UP_TO;
 
     std::ifstream sheetFile(first.Path() / "index.html");
     ASSERT_TRUE(sheetFile) << "the sheet";
@@ -126,19 +139,25 @@ TEST(TourTest, WritesEveryMomentTheSameForASeedAndShowsNoFaultOfTheLook) {
     for (const TourMoment& moment : TourMoments()) {
         SCOPED_TRACE(moment.Name);
         const TourPicture* mine = a.Find(moment.Name, SHAPE);
-        const TourPicture* again = b.Find(moment.Name, SHAPE);
         ASSERT_NE(mine, nullptr);
-        ASSERT_NE(again, nullptr);
         EXPECT_NE(sheet.find("src=\"" + mine->File + "\""), std::string::npos) << "shown on the sheet";
         EXPECT_NE(sheet.find(moment.Caption), std::string::npos) << "captioned on the sheet";
         Picture one = Load(first.Path(), mine->File);
-        Picture two = Load(second.Path(), again->File);
         ASSERT_EQ(one.Width, SHAPE.Width);
         ASSERT_EQ(one.Height, SHAPE.Height);
         EXPECT_GT(one.DistinctColors(), 20) << "a drawn screen, not a blank frame";
+    }
+    for (const TourMoment& moment : TourMoments(AGAIN_UP_TO)) {
+        SCOPED_TRACE(std::string("again: ") + moment.Name);
+        const TourPicture* mine = a.Find(moment.Name, SHAPE);
+        const TourPicture* again = b.Find(moment.Name, SHAPE);
+        ASSERT_NE(mine, nullptr);
+        ASSERT_NE(again, nullptr);
         // Where two surfaces meet at the same depth, a pixel or two may fall to
         // either from one process to the next. Anything more is a different picture.
-        EXPECT_LE(Changed(one, two, {0, 0, SHAPE.Width, SHAPE.Height}, 0.03f), 12)
+        EXPECT_LE(Changed(Load(first.Path(), mine->File), Load(second.Path(), again->File),
+                          {0, 0, SHAPE.Width, SHAPE.Height}, 0.03f),
+                  12)
             << "the same seed gives the same picture";
     }
 }

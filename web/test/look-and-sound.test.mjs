@@ -10,7 +10,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -49,9 +49,9 @@ after(async () => {
   if (scratch) rmSync(scratch, { recursive: true, force: true });
 });
 
-// A page of its own at the window's size, with what its console says.
-async function openPage(initScript) {
-  const page = await browser.newPage({ viewport: SIZE, deviceScaleFactor: 1 });
+// A page of its own at the window's size (or `viewport`), with what its console says.
+async function openPage(initScript, viewport = SIZE) {
+  const page = await browser.newPage({ viewport, deviceScaleFactor: 1 });
   const lines = [], problems = [];
   page.on('console', (message) => {
     lines.push(message.type() + ': ' + message.text());
@@ -213,6 +213,65 @@ test('the benchmark page reports its frame time with the GL calls of a frame', a
   assert.ok(frame > 0 && draws > 0 && uniforms > 0 && uploads > 0 && states > 0, line);
   assert.ok(calls > draws + uniforms, `every draw and uniform is a GL call: ${line}`);
   console.log(line);
+  assert.deepEqual(tab.problems, [], 'errors in the console');
+  await tab.page.close();
+});
+
+// The tour of every screen in the page (index.html?tour, app/web/emscripten/WebTour.h),
+// at a phone's landscape shape: the page walks the game through the moments
+// of the desktop's tour, then shows the contact sheet and offers it for
+// download as one file with the pictures inside. The walk is the desktop's
+// own (tests/app/TourTest.cpp takes all of it); here it goes as far as the
+// HUD of the first stage, the menus and a title card on the way, since the
+// whole of it takes the page some ten minutes on a busy machine. The sheet is
+// kept beside the screenshots (build-web/shots/tour.html) for a look.
+const PHONE = { width: 844, height: 390 };
+const TOUR_UP_TO = 'hud';
+test('the page takes the tour of its screens at its own shape and offers the sheet', async () => {
+  const tab = await openPage(null, PHONE);
+  await tab.page.goto(`${url}?tour=${TOUR_UP_TO}&seed=${SEED}&dpr=1`);
+  await tab.page.waitForFunction(() => ['toured', 'tour-failed', 'failed', 'running'].includes(document.body.dataset.game),
+                                 null, { timeout: 900000, polling: 1000 });
+  const outcome = await tab.page.evaluate(() => document.body.dataset.game);
+  assert.equal(outcome, 'toured', `the tour: ${tab.problems.join('; ')}\n${tab.lines.slice(-15).join('\n')}`);
+  const sheet = await tab.page.evaluate(async () => {
+    const link = document.getElementById('tour-download');
+    const html = await (await fetch(link.href)).text();
+    const pictures = [...new DOMParser().parseFromString(html, 'text/html').querySelectorAll('figure img')];
+    const looks = [];
+    for (const img of pictures) {
+      const image = await createImageBitmap(await (await fetch(img.src)).blob());
+      // A drawn screen has many colours; a blank frame has one or two.
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const g = canvas.getContext('2d');
+      g.drawImage(image, 0, 0);
+      const data = g.getImageData(0, 0, image.width, image.height).data;
+      const colours = new Set();
+      for (let i = 0; i < data.length && colours.size <= 20; i += 4 * 97)
+        colours.add((data[i] >> 3) << 10 | (data[i + 1] >> 3) << 5 | data[i + 2] >> 3);
+      looks.push({ alt: img.alt, size: [image.width, image.height], colours: colours.size,
+                   inline: img.src.startsWith('data:image/png;base64,') });
+    }
+    return { html, download: link.download, looks, rows: html.split('<h2 id=').length - 1,
+             shown: !!document.getElementById('tour-sheet') };
+  });
+  writeFileSync(path.join(SHOTS, 'tour.html'), sheet.html);
+  assert.ok(sheet.shown, 'the page shows the sheet');
+  assert.match(sheet.download, /^velmora-tour-seed1-844x390\.html$/, 'the download\'s name');
+  assert.ok(!sheet.html.includes('not reached'), 'every moment reached');
+  // Every moment up to the HUD has its picture, and none after it.
+  const looked = sheet.looks.map((look) => look.alt.replace(/, 844x390$/, ''));
+  const wanted = ['Loading: the bar part way', 'Main menu, day valley', 'Options panel', 'Upgrades, page 1',
+                  'Upgrades, page 2', 'Skin menu', 'Title card, stage 1', 'HUD at the start of stage 1'];
+  for (const caption of wanted) assert.ok(looked.includes(caption), `a picture of "${caption}": ${looked}`);
+  assert.equal(looked[looked.length - 1], 'HUD at the start of stage 1', 'the last picture');
+  assert.equal(looked.length, 15, `a picture per moment up to the HUD: ${looked}`);
+  assert.equal(sheet.rows, looked.length, 'a row per moment');
+  for (const look of sheet.looks) {
+    assert.ok(look.inline, `${look.alt}: inside the sheet`);
+    assert.deepEqual(look.size, [PHONE.width, PHONE.height], `${look.alt}: at the page's shape`);
+    assert.ok(look.colours > 20, `${look.alt}: a drawn screen (${look.colours} colours)`);
+  }
   assert.deepEqual(tab.problems, [], 'errors in the console');
   await tab.page.close();
 });

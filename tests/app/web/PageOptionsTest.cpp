@@ -46,5 +46,17 @@ TEST(PageOptions, TheAddressChoosesTheRun) {
     }
 }
 
+TEST(PageOptions, TheTourTakesItsSeedAndItsLastMoment) {
+    engine::testing::FakePage page;
+    EXPECT_FALSE(ReadPageOptions(page).Tour);
+    page.Address = {{"tour", ""}, {"seed", "4"}};
+    PageOptions whole = ReadPageOptions(page);
+    EXPECT_TRUE(whole.Tour);
+    EXPECT_EQ(whole.TourUpTo, "");
+    EXPECT_EQ(whole.Start.Seed, 4u);
+    page.Address = {{"tour", "hud"}};
+    EXPECT_EQ(ReadPageOptions(page).TourUpTo, "hud");
+}
+
 }  // namespace
 }  // namespace velmora
