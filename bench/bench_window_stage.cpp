@@ -109,6 +109,7 @@ void PutGlCounts(benchmark::State& state, const engine::GlCallCounts& gl) {
     state.counters["states_held"] = gl.StatesRepeated;
     state.counters["tex_uploads"] = gl.TextureUploads;
     state.counters["error_checks"] = gl.ErrorChecks;
+    state.counters["lookups"] = gl.UniformLookups;
     state.counters["gl_calls"] = gl.Calls;
 }
 
@@ -160,10 +161,11 @@ int Shoot() {
                 stage.Moment->Bolts(), stage.Moment->Coins(), stage.Window->Stats().MeshesDrawn);
     std::printf(
         "draws %d (instanced %d), uniforms %d (held back %d), buffer uploads %d (%.1f KB), "
-        "state changes %d (held back %d), texture uploads %d, error checks %d, GL calls %d\n",
+        "state changes %d (held back %d), texture uploads %d, error checks %d, uniform lookups %d, "
+        "GL calls %d\n",
         gl.Draws, gl.InstancedDraws, gl.Uniforms, gl.UniformsRepeated, gl.BufferUploads,
         static_cast<double>(gl.BufferBytes) / 1024.0, gl.StateChanges, gl.StatesRepeated, gl.TextureUploads,
-        gl.ErrorChecks, gl.Calls);
+        gl.ErrorChecks, gl.UniformLookups, gl.Calls);
     std::printf(
         "most in one of the %d frames: draws %d, uniforms %d, buffer uploads %d, state changes %d, "
         "GL calls %d\n",

@@ -15,12 +15,23 @@ namespace {
 // The context's own entry points; `gl` holds the counting ones below.
 GlApi driver;
 
-enum class CallKind { Other, Draw, InstancedDraw, Uniform, BufferUpload, TextureUpload, State, ErrorCheck };
+enum class CallKind {
+    Other,
+    Draw,
+    InstancedDraw,
+    Uniform,
+    UniformLookup,
+    BufferUpload,
+    TextureUpload,
+    State,
+    ErrorCheck
+};
 
 constexpr CallKind KindOf(std::string_view name) {
     if (name == "glDrawArraysInstanced" || name == "glDrawElementsInstanced") return CallKind::InstancedDraw;
     if (name.substr(0, 6) == "glDraw") return CallKind::Draw;
     if (name.substr(0, 9) == "glUniform") return CallKind::Uniform;
+    if (name == "glGetUniformLocation") return CallKind::UniformLookup;
     if (name == "glBufferData" || name == "glBufferSubData") return CallKind::BufferUpload;
     if (name == "glTexImage2D" || name == "glTexSubImage2D") return CallKind::TextureUpload;
     if (name == "glGetError") return CallKind::ErrorCheck;
@@ -56,6 +67,9 @@ void Count(CallKind kind) {
             break;
         case CallKind::ErrorCheck:
             ++glCounts.ErrorChecks;
+            break;
+        case CallKind::UniformLookup:
+            ++glCounts.UniformLookups;
             break;
         case CallKind::Other:
             break;

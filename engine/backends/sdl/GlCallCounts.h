@@ -19,6 +19,7 @@ struct GlCallCounts {
     int StateChanges = 0;  // enable/disable, blend, depth, cull, masks, viewport, program/texture/array binds
     int StatesRepeated = 0;  // state changes held back: GL was in that state already
     int ErrorChecks = 0;     // glGetError (each one waits on the GPU in a browser)
+    int UniformLookups = 0;  // glGetUniformLocation (a browser looks the name up through its glue)
 };
 
 }  // namespace engine

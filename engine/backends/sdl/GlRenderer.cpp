@@ -232,7 +232,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     view.Planes[5] = m[3] - m[2];
 
     gl.Viewport(0, 0, width, height);
-    Clear(camera, view);
+    Clear(camera);
     CollectLights(world, view.Position);
     Collect(world, view);
 
@@ -254,6 +254,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
         DrawMeshes(opaque[at], static_cast<int>(end - at), view);
         at = end;
     }
+    DrawSky(camera, view);
 
     DrawDecals(world, view);
 
@@ -292,7 +293,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     gl.BindVertexArray(0);
 }
 
-void GlRenderer::Clear(const Camera& camera, const View& view) {
+void GlRenderer::Clear(const Camera& camera) {
     const glm::vec4 bg = camera.BackgroundColor;
     switch (camera.ClearFlags) {
         case CameraClearFlagsEnum::DepthOnly:
@@ -302,23 +303,32 @@ void GlRenderer::Clear(const Camera& camera, const View& view) {
             gl.ClearColor(bg.r, bg.g, bg.b, 1.f);
             gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlagsEnum::Skybox:
+        case CameraClearFlagsEnum::Skybox:  // the sky itself comes after the opaque meshes (DrawSky)
             gl.ClearColor(bg.r, bg.g, bg.b, 1.f);
             gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            gl.Disable(GL_DEPTH_TEST);
-            gl.DepthMask(GL_FALSE);
-            gl.Disable(GL_CULL_FACE);
-            gl.Disable(GL_BLEND);
-            skyShader.Use();
-            current = Program::Count;
-            gl.UniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.ViewProjection)));
-            gl.Uniform3f(skyColor, bg.r, bg.g, bg.b);
-            gl.BindVertexArray(skyVao);
-            gl.DrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats.DrawCalls;
-            gl.DepthMask(GL_TRUE);
             break;
     }
+}
+
+// The sky lies on the far plane and is drawn after the opaque meshes, only into
+// the pixels they left empty: shading it under the ground and the scenery first
+// cost a whole screen of fragments (a software rasteriser's frame is bound by them).
+void GlRenderer::DrawSky(const Camera& camera, const View& view) {
+    if (camera.ClearFlags != CameraClearFlagsEnum::Skybox) return;
+    const glm::vec4 bg = camera.BackgroundColor;
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    skyShader.Use();
+    current = Program::Count;
+    gl.UniformMatrix4fv(skyInverse, 1, GL_FALSE, glm::value_ptr(glm::inverse(view.ViewProjection)));
+    gl.Uniform3f(skyColor, bg.r, bg.g, bg.b);
+    gl.BindVertexArray(skyVao);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.DrawCalls;
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
 }
 
 // ---------------------------------------------------------------- lights
@@ -448,17 +458,32 @@ void GlRenderer::Collect(World& world, const View& view) {
             }
         }
     }
-    // Copies that can be drawn together side by side, by program; front to back
-    // within them saves fill. The draws come in the order their first copy was
-    // met (never by address), so that two runs draw alike where surfaces tie.
+    // Copies that can be drawn together side by side, front to back within them.
+    // The draws go front to back too, by their nearest copy, and the ground after
+    // them all: what stands in front hides the ground before it is shaded (the
+    // depth test rejects the fragments behind, and a software rasteriser's frame
+    // is bound by fragments). Draws are told apart by the order their first copy
+    // was met (never by address), so that two runs draw alike where surfaces tie.
     drawRanks.clear();
+    drawOrder.clear();
     for (MeshItem& item : opaque) {
         const DrawKey key{item.Kind, item.Texture, item.MotionKey, item.OwnKey, item.Gpu};
-        item.Rank = drawRanks.try_emplace(key, static_cast<int>(drawRanks.size())).first->second;
+        const auto [at, added] = drawRanks.try_emplace(key, static_cast<int>(drawRanks.size()));
+        item.Rank = at->second;
+        const bool ground = item.Renderer->GetGameObject().Layer() == Layers::Terrain;
+        if (added) drawOrder.push_back({ground, item.Distance});
+        DrawOrder& order = drawOrder[static_cast<size_t>(item.Rank)];
+        order.Ground = order.Ground || ground;
+        order.Nearest = std::min(order.Nearest, item.Distance);
     }
-    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
-        if (a.Kind != b.Kind) return a.Kind < b.Kind;
-        if (a.Rank != b.Rank) return a.Rank < b.Rank;
+    std::stable_sort(opaque.begin(), opaque.end(), [this](const MeshItem& a, const MeshItem& b) {
+        if (a.Rank != b.Rank) {
+            const DrawOrder& x = drawOrder[static_cast<size_t>(a.Rank)];
+            const DrawOrder& y = drawOrder[static_cast<size_t>(b.Rank)];
+            if (x.Ground != y.Ground) return y.Ground;
+            if (x.Nearest != y.Nearest) return x.Nearest < y.Nearest;
+            return a.Rank < b.Rank;
+        }
         return a.Distance < b.Distance;
     });
 

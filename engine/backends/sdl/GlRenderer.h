@@ -5,8 +5,9 @@
 //   drawn with it (so the cameras after it draw over that interface: the 3D
 //   previews, chests and cards shown in front of the menus); then the overlay
 //   canvases over everything (see Canvas.h).
-//   For each camera: its clear (sky gradient, solid colour or depth only);
-//   opaque meshes grouped by shader; decals on the terrain; then everything
+//   For each camera: its clear (solid colour or depth only); opaque meshes,
+//   copies of one mesh drawn together, front to back and the ground last; the
+//   sky gradient behind them; decals on the terrain; then everything
 //   transparent (see-through meshes, particles, trails, lines, world-space
 //   canvases) back to front.
 //
@@ -144,7 +145,8 @@ private:
     };
 
     void DrawCamera(World& world, Camera& camera, int width, int height);
-    void Clear(const Camera& camera, const View& view);
+    void Clear(const Camera& camera);
+    void DrawSky(const Camera& camera, const View& view);
     void CollectLights(World& world, glm::vec3 cameraPosition);
     void ApplyLights(Program kind);
     void Collect(World& world, const View& view);
@@ -213,6 +215,12 @@ private:
     // Per-camera working lists, kept between frames so drawing allocates nothing.
     std::vector<MeshItem> opaque;
     std::map<DrawKey, int> drawRanks;
+    // By rank: where the draw comes among the opaque ones.
+    struct DrawOrder {
+        bool Ground = false;  // draws some of the ground, which goes last
+        float Nearest = 0.f;  // its nearest copy's distance
+    };
+    std::vector<DrawOrder> drawOrder;
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;

@@ -1,7 +1,5 @@
 #include "engine/backends/sdl/GlShader.h"
 
-#include <vector>
-
 namespace engine {
 
 namespace {
@@ -68,7 +66,16 @@ bool GlShader::Build(std::string_view vertexSource, std::string_view fragmentSou
     }
     if (program) gl.DeleteProgram(program);
     program = p;
+    locations.clear();
     return true;
+}
+
+GLint GlShader::Uniform(const char* name) const {
+    for (const Location& known : locations)
+        if (known.Name == name) return known.Value;
+    const GLint value = gl.GetUniformLocation(program, name);
+    locations.push_back({name, value});
+    return value;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // swapped for "#version 330 core" and the rest compiles unchanged.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
@@ -30,12 +31,19 @@ public:
     static std::string ForDesktop(std::string_view source);
 
     void Use() const { gl.UseProgram(program); }
-    GLint Uniform(const char* name) const { return gl.GetUniformLocation(program, name); }
+    // The uniform's location, asked of GL once per name and program (in a browser
+    // every lookup goes through the page's glue).
+    GLint Uniform(const char* name) const;
     bool Valid() const { return program != 0; }
     GLuint Program() const { return program; }
 
 private:
+    struct Location {
+        std::string Name;
+        GLint Value;
+    };
     GLuint program = 0;
+    mutable std::vector<Location> locations;
 };
 
 }  // namespace engine

@@ -332,7 +332,7 @@ out vec4 vNear;
 void main() {
     vFar = uInverseViewProjection * vec4(aPosition, 1.0, 1.0);
     vNear = uInverseViewProjection * vec4(aPosition, -1.0, 1.0);
-    gl_Position = vec4(aPosition, 0.999, 1.0);
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "engine/backends/sdl/GlShader.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/WindowTestSupport.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -151,6 +152,30 @@ TEST_F(GlCallCountsTest, AStillFrameSendsNoUniformOrStateItHoldsAlready) {
     EXPECT_LE(gl.Uniforms, 1);
     EXPECT_GT(gl.UniformsRepeated + gl.StatesRepeated, 0);
     EXPECT_EQ(gl.ErrorChecks, 1);
+    EXPECT_EQ(backend->Stats().GlErrors, 0);
+}
+
+TEST_F(GlCallCountsTest, AFrameAsksGlForNoUniformLocationItAskedForBefore) {
+    AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
+    AddSun(world);
+    GameObject* glow = world.CreateGameObject("Glow");
+    auto* light = glow->AddComponent<Light>();
+    light->Type = LightTypeEnum::Point;
+    light->Range = 6.f;
+    glow->GetTransform().SetPosition({0.f, 2.f, -2.f});
+    // Lit, dissolving and shield surfaces: each program has uniforms of its own.
+    auto lit = std::make_shared<Material>("Standard");
+    auto melting = std::make_shared<Material>("Dissolve");
+    melting->SetFloat("_DissolveMaskOffset", 2.f);
+    auto shield = std::make_shared<Material>("Shield");
+    AddMesh(world, Box(glm::vec3(1.f)), {-2.f, 0.f, 0.f}, lit);
+    AddMesh(world, Box(glm::vec3(1.f)), {0.f, 0.f, 0.f}, melting);
+    AddMesh(world, Box(glm::vec3(1.f)), {2.f, 0.f, 0.f}, shield);
+    RunFrames(world, *backend, 1);
+    EXPECT_GT(backend->Stats().Gl.UniformLookups, 0);  // the first time each is met
+    RunFrames(world, *backend, 2);
+    EXPECT_EQ(backend->Stats().Gl.UniformLookups, 0);
+    EXPECT_EQ(backend->Stats().Gl.Draws, 3);
     EXPECT_EQ(backend->Stats().GlErrors, 0);
 }
 

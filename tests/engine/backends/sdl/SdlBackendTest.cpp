@@ -515,6 +515,39 @@ TEST_F(SdlBackendTest, TransparentSurfacesBlendBackToFront) {
     EXPECT_NEAR(c.b, 0.24f, 0.03f);
 }
 
+// The sky is drawn after the opaque meshes, into the pixels they left empty, and
+// before what is see-through: the ground, what stands in front of it and a mesh
+// at the far end of the view all hide it, and a pane of glass blends over it.
+TEST_F(SdlBackendTest, TheSkyShowsOnlyWhereNothingStandsAndThroughWhatIsSeeThrough) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -10.f});
+    camera->ClearFlags = CameraClearFlagsEnum::Skybox;
+    camera->BackgroundColor = {0.f, 0.f, 1.f, 1.f};
+    camera->FarClip = 100.f;
+    AddMesh(world, Square(2.f, true), {0.f, -2.f, 4.f}, Unlit({0.f, 1.f, 0.f, 1.f}), Layers::Terrain);
+    AddMesh(world, Box(glm::vec3(0.4f)), {0.f, -2.f, 1.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
+    AddMesh(world, Square(10.f, true), {24.f, 0.f, 89.f}, Unlit({1.f, 1.f, 0.f, 1.f}));  // 99 away
+    auto glass = Unlit({1.f, 0.f, 0.f, 0.6f});
+    glass->RenderQueue = Material::RENDER_QUEUE_TRANSPARENT;
+    AddMesh(world, Square(1.f, true), {-3.f, 2.f, 0.f}, glass);
+    Picture picture = Render(world, backend);
+    auto at = [&](glm::vec3 world) {
+        glm::ivec2 p = Pixel(*camera, world);
+        return picture.At(p.x, p.y);
+    };
+    EXPECT_TRUE(Near({0.f, 1.f, 0.f})(at({1.5f, -2.f, 4.f}))) << "the ground";
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(at({0.f, -2.f, 0.6f}))) << "what stands in front of it";
+    EXPECT_TRUE(Near({1.f, 1.f, 0.f})(at({24.f, 0.f, 89.f}))) << "the far end";
+    const glm::vec3 sky = at({3.f, 2.f, 0.f});
+    EXPECT_TRUE(Dominant(2)(sky)) << "the sky";
+    // Red glass over the sky: 0.6 red over what the sky gives, and some of its blue.
+    const glm::vec3 seen = at({-3.f, 2.f, 0.f});
+    EXPECT_NEAR(seen.r, 0.6f + 0.4f * sky.r, 0.04f);
+    EXPECT_NEAR(seen.b, 0.4f * sky.b, 0.04f);
+}
+
 TEST_F(SdlBackendTest, ShieldRipplesBrightenTheDomeWhereItWasHit) {
     World world;
     SdlBackend backend(Settings());
