@@ -55,6 +55,14 @@ public:
     void On(C* receiver, void (R::*method)(const T&)) {
         Obtain<T>().Add(MakeMethodListener<T, R>(receiver, method));
     }
+    // As above, for a receiver that lives inside `lifetime` (a part a component
+    // owns): skipped once that object has been destroyed. Off takes the same pair.
+    template <GameEvent T, class R, std::derived_from<R> C>
+    void On(C* receiver, void (R::*method)(T&), const engine::Object& lifetime) {
+        auto listener = MakeMethodListener<T, R>(receiver, method);
+        listener->Track(lifetime.Id());
+        Obtain<T>().Add(std::move(listener));
+    }
     // A plain callable, identified by its owner for Off<T>(owner). An owner that is
     // an engine::Object is tracked like a receiver.
     template <GameEvent T, class K, class F>

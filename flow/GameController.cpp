@@ -1,6 +1,6 @@
-// GameController: injection, the fourteen event subscriptions and their
-// teardown, and the missile skin handler. The menus, the HUD and its handlers,
-// the stage outcome and the chests live in files of their own.
+// GameController: its parts, injection, the fourteen event subscriptions and
+// their teardown, and the missile skin handler. The menus, the HUD and its
+// handlers, the stage outcome and the chests live in files of their own.
 #include "flow/GameController.h"
 
 #include "core/GameEventBus.h"
@@ -12,10 +12,32 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "flow/SpellCaster.h"
+#include "flow/UIHolder.h"
+#include "loot/KillReward.h"
+#include "loot/StageGoldCounter.h"
 #include "profile/PlayerService.h"
 #include "profile/SkinStore.h"
 
 namespace velmora {
+
+GameController::GameController()
+    : spellCaster(std::make_unique<SpellCaster>(*this)),
+      killReward(std::make_unique<KillReward>(*this)),
+      goldCounter(std::make_unique<StageGoldCounter>(*this)),
+      CurrentFireball(spellCaster->CurrentFireball),
+      GrabberId(spellCaster->GrabberId),
+      LastGrabberPosition(spellCaster->LastGrabberPosition),
+      HoldingProjectile(spellCaster->HoldingProjectile),
+      CameraCoinHolder(killReward->CameraCoinHolder),
+      CameraManaHolder(killReward->CameraManaHolder),
+      GoldHolderTween(goldCounter->GoldHolderTween),
+      LightningSequence(spellCaster->LightningSequence),
+      SkillsAvailable(spellCaster->SkillsAvailable),
+      DropSequences(killReward->DropSequences),
+      GoldGainedInStage(goldCounter->GoldGainedInStage),
+      GoldCreditSequences(killReward->GoldCreditSequences) {}
+
+GameController::~GameController() = default;
 
 void GameController::Inject(engine::Container& container) {
     _container = &container;
@@ -24,6 +46,16 @@ void GameController::Inject(engine::Container& container) {
     _pool = &container.Resolve<ObjectPool>();
     _skinStore = &container.Resolve<SkinStore>();
     spellCaster->Inject(container);
+    killReward->Inject(container);
+}
+
+void GameController::WireStageParts() {
+    UIHolder* ui = UI.Get();
+    if (!ui) return;
+    killReward->CoinTemplate = ui->CoinTemplate;
+    killReward->ManaBallTemplate = ui->ManaBallTemplate;
+    goldCounter->GoldText = ui->GoldText;
+    goldCounter->GoldHolder = ui->GoldHolder;
 }
 
 // ---- subscriptions -----------------------------------------------------------
@@ -31,8 +63,7 @@ void GameController::Inject(engine::Container& container) {
 void GameController::SubscribeEvents() {
     _eventBus->On(this, &GameController::OnPlayerDamaged);
     _eventBus->On(this, &GameController::OnPlayerHealed);
-    _eventBus->On(this, &GameController::OnGoldGained);
-    _eventBus->On(this, &GameController::OnGoldSpent);
+    goldCounter->Listen(*_eventBus);  // gains, then spends
     _eventBus->On(this, &GameController::OnSkillUnlocked);
     _eventBus->On(this, &GameController::OnPlayerDefeated);
     _eventBus->On(this, &GameController::OnMaxHpUpgraded);
@@ -48,8 +79,7 @@ void GameController::SubscribeEvents() {
 void GameController::UnsubscribeEvents() {
     _eventBus->Off(this, &GameController::OnPlayerDamaged);
     _eventBus->Off(this, &GameController::OnPlayerHealed);
-    _eventBus->Off(this, &GameController::OnGoldGained);
-    _eventBus->Off(this, &GameController::OnGoldSpent);
+    goldCounter->StopListening(*_eventBus);
     _eventBus->Off(this, &GameController::OnSkillUnlocked);
     _eventBus->Off(this, &GameController::OnPlayerDefeated);
     _eventBus->Off(this, &GameController::OnMaxHpUpgraded);

@@ -3,11 +3,11 @@
 // references to every other part of the scene, the tallies of the stage in
 // progress, and the operations of the menus, HUD, stage outcome, chests,
 // sharing and spells. Its implementation is spread over one file per concern:
-//   GameController.cpp          injection, subscriptions, missile skin
+//   GameController.cpp          injection, subscriptions, its parts' wiring, missile skin
 //   GameControllerBoot.cpp      start-up, loading jobs, anchors, environment switch
 //   GameControllerMenus.cpp     menus, stage start, pause, time scale
-//   GameControllerHud.cpp       the HUD and its event handlers
-//   GameControllerOutcome.cpp   kills and their rewards, victory, defeat, restarts
+//   GameControllerHud.cpp       the HUD and its event handlers (the gold counter is loot/StageGoldCounter)
+//   GameControllerOutcome.cpp   kills (their rewards are loot/KillReward), victory, defeat, restarts
 //   GameControllerChests.cpp    chests gained in a stage and opened in the summary
 //   GameControllerDevKeys.cpp   the development keys
 //   GameControllerSpells.cpp    the spell members, forwarded to its SpellCaster
@@ -60,6 +60,8 @@ class ObjectPool;
 class SkinStore;
 class ProjectileScript;
 class SpellCaster;
+class KillReward;
+class StageGoldCounter;
 class CameraRotationController;
 enum class ShowResultEnum;
 
@@ -79,8 +81,11 @@ struct ManaChangedEvent;
 struct ChestGainedEvent;
 
 class GameController : public engine::Component, public IPointerReceiver, public IGameFlow {
-    // The spells' selection, rests, aim and casts (first: the spell fields below refer into it).
+    // The spells' selection, rests, aim and casts, what a kill pays, and the stage's
+    // gold with its counter (first: the fields below that refer into them).
     std::unique_ptr<SpellCaster> spellCaster;
+    std::unique_ptr<KillReward> killReward;
+    std::unique_ptr<StageGoldCounter> goldCounter;
 
 public:
     GameController();
@@ -127,19 +132,21 @@ public:
     bool& HoldingProjectile;
     bool GameOvered = false;
     bool StartingGame = false;
-    engine::Handle<engine::GameObject> CameraCoinHolder;
-    engine::Handle<engine::GameObject> CameraManaHolder;
+    // The anchors the coins and mana balls fly to, kept by the kill reward.
+    engine::Handle<engine::GameObject>& CameraCoinHolder;
+    engine::Handle<engine::GameObject>& CameraManaHolder;
     std::vector<engine::Handle<engine::GameObject>> CameraChestHolders;
-    engine::Tween GoldHolderTween, HealthHolderTween, HealthBarTween, HealthBarColorTween, ManaBarTween,
-        WaveTextTween;
+    engine::Tween& GoldHolderTween;  // the gold counter's punch, kept by the counter
+    engine::Tween HealthHolderTween, HealthBarTween, HealthBarColorTween, ManaBarTween, WaveTextTween;
     engine::Sequence& LightningSequence;
     std::array<bool, SKILL_COUNT>& SkillsAvailable;
     std::vector<std::function<void()>> LoadingJobs;
-    std::vector<engine::Sequence> DropSequences;
+    // Pending kill throws and chest openings, kept by the kill reward.
+    std::vector<engine::Sequence>& DropSequences;
     std::vector<engine::Sequence> ChestSequences;
     engine::Tween TimeTween;
     int CreaturesKilledInStage = 0;
-    int GoldGainedInStage = 0;
+    int& GoldGainedInStage;  // the gold counter's tally
     int ManaGainedInStage = 0;
 
     void Inject(engine::Container& container) override;
@@ -179,6 +186,9 @@ public:
     bool BootStopped() const { return bootStopped; }
 
     // --- event handlers (HUD ones in GameControllerHud.cpp, the rest in GameController.cpp) ---
+    // The stage's gold counter listens to the profile's gold itself: OnGoldGained
+    // and OnGoldSpent forward to it for a caller that holds a record. OnCreatureKilled
+    // counts the kill and hands it to the kill reward.
 
     void OnPlayerDamaged(PlayerDamagedEvent& e);
     void OnPlayerHealed(PlayerHealedEvent& e);
@@ -235,8 +245,8 @@ public:
     // Set from the outcome's screen until its restart begins: a second claim or
     // continue then does nothing, nor does a second report of the outcome.
     bool AwaitingRestart = false;
-    // The kill rewards whose gold is still to come, paid at once by a restart.
-    std::vector<engine::Sequence> GoldCreditSequences;
+    // The kill rewards whose gold is still to come, paid at once by a restart (the kill reward's).
+    std::vector<engine::Sequence>& GoldCreditSequences;
 
     // ---- chests (GameControllerChests.cpp) ----
 
@@ -394,6 +404,8 @@ private:
     void OnEnvironmentLoaded(engine::AsyncOperation& operation);
     void SubscribeEvents();
     void UnsubscribeEvents();
+    // Hands the kill reward and the gold counter their templates and HUD elements.
+    void WireStageParts();
     // Logs why the boot cannot go on and leaves the loading screen up.
     void StopBoot(const std::string& reason);
     // A new empty object under the main camera at the world point seen at `screen` pixels.
@@ -452,9 +464,6 @@ private:
 
     // ---- stage outcome: private (GameControllerOutcome.cpp) ----
 
-    // A pooled coin or mana ball thrown out at a kill's position.
-    void ThrowCoin(glm::vec3 position);
-    void ThrowManaBall(glm::vec3 position);
     // The spell bar and the other play-only elements go when the stage ends.
     void SwitchOffPlayElements();
     // The pause overlay up to 0.75 over 1 s of real time, then `whenDone`.

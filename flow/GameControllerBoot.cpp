@@ -150,6 +150,7 @@ void GameController::Init() {
     InitCameraCoinHolder();
     InitCameraManaHolder();
     InitCameraChestHolders();
+    WireStageParts();
 
     // The profile first: the missile warm-up needs the stored skin.
     LoadingJobs.push_back([this] { _playerService->Init(); });

@@ -1,6 +1,8 @@
 // GameController: the in-game HUD (crystal health, mana, stage gold, wave
 // counter, spell locks) and the menu's stage number, with the handlers of the
-// profile's events that drive them.
+// profile's events that drive them. The stage gold and its counter are the
+// StageGoldCounter's, which listens to the profile's gold itself; its members
+// here are forwards.
 //
 //   handlers            health, mana, gold, spell unlocks, waves
 //   texts and colours   FormatGold, FormatWave, HealthBarColor (pure)
@@ -10,7 +12,6 @@
 // Punches run on real time, so the HUD answers at normal speed in slow motion;
 // bar fills, the orb's scale and the no-mana shake run on game time.
 #include <algorithm>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/AudioRouter.h"
 #include "core/GameEvents.h"
 #include "core/Hider.h"
+#include "core/HudPunch.h"
 #include "core/SpellTable.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Container.h"
@@ -31,6 +33,7 @@
 #include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
+#include "loot/StageGoldCounter.h"
 #include "presentation/DigitRow.h"
 #include "presentation/WaveAnimationScript.h"
 #include "profile/PlayerService.h"
@@ -39,11 +42,6 @@ namespace velmora {
 
 namespace {
 
-// The HUD's punch: +0.5 on each axis of the scale, springing back over 0.5 s on real time.
-constexpr float PUNCH_SCALE = 0.5f;
-constexpr float PUNCH_DURATION = 0.5f;
-constexpr int PUNCH_VIBRATO = 1;
-constexpr float PUNCH_ELASTICITY = 1.f;
 constexpr float BAR_SECONDS = 0.5f;
 constexpr float MANA_PER_POINT = 0.125f;
 constexpr float FULL_HEALTH_HUE = 120.f;
@@ -52,20 +50,6 @@ constexpr float NO_MANA_SHAKE_SECONDS = 0.5f;
 constexpr float NO_MANA_SHAKE_STRENGTH = 10.f;
 constexpr int NO_MANA_SHAKE_VIBRATO = 10;
 constexpr float NO_MANA_SHAKE_RANDOMNESS = 90.f;
-
-int SaturatingAdd(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
-}
-
-engine::Tween PunchScale(engine::TweenManager& tweens, engine::GameObject& object) {
-    engine::Transform* t = &object.GetTransform();
-    return tweens
-        .Punch([t] { return t->LocalScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); },
-               glm::vec3(PUNCH_SCALE), PUNCH_DURATION, PUNCH_VIBRATO, PUNCH_ELASTICITY)
-        .SetUpdate(true)
-        .SetLink(&object);
-}
 
 void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.Get()) o->SetActive(active);
@@ -99,12 +83,11 @@ void GameController::OnManaChanged(ManaChangedEvent&) {
 }
 
 void GameController::OnGoldGained(GoldGainedEvent& e) {
-    GoldGainedInStage = SaturatingAdd(GoldGainedInStage, e.Amount);
-    UpdateGold(true);
+    goldCounter->OnGoldGained(e);
 }
 
-void GameController::OnGoldSpent(GoldSpentEvent&) {
-    UpdateGold(true);  // the stage tally stays; the counter still punches
+void GameController::OnGoldSpent(GoldSpentEvent& e) {
+    goldCounter->OnGoldSpent(e);
 }
 
 void GameController::OnSkillUnlocked(SkillUnlockedEvent&) {
@@ -121,15 +104,7 @@ void GameController::OnWaveCommenced(WaveCommencedEvent& e) {
 // ---- texts and colours ------------------------------------------------------------------
 
 std::string GameController::FormatGold(int gold) {
-    std::string digits = std::to_string(gold);
-    std::string grouped;
-    size_t first = digits[0] == '-' ? 1 : 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        // A space before every group of three counted from the right.
-        if (i > first && (digits.size() - i) % 3 == 0) grouped += ' ';
-        grouped += digits[i];
-    }
-    return grouped;
+    return StageGoldCounter::FormatGold(gold);
 }
 
 std::string GameController::FormatWave(int wave, int maxWaves) {
@@ -157,7 +132,7 @@ void GameController::UpdatePlayerHealth(bool animate) {
     engine::Image* bar = ui ? ui->HealthBar.Get() : nullptr;
     if (animate) {
         if (engine::GameObject* icon = ui ? ui->CrystalIcon.Get() : nullptr)
-            HealthHolderTween = PunchScale(GetTweens(), *icon);
+            HealthHolderTween = HudPunch::Play(GetTweens(), *icon);
         if (bar) {
             engine::Handle<engine::Image> image(bar);
             HealthBarTween = GetTweens()
@@ -265,12 +240,7 @@ void GameController::NoManaShake() {
 // ---- gold and waves ---------------------------------------------------------------------------
 
 void GameController::UpdateGold(bool animate) {
-    UIHolder* ui = UI.Get();
-    if (!ui) return;
-    if (engine::Text* text = ui->GoldText.Get()) text->Value = FormatGold(GoldGainedInStage);
-    CompleteIfActive(GoldHolderTween);
-    if (!animate) return;
-    if (engine::GameObject* holder = ui->GoldHolder.Get()) GoldHolderTween = PunchScale(GetTweens(), *holder);
+    goldCounter->UpdateGold(animate);
 }
 
 void GameController::UpdateWave(int wave, int maxWaves) {
@@ -279,7 +249,7 @@ void GameController::UpdateWave(int wave, int maxWaves) {
     if (!text) return;
     text->Value = FormatWave(wave, maxWaves);
     if (WaveTextTween.IsActive() && !WaveTextTween.IsComplete()) WaveTextTween.Complete();
-    WaveTextTween = PunchScale(GetTweens(), text->GetGameObject());
+    WaveTextTween = HudPunch::Play(GetTweens(), text->GetGameObject());
 }
 
 // ---- spell locks and the stage number -------------------------------------------------------------

@@ -1,12 +1,11 @@
 // GameController: what happens while a stage is won or lost and afterwards.
 //
-//   OnCreatureKilled      a kill's coins, its gold 4 game seconds later, the mana ball roll
+//   OnCreatureKilled      counts the kill; its coins, gold and mana ball are the kill reward's
 //   OnPlayerWon           mana award, stage advance, DisplayVictory (slow motion, emblem, summary)
 //   OnPlayerDefeated      pays the last kills' gold, saves, DisplayGameOver (emblem, summary)
 //   Restart               back to the menu after a victory (VictoryRestart...), a reload after a defeat
 //   BetweenGameCleanup    pays and clears whatever the stage left in play
 //   CollectRemaining...   the collections the scene may bind
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,12 +19,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/util/Random.h"
 #include "flow/AudioController.h"
 #include "flow/GameController.h"
 #include "flow/UIHolder.h"
 #include "loot/CoinScript.h"
 #include "loot/GameOverSummaryScript.h"
+#include "loot/KillReward.h"
 #include "loot/ManaBallScript.h"
 #include "presentation/DefeatAnimationScript.h"
 #include "presentation/VictoryAnimationScript.h"
@@ -35,11 +34,8 @@ namespace velmora {
 
 namespace {
 
-// A kill worth more than this many coins throws a handful (6 to 10) instead.
-constexpr int MOST_COINS_SHOWN = 6;
-constexpr int HANDFUL_MIN = 6;
-constexpr int HANDFUL_MAX = 10;
-constexpr float KILL_REWARD_DELAY = 4.f;
+static_assert(GameController::MANA_DROP_CHANCE == KillReward::MANA_DROP_CHANCE);
+
 constexpr float FULL_HEALTH_MANA = 6.f;
 constexpr float MANA_PER_HEALTH_SHARE = 5.f;
 constexpr float VICTORY_TIME_SCALE = 0.1f;
@@ -56,11 +52,6 @@ void SetObjectActive(engine::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
 }
 
-// Removes `sequence` from `list` (a finished sequence takes itself out).
-void Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence) {
-    std::erase_if(list, [&](const engine::Sequence& s) { return s == sequence; });
-}
-
 // Finishes, with their callbacks, the sequences of a copy of `list`.
 void FinishAll(std::vector<engine::Sequence>& list) {
     std::vector<engine::Sequence> pending = list;
@@ -74,60 +65,7 @@ void FinishAll(std::vector<engine::Sequence>& list) {
 
 void GameController::OnCreatureKilled(CreatureKilledEvent& e) {
     CreaturesKilledInStage += 1;
-    const int reward = e.GoldReward;
-    const glm::vec3 position = e.Position;
-    const int coins = reward > MOST_COINS_SHOWN ? GetRandom().Range(HANDFUL_MIN, HANDFUL_MAX + 1) : reward;
-
-    engine::Handle<GameController> self(this);
-    if (coins > 0) {
-        // Callbacks only: every coin comes out on the sequence's first update.
-        engine::Sequence throwCoins = GetTweens().CreateSequence();
-        for (int i = 0; i < coins; ++i)
-            throwCoins.AppendCallback([self, position] {
-                if (self) self->ThrowCoin(position);
-            });
-        throwCoins.SetLink(this);
-        DropSequences.push_back(throwCoins);
-        throwCoins.OnComplete([self, throwCoins] {
-            if (self) Forget(self->DropSequences, throwCoins);
-        });
-    }
-
-    if (reward > 0) {
-        // The coins credit nothing: the kill's gold comes 4 game seconds later.
-        engine::Sequence credit = GetTweens().CreateSequence();
-        credit.AppendInterval(KILL_REWARD_DELAY);
-        credit.AppendCallback([self, reward] {
-            if (self) self->_playerService->ReceiveGold(reward);
-        });
-        credit.SetLink(this);
-        GoldCreditSequences.push_back(credit);
-        credit.OnComplete([self, credit] {
-            if (self) Forget(self->GoldCreditSequences, credit);
-        });
-    }
-
-    if (static_cast<float>(GetRandom().Range(0, 100)) < MANA_DROP_CHANCE) ThrowManaBall(position);
-}
-
-void GameController::ThrowCoin(glm::vec3 position) {
-    UIHolder* ui = UI.Get();
-    if (!ui) return;
-    auto* coin = dynamic_cast<CoinScript*>(_pool->Fetch(PoolTypeEnum::Coin, ui->CoinTemplate));
-    if (!coin) return;
-    coin->GetTransform().SetPosition(position);
-    coin->CameraCoinHolder = CameraCoinHolder;
-    coin->Launch();
-}
-
-void GameController::ThrowManaBall(glm::vec3 position) {
-    UIHolder* ui = UI.Get();
-    if (!ui) return;
-    auto* ball = dynamic_cast<ManaBallScript*>(_pool->Fetch(PoolTypeEnum::ManaBall, ui->ManaBallTemplate));
-    if (!ball) return;
-    ball->GetTransform().SetPosition(position);
-    ball->CameraHolder = CameraManaHolder;
-    ball->Launch();
+    killReward->OnCreatureKilled(e);
 }
 
 // ---- victory -------------------------------------------------------------------
@@ -173,7 +111,7 @@ void GameController::OnPlayerDefeated(PlayerDefeatedEvent&) {
     // The gold of the last kills is the player's all the same (the reload would
     // pay it anyway): paid now, it is in the stage's tally that the summary
     // counts and that the best stage gold is measured by.
-    FinishAll(GoldCreditSequences);
+    killReward->PayPendingGold();
     _playerService->SaveGold();
     _playerService->SaveMana();
     _playerService->SaveTopGold(GoldGainedInStage);
@@ -285,7 +223,7 @@ void GameController::DefeatRestartComplete() {
     ChangeTimeScale(1.f, 0.f, -1.f);
     // The reload throws away every tween: the gold of the last kills and the
     // mana balls still flying are paid now, and the save holds them.
-    FinishAll(GoldCreditSequences);
+    killReward->PayPendingGold();
     for (IPoolable* ball : _pool->GetAllActive(PoolTypeEnum::ManaBall))
         if (auto* mana = dynamic_cast<ManaBallScript*>(ball)) mana->RewardPlayer();
     _playerService->SaveGold();
@@ -356,8 +294,8 @@ engine::Routine GameController::VictoryRestartRoutine() {
 void GameController::BetweenGameCleanup() {
     // Coins not yet thrown are thrown now and pending chest rewards are paid;
     // so is the gold of the last kills, before the save that follows.
-    FinishAll(DropSequences);
-    FinishAll(GoldCreditSequences);
+    killReward->FinishDrops();
+    killReward->PayPendingGold();
     for (IPoolable* coin : _pool->GetAllActive(PoolTypeEnum::Coin))
         if (auto* c = dynamic_cast<CoinScript*>(coin)) {
             c->RewardPlayer();
@@ -377,7 +315,7 @@ void GameController::BetweenGameCleanup() {
 }
 
 void GameController::CollectRemainingCoins() {
-    FinishAll(DropSequences);
+    killReward->FinishDrops();
     for (IPoolable* coin : _pool->GetAllActive(PoolTypeEnum::Coin))
         if (auto* c = dynamic_cast<CoinScript*>(coin)) c->RewardPlayer();
     _playerService->SaveGold();

@@ -10,17 +10,6 @@ namespace velmora {
 
 static_assert(GameController::AIM_TIME_SCALE == SpellCaster::AIM_TIME_SCALE);
 
-GameController::GameController()
-    : spellCaster(std::make_unique<SpellCaster>(*this)),
-      CurrentFireball(spellCaster->CurrentFireball),
-      GrabberId(spellCaster->GrabberId),
-      LastGrabberPosition(spellCaster->LastGrabberPosition),
-      HoldingProjectile(spellCaster->HoldingProjectile),
-      LightningSequence(spellCaster->LightningSequence),
-      SkillsAvailable(spellCaster->SkillsAvailable) {}
-
-GameController::~GameController() = default;
-
 SkillEnum GameController::SelectedSkill() const {
     return spellCaster->SelectedSkill;
 }

@@ -199,6 +199,21 @@ TEST_F(GameEventBusTest, DestroyedReceiversAreSkipped) {
     EXPECT_EQ(bus.Find<GoldGainedEvent>()->Count(), 1u);
 }
 
+TEST_F(GameEventBusTest, APartListensForAsLongAsTheObjectThatOwnsIt) {
+    // `a` stands for a part a component owns: it lives as long as `owner` does.
+    auto owner = std::make_unique<ObjectReceiver>();
+    bus.On(&a, &Recorder::OnGold, *owner);
+    bus.On(&a, &Recorder::OnSpent, *owner);
+    bus.Trigger(GoldGainedEvent(1));
+    bus.Off(&a, &Recorder::OnSpent);  // removed by the plain pair
+    bus.Trigger(GoldSpentEvent(2));
+    owner.reset();
+    bus.Trigger(GoldGainedEvent(3));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:1"}));
+    EXPECT_EQ(bus.Find<GoldGainedEvent>()->Count(), 0u);
+    EXPECT_EQ(bus.Find<GoldSpentEvent>()->Count(), 0u);
+}
+
 TEST_F(GameEventBusTest, AReceiverDestroyedDuringADispatchIsSkippedInIt) {
     int victimCalls = 0;
     auto victim = std::make_unique<CountingReceiver>(victimCalls);
