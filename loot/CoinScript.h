@@ -1,8 +1,8 @@
 #pragma once
 // A coin thrown out of a killed enemy. It spins on its edge, bounces on the
 // ground and flies to the HUD's gold counter. A coin is a token: the kill's
-// gold is credited by the game flow; a coin credits 1 gold only when the flow
-// collects the coins still in play at the end of a stage.
+// gold is credited by the KillReward that threw it; a coin credits 1 gold only
+// when the flow collects the coins still in play at the end of a stage.
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/tween/Tween.h"
