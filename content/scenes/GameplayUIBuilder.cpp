@@ -233,10 +233,9 @@ private:
         engine::GameObject* column = ui.Stretched(hud, "ChestColumn");
         AddHider(column, HideDirectionEnum::Left, PANEL_TRAVEL);
         for (int i = 0; i < 3; ++i) {
-            float y = layout::CHEST_SLOT_FIRST_Y + layout::CHEST_SLOT_STEP * static_cast<float>(i);
             engine::GameObject* slotObject =
                 ui.Element(column, "ChestSlot" + std::to_string(i), anchors::TOP_LEFT,
-                           {layout::CHEST_SLOT_X, y}, layout::CHEST_SLOT_SIZE);
+                           {layout::CHEST_SLOT_X, layout::ChestSlotY(i)}, layout::CHEST_SLOT_SIZE);
             UIBuilder::AddImage(slotObject, PANEL, "UI/ChestSlot")->RaycastTarget = false;
             auto* slot = slotObject->AddComponent<UIChestSlot>();
             engine::GameObject* icon = ui.Element(slotObject, layout::CHEST_ICON);
