@@ -189,7 +189,7 @@ private:
         for (const SpellRow& spell : SPELLS) {
             auto i = static_cast<size_t>(spell.Skill);
             float x = layout::SPELL_BUTTON_FIRST_X + layout::SPELL_BUTTON_STEP * static_cast<float>(i);
-            engine::GameObject* button = ui.Element(bar, std::string("Skill") + spell.Name, anchors::BOTTOM,
+            engine::GameObject* button = ui.Element(bar, SpellButtonName(spell.Skill), anchors::BOTTOM,
                                                     {x, layout::SPELL_BUTTON_Y}, layout::SPELL_BUTTON_SIZE);
             UIBuilder::AddImage(button, SKILL_COLORS[i], InterfaceSprites::Skill(spell.Skill));
             // The bolt fall's is cast as it is pressed.
