@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "content/GameContent.h"
 #include "content/meshes/Palette.h"
 #include "content/scenes/GameplayUILayout.h"
 #include "content/scenes/OptionsBuilder.h"
 #include "content/scenes/SkinMenuBuilder.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/scenes/UpgradeMenuBuilder.h"
+#include "content/templates/ContentAssets.h"
 #include "content/ui/FlowControls.h"
 #include "content/ui/InterfaceSprites.h"
 #include "content/ui/JoystickSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/ClickCatcher.h"
 #include "core/Hider.h"
 #include "core/SpellTable.h"

@@ -5,7 +5,7 @@
 //
 // The coin icon, the mana orb and the chest slots stand where the flow's camera
 // anchors are (core/HudAnchors.h).
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/HudAnchors.h"
 
 namespace velmora::gameplay_layout {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/meshes/Palette.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/ui/InterfaceSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/GameContent.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/Palette.h"
 #include "content/meshes/Shapes.h"
-#include "content/scenes/UIBuilder.h"
+#include "content/templates/ContentAssets.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/ui/PresentationSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"

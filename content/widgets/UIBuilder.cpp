@@ -1,4 +1,4 @@
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 
 #include <algorithm>
 #include <cmath>
