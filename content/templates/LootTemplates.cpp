@@ -327,17 +327,22 @@ engine::Text* AddFaceText(engine::GameObject* face, glm::vec2 center, glm::vec2 
     return text;
 }
 
+// A card's body: a slab of `cloth` with a `panel` on its back (the front shows the face).
+void AddCardBody(engine::GameObject& root, glm::vec3 size, glm::vec4 cloth, glm::vec4 panel,
+                 const std::string& name, const ContentMaterials& materials) {
+    MeshBuilder b;
+    b.Append(*Shapes::Box(size, cloth));
+    b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, panel),
+             At({0.f, size.y * 0.12f, -size.z * 0.5f}));
+    AddLook(root, b.Build(name), materials.Glow);
+}
+
 }  // namespace
 
 engine::Template LootTemplates::SkinCard(Materials materials) {
     return engine::Template("SkinCard3D", [materials](engine::GameObject& root) {
         glm::vec3 size = ls::SKIN_CARD_SIZE;
-        MeshBuilder b;
-        b.Append(*Shapes::Box(size, palette::CLOTH_PURPLE));
-        // The back's panel; the front shows the face.
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::ARCANE),
-                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
-        AddLook(root, b.Build("SkinCard"), materials->Glow);
+        AddCardBody(root, size, palette::CLOTH_PURPLE, palette::ARCANE, "SkinCard", *materials);
         root.GetTransform().SetLocalScale(glm::vec3(ls::SKIN_CARD_START_SCALE));
         auto* card = root.AddComponent<SkinCard3D>();
         engine::GameObject* face = AddCardFace(root, size);
@@ -354,11 +359,7 @@ engine::Template LootTemplates::SkinCard(Materials materials) {
 engine::Template LootTemplates::SkillCard(Materials materials) {
     return engine::Template("SkillCard3D", [materials](engine::GameObject& root) {
         glm::vec3 size = ls::SKILL_CARD_SIZE;
-        MeshBuilder b;
-        b.Append(*Shapes::Box(size, palette::CLOTH_BLUE));
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::CRYSTAL),
-                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
-        AddLook(root, b.Build("SkillCard"), materials->Glow);
+        AddCardBody(root, size, palette::CLOTH_BLUE, palette::CRYSTAL, "SkillCard", *materials);
         auto* card = root.AddComponent<SkillCard3D>();
         engine::GameObject* face = AddCardFace(root, size);
         // The frame covers the face; the picture sits in its window, the name on its plate.
