@@ -7,6 +7,7 @@
 #include "ads/HouseVideoAdNetwork.h"
 #include "app/Autoplay.h"
 #include "core/Hider.h"
+#include "core/SpellTable.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -37,9 +38,6 @@ constexpr int MISSED_TAPS_TO_LEAVE = 3;
 // The summary waits this long for the video's answer before it claims anyway.
 constexpr int VIDEO_TIMEOUT_FRAMES = 1200;
 constexpr int FRAGMENTS_TO_COMBINE = 100;
-
-const char* const SPELL_NAMES[] = {"magic missile", "fireball", "ice spear", "bolt fall"};
-static_assert(std::size(SPELL_NAMES) == SKILL_COUNT, "a name per spell");
 
 engine::Button* ButtonOn(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -73,7 +71,7 @@ void Autoplay::SayInPlay() const {
     for (int s = 0; s < SKILL_COUNT; ++s) {
         auto skill = static_cast<SkillEnum>(s);
         char text[96];
-        std::snprintf(text, sizeof text, "%s %s %.1f (%.2f)", s ? "," : "", SpellShortName(skill),
+        std::snprintf(text, sizeof text, "%s %s %.1f (%.2f)", s ? "," : "", Spell(skill).BalanceKey,
                       inPlay.DealtPerSecond(skill), ratios[static_cast<size_t>(s)]);
         said += text;
     }
@@ -283,7 +281,7 @@ bool Autoplay::BrowseUpgrades(UpgradeMenuController& menu) {
             continue;
         if (TurnToPage(menu, card->GetGameObject())) return true;
         if (TapWhenReady(card->CombineButton.Get()))
-            pending = PendingTap{"combine 100 " + std::string(SPELL_NAMES[s]) + " fragments into a bonus",
+            pending = PendingTap{"combine 100 " + std::string(SpellName(skill)) + " fragments into a bonus",
                                  std::nullopt, Signature()};
         return true;
     }

@@ -10,6 +10,7 @@
 #include "app/Autoplay.h"
 #include "app/MissileAim.h"
 #include "core/ClickCatcher.h"
+#include "core/SpellTable.h"
 #include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyShooter.h"
@@ -64,10 +65,6 @@ constexpr float BOLT_FALL_LOOKAHEAD = 2.f;
 constexpr int BOLT_FALL_CROWD = 3;
 constexpr int BOLT_FALL_SMALL_CROWD = 1;
 constexpr int BOLT_FALL_PATIENCE_FRAMES = 15 * 60;
-
-const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                     "SkillBoltFall"};
-static_assert(std::size(SPELL_BUTTONS) == SKILL_COUNT, "a button per spell");
 
 glm::vec3 CrystalPosition(GameController& flow) {
     CrystalController* crystal = flow.Crystal.Get();
@@ -132,8 +129,7 @@ bool Autoplay::SpellReady(UIHolder& ui, SkillEnum skill) const {
 
 engine::Button* Autoplay::SpellButton(UIHolder& ui, SkillEnum skill) const {
     engine::GameObject* hud = ui.InGameUI.Get();
-    engine::GameObject* object =
-        hud ? hud->FindInDescendants(SPELL_BUTTONS[static_cast<size_t>(skill)]) : nullptr;
+    engine::GameObject* object = hud ? hud->FindInDescendants(SpellButtonName(skill)) : nullptr;
     return object ? object->GetComponent<engine::Button>() : nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameApp.h"
+#include "core/GameScenes.h"
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
 #include "crystal/CrystalController.h"
@@ -30,7 +31,7 @@ std::unique_ptr<BusyMoment> BusyMoment::Prepare(GameApp& app, engine::Backend& w
     engine::World& world = app.World();
     app.RunFrames(window, 120);  // the loading jobs and the menu
     FlowParts flow = FlowParts::Find(world);
-    engine::Scene* scene = world.GetScenes().GetSceneByName("GameplayScene");
+    engine::Scene* scene = world.GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE);
     engine::Container* services = scene ? scene->GetContainer() : nullptr;
     EnemyManager* enemies = flow.EnemyManager.Get();
     if (!flow.Flow || !services || !enemies) {

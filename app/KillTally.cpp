@@ -9,6 +9,7 @@
 
 #include "core/IPoolable.h"
 #include "core/ObjectPool.h"
+#include "core/SpellTable.h"
 #include "core/events/EnemyDamagedEvent.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -30,12 +31,18 @@ constexpr PooledSpell BURSTING[] = {{PoolTypeEnum::Projectile_MagicMissile, Skil
                                     {PoolTypeEnum::Projectile_Fireball, SkillEnum::FireBall},
                                     {PoolTypeEnum::Projectile_BoltFall, SkillEnum::BoltFall}};
 
-// Every pool a spell's blow may come from (the physical spear counts as the spear).
-constexpr PooledSpell DEALING[] = {{PoolTypeEnum::Projectile_MagicMissile, SkillEnum::MagicMissile},
-                                   {PoolTypeEnum::Projectile_Fireball, SkillEnum::FireBall},
-                                   {PoolTypeEnum::Projectile_IceSpearhead, SkillEnum::MagicSpear},
-                                   {PoolTypeEnum::Projectile_MagicSpear, SkillEnum::MagicSpear},
-                                   {PoolTypeEnum::Projectile_BoltFall, SkillEnum::BoltFall}};
+// A spell's blow comes from what its casts fetch from the pool, or, for the
+// spear, from the physical spear too.
+constexpr PooledSpell PHYSICAL_SPEAR{PoolTypeEnum::Projectile_MagicSpear, SkillEnum::MagicSpear};
+
+// Whether `source` is one of the objects of `pool` now in play.
+bool InPlay(ObjectPool& objects, PoolTypeEnum pool, engine::ObjectId source) {
+    const auto& active = objects.GetAllActive(pool);
+    return std::any_of(active.begin(), active.end(), [&](IPoolable* pooled) {
+        auto* component = dynamic_cast<engine::Component*>(pooled);
+        return component && component->GetGameObject().Id() == source;
+    });
+}
 
 template <class T>
 bool Contains(const std::vector<engine::Handle<T>>& list, const engine::Handle<T>& item) {
@@ -54,18 +61,15 @@ void KillTally::Reset() {
 
 void KillTally::Damaged(const EnemyDamagedEvent& blow, ObjectPool& pool) {
     int kind = OTHER;
-    if (blow.Source != engine::ObjectId{})
-        for (const PooledSpell& spell : DEALING) {
-            const auto& active = pool.GetAllActive(spell.Pool);
-            bool dealt = std::any_of(active.begin(), active.end(), [&](IPoolable* pooled) {
-                auto* component = dynamic_cast<engine::Component*>(pooled);
-                return component && component->GetGameObject().Id() == blow.Source;
-            });
-            if (dealt) {
+    if (blow.Source != engine::ObjectId{}) {
+        for (const SpellRow& spell : SPELLS)
+            if (InPlay(pool, spell.Pool, blow.Source)) {
                 kind = static_cast<int>(spell.Skill);
                 break;
             }
-        }
+        if (kind == OTHER && InPlay(pool, PHYSICAL_SPEAR.Pool, blow.Source))
+            kind = static_cast<int>(PHYSICAL_SPEAR.Skill);
+    }
     damage[static_cast<size_t>(kind)] += blow.Damage;
 }
 

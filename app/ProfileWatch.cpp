@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 
+#include "core/SpellTable.h"
 #include "profile/PlayerService.h"
 #include "profile/ProfileKeys.h"
 #include "profile/SkillRepository.h"
@@ -18,9 +19,6 @@ namespace keys = profile_keys;
 
 namespace {
 
-constexpr SkillEnum SPELLS[] = {SkillEnum::MagicMissile, SkillEnum::FireBall, SkillEnum::MagicSpear,
-                                SkillEnum::BoltFall};
-static_assert(std::size(SPELLS) == SKILL_COUNT, "every spell");
 // Level rises longer than this are not priced one by one: such a jump spends more
 // than any stored gold could hold.
 constexpr int64_t MAX_PRICED_LEVELS = 100000;
@@ -51,10 +49,10 @@ std::optional<int64_t> Spent(const StoredProfile& before, const StoredProfile& a
     std::optional<int64_t> total =
         PriceOfLevels(before.Get(keys::MAX_HP_LEVEL), after.Get(keys::MAX_HP_LEVEL),
                       [](int level) { return int64_t{PlayerService::GetHpUpgradeCost(level)}; });
-    for (SkillEnum spell : SPELLS) {
-        std::string key = keys::SpellDamage(spell);
+    for (const SpellRow& spell : SPELLS) {
+        std::string key = keys::SpellDamage(spell.Skill);
         std::optional<int64_t> price = PriceOfLevels(before.Get(key), after.Get(key), [&](int level) {
-            return int64_t{skills.GetDamageUpgradeCost(spell, level)};
+            return int64_t{skills.GetDamageUpgradeCost(spell.Skill, level)};
         });
         if (!total || !price) return std::nullopt;
         *total += *price;
@@ -66,9 +64,9 @@ std::optional<int64_t> Spent(const StoredProfile& before, const StoredProfile& a
 std::vector<std::string> RisingKeys() {
     std::vector<std::string> rising = {keys::STAGE, keys::MAX_HP_LEVEL, keys::CRYSTAL_BONUS_UNLOCKS,
                                        keys::TOP_GOLD};
-    for (SkillEnum spell : SPELLS) {
-        rising.push_back(keys::SpellDamage(spell));
-        rising.push_back(keys::SpellBonusUnlock(spell));
+    for (const SpellRow& spell : SPELLS) {
+        rising.push_back(keys::SpellDamage(spell.Skill));
+        rising.push_back(keys::SpellBonusUnlock(spell.Skill));
     }
     for (int skin = 0; skin < MAGIC_MISSILE_SKIN_COUNT; ++skin)
         rising.push_back(keys::SkinUnlocks(static_cast<MagicMissileSkinsEnum>(skin)));
@@ -108,10 +106,10 @@ const std::vector<std::string>& ProfileKeys() {
                                          keys::CRYSTAL_BONUS_UNLOCKS,
                                          keys::MAGIC_MISSILE_SKIN,
                                          keys::TOP_GOLD};
-        for (SkillEnum spell : SPELLS) {
-            list.push_back(keys::SpellDamage(spell));
-            list.push_back(keys::SpellCardFragments(spell));
-            list.push_back(keys::SpellBonusUnlock(spell));
+        for (const SpellRow& spell : SPELLS) {
+            list.push_back(keys::SpellDamage(spell.Skill));
+            list.push_back(keys::SpellCardFragments(spell.Skill));
+            list.push_back(keys::SpellBonusUnlock(spell.Skill));
         }
         for (int skin = 0; skin < MAGIC_MISSILE_SKIN_COUNT; ++skin) {
             list.push_back(keys::SkinCards(static_cast<MagicMissileSkinsEnum>(skin)));
@@ -131,10 +129,10 @@ std::optional<std::string> CompareProfiles(const StoredProfile& before, const St
     for (const std::string& key : rising)
         if (after.Get(key) < before.Get(key)) return Fell(key, before.Get(key), after.Get(key));
 
-    for (SkillEnum spell : SPELLS)
-        if (auto fault =
-                CheckCombine(before, after, keys::SpellCardFragments(spell), keys::SpellBonusUnlock(spell),
-                             PlayerService::FRAGMENTS_TO_COMBINE, "combining them into the spell's bonus"))
+    for (const SpellRow& spell : SPELLS)
+        if (auto fault = CheckCombine(
+                before, after, keys::SpellCardFragments(spell.Skill), keys::SpellBonusUnlock(spell.Skill),
+                PlayerService::FRAGMENTS_TO_COMBINE, "combining them into the spell's bonus"))
             return fault;
     if (auto fault =
             CheckCombine(before, after, keys::CRYSTAL_CARD_FRAGMENTS, keys::CRYSTAL_BONUS_UNLOCKS,
@@ -177,9 +175,9 @@ void CountProgress(const StoredProfile& before, const StoredProfile& after, cons
     };
     progress.StagesWon += rise(keys::STAGE);
     progress.LevelsBought += rise(keys::MAX_HP_LEVEL);
-    for (SkillEnum spell : SPELLS) {
-        progress.LevelsBought += rise(keys::SpellDamage(spell));
-        progress.BonusesCombined += rise(keys::SpellBonusUnlock(spell));
+    for (const SpellRow& spell : SPELLS) {
+        progress.LevelsBought += rise(keys::SpellDamage(spell.Skill));
+        progress.BonusesCombined += rise(keys::SpellBonusUnlock(spell.Skill));
     }
     progress.BonusesCombined += rise(keys::CRYSTAL_BONUS_UNLOCKS);
     for (int skin = 0; skin < MAGIC_MISSILE_SKIN_COUNT; ++skin)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/SpellTable.h"
 #include "profile/PlayerService.h"
 
 namespace velmora {
@@ -10,9 +11,7 @@ namespace velmora {
 namespace {
 
 const char* const SPELL_NAMES[] = {"magic missile", "fireball", "ice spear", "bolt fall"};
-const char* const SPELL_SHORT_NAMES[] = {"missile", "fireball", "spear", "boltfall"};
-static_assert(std::size(SPELL_NAMES) == SKILL_COUNT && std::size(SPELL_SHORT_NAMES) == SKILL_COUNT,
-              "a name per spell");
+static_assert(std::size(SPELL_NAMES) == SKILL_COUNT, "a name per spell");
 
 // Bolts of one bolt fall, and more per bonus unlock.
 constexpr double BASE_BOLTS = 20.0;
@@ -26,17 +25,17 @@ size_t Index(SkillEnum skill) {
 
 }  // namespace
 
-const char* SpellShortName(SkillEnum skill) {
-    return SPELL_SHORT_NAMES[Index(skill)];
+const char* SpellName(SkillEnum skill) {
+    return SPELL_NAMES[Index(skill)];
 }
 
 std::string Purchase::Name() const {
-    return (MaxHealth ? std::string("max health") : std::string(SPELL_NAMES[Index(Skill)])) + " level " +
+    return (MaxHealth ? std::string("max health") : std::string(SpellName(Skill))) + " level " +
            std::to_string(Level);
 }
 
 std::string Purchase::ShortName() const {
-    return (MaxHealth ? std::string("health") : std::string(SpellShortName(Skill))) + ":" +
+    return (MaxHealth ? std::string("health") : std::string(Spell(Skill).BalanceKey)) + ":" +
            std::to_string(Level);
 }
 

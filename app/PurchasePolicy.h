@@ -109,7 +109,8 @@ private:
     SkillRepository skills;
 };
 
-// The short names of the stage line, by spell.
-const char* SpellShortName(SkillEnum skill);
+// The bot's words for a spell in its log lines ("ice spear"); the stage line
+// names them by their balance key.
+const char* SpellName(SkillEnum skill);
 
 }  // namespace velmora

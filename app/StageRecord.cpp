@@ -8,16 +8,28 @@
 #include <sstream>
 #include <type_traits>
 
+#include "core/SpellTable.h"
+
 namespace velmora {
 
 namespace {
 
-constexpr const char* HEADER =
-    "try\tstage\tresult\tseconds\tplay_time\tkills\tkills_missile\tkills_fireball\tkills_spear\tkills_"
-    "boltfall"
-    "\tkills_other\tdamage_missile\tdamage_fireball\tdamage_spear\tdamage_boltfall\tdamage_other"
-    "\tgold_earned\tgold_spent\tgold_held\tmana\thealth_left\tmax_hp\tprice_missile"
-    "\tprice_fireball\tprice_spear\tprice_boltfall\tprice_health\tpurchases";
+// The columns, the per-spell ones named by each spell's balance key.
+const std::string& Header() {
+    static const std::string header = [] {
+        auto perSpell = [](const char* prefix, const char* last) {
+            std::string columns;
+            for (const SpellRow& spell : SPELLS)
+                columns += std::string("\t") + prefix + spell.BalanceKey;
+            return last ? columns + "\t" + prefix + last : columns;
+        };
+        return "try\tstage\tresult\tseconds\tplay_time\tkills" + perSpell("kills_", "other") +
+               perSpell("damage_", "other") +
+               "\tgold_earned\tgold_spent\tgold_held\tmana\thealth_left\tmax_hp" +
+               perSpell("price_", "health") + "\tpurchases";
+    }();
+    return header;
+}
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -46,7 +58,7 @@ bool Parse(const std::string& text, T& value) {
 }  // namespace
 
 void WriteStageRecordHeader(std::ostream& out) {
-    out << HEADER << '\n';
+    out << Header() << '\n';
 }
 
 void WriteStageRecord(std::ostream& out, const StageRecord& r) {
@@ -69,8 +81,8 @@ void WriteStageRecord(std::ostream& out, const StageRecord& r) {
 std::vector<StageRecord> ReadStageRecords(std::istream& in) {
     std::vector<StageRecord> records;
     std::string line;
-    if (!std::getline(in, line) || line != HEADER) return records;
-    const size_t columns = Fields(HEADER).size();
+    if (!std::getline(in, line) || line != Header()) return records;
+    const size_t columns = Fields(Header()).size();
     while (std::getline(in, line)) {
         std::vector<std::string> f = Fields(line);
         if (f.size() != columns) continue;

@@ -14,6 +14,7 @@
 #include "app/MissileAim.h"
 #include "core/GameEventBus.h"
 #include "core/Hider.h"
+#include "core/SpellTable.h"
 #include "core/events/ChestOpenedEvent.h"
 #include "crystal/CrystalController.h"
 #include "enemies/Enemy.h"
@@ -63,10 +64,6 @@ constexpr float MIN_PRESS_SIZE = 2.f;
 // How near the crystal the boss comes before its picture (world units): the
 // near half of its road, where it stands large enough to be seen with its bar.
 constexpr float BOSS_SHOT_DISTANCE = 20.f;
-
-const char* const SPELL_BUTTONS[] = {"SkillMagicMissile", "SkillFireBall", "SkillMagicSpear",
-                                     "SkillBoltFall"};
-static_assert(std::size(SPELL_BUTTONS) == SKILL_COUNT, "a button per spell");
 
 engine::Button* ButtonOf(engine::GameObject* object) {
     return object ? object->GetComponent<engine::Button>() : nullptr;
@@ -355,7 +352,8 @@ void TourSession::FirstStage() {
     // and the spells' row stand where a thumb finds them.
     engine::GameObject* hud = Ui() ? Ui()->InGameUI.Get() : nullptr;
     engine::Button* pause = Ui() ? Ui()->PauseButton.Get() : nullptr;
-    engine::Button* spell = ButtonOf(hud ? hud->FindInDescendants(SPELL_BUTTONS[0]) : nullptr);
+    engine::Button* spell =
+        ButtonOf(hud ? hud->FindInDescendants(SpellButtonName(SkillEnum::MagicMissile)) : nullptr);
     std::optional<glm::vec2> lastPause, lastSpell;
     int still = 0;
     Until(
@@ -376,7 +374,7 @@ void TourSession::Spells() {
     if (!flow || !ui) return;
     engine::GameObject* hud = ui->InGameUI.Get();
     auto spellButton = [hud](SkillEnum skill) {
-        return ButtonOf(hud ? hud->FindInDescendants(SPELL_BUTTONS[static_cast<size_t>(skill)]) : nullptr);
+        return ButtonOf(hud ? hud->FindInDescendants(SpellButtonName(skill)) : nullptr);
     };
     // Let the first walkers come into view.
     Tick(3 * SECOND);

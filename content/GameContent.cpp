@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-ContentAssets::ContentAssets()
-    : Materials(std::make_shared<ContentMaterials>()), Enemies(Materials), Projectiles(Materials) {}
-
 std::shared_ptr<const ContentAssets> GameContent::Register(engine::World& world, engine::KeyValueStore& store,
                                                            const GameplaySceneSettings& gameplay) {
     auto assets = std::make_shared<const ContentAssets>();

@@ -4,10 +4,8 @@
 // by path. Call once per world, before the first scene loads.
 #include <memory>
 
-#include "content/ContentMaterials.h"
 #include "content/scenes/GameplaySceneBuilder.h"
-#include "content/templates/EnemyTemplates.h"
-#include "content/templates/ProjectileTemplates.h"
+#include "content/templates/ContentAssets.h"
 #include "core/GameScenes.h"
 
 namespace engine {
@@ -16,14 +14,6 @@ class KeyValueStore;
 }  // namespace engine
 
 namespace velmora {
-
-// The templates and materials of one world, made once and shared by its scenes.
-struct ContentAssets {
-    ContentAssets();
-    std::shared_ptr<ContentMaterials> Materials;
-    EnemyTemplates Enemies;
-    ProjectileTemplates Projectiles;
-};
 
 class GameContent {
 public:

@@ -17,7 +17,13 @@ public:
     // in particular); one that kills throws the body away from that point with
     // `ragdollForce`.
     virtual void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition,
-                            const engine::GameObject* source = nullptr) = 0;
+                            const engine::GameObject* source) = 0;
+
+    // A blow dealt by no one in particular. (Not virtual: a default argument on
+    // an override would be the static type's, not the object's.)
+    void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition) {
+        TakeDamage(damage, ragdollForce, hitSourcePosition, nullptr);
+    }
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 // buttons' colours and symbols, the templates) assert that they have a row per spell.
 #include <cstddef>
 #include <iterator>
+#include <string>
 
 #include "core/PoolTypeEnum.h"
 #include "core/SkillEnum.h"
@@ -76,6 +77,11 @@ static_assert(SpellsInEnumOrder(), "row i is the spell whose SkillEnum value is 
 // The row of a spell (its value must be a spell's).
 constexpr const SpellRow& Spell(SkillEnum skill) {
     return SPELLS[static_cast<size_t>(skill)];
+}
+
+// The name of a spell's button on the spell bar ("SkillFireBall").
+inline std::string SpellButtonName(SkillEnum skill) {
+    return std::string("Skill") + Spell(skill).Name;
 }
 
 }  // namespace velmora

@@ -122,7 +122,8 @@ public:
     // health it takes is announced as an EnemyDamagedEvent naming `source`, the
     // object that dealt it.
     void TakeDamage(float damage, float ragdollForce, glm::vec3 hitSourcePosition,
-                    const engine::GameObject* source = nullptr) override;
+                    const engine::GameObject* source) override;
+    using IDamageable::TakeDamage;
     virtual void Die(float ragdollForce, glm::vec3 hitSourcePosition);
     void SwitchToRagdoll(float finalDamage, glm::vec3 hitSourcePosition);
     void DissolveRagdoll();

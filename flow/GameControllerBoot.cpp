@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/GameEventBus.h"
+#include "core/HudAnchors.h"
 #include "core/ObjectPool.h"
 #include "core/SpellTable.h"
 #include "crystal/CrystalController.h"
@@ -270,7 +271,8 @@ glm::vec2 GameController::CoinAnchorScreenPoint() const {
     float s = CanvasScaleOf(ui ? ui->CoinIcon.Get() : nullptr);
     auto w = static_cast<float>(GetWorld().ScreenWidth());
     auto h = static_cast<float>(GetWorld().ScreenHeight());
-    return {w - 622.f * s, h - 98.f * s};
+    const glm::vec2 offset = hud_anchors::COIN_ICON_FROM_TOP_RIGHT;
+    return {w + offset.x * s, h + offset.y * s};
 }
 
 glm::vec2 GameController::ManaAnchorScreenPoint() const {
@@ -278,7 +280,8 @@ glm::vec2 GameController::ManaAnchorScreenPoint() const {
     const engine::Image* orb = ui ? ui->ManaBall.Get() : nullptr;
     float s = CanvasScaleOf(orb ? &orb->GetGameObject() : nullptr);
     auto w = static_cast<float>(GetWorld().ScreenWidth());
-    return {w - 116.f * s, 71.f * s};
+    const glm::vec2 offset = hud_anchors::MANA_ORB_FROM_BOTTOM_RIGHT;
+    return {w + offset.x * s, offset.y * s};
 }
 
 glm::vec2 GameController::ChestAnchorScreenPoint(int slot) const {
@@ -289,7 +292,7 @@ glm::vec2 GameController::ChestAnchorScreenPoint(int slot) const {
             slotObject = &chestSlot->GetGameObject();
     float s = CanvasScaleOf(slotObject);
     auto h = static_cast<float>(GetWorld().ScreenHeight());
-    return {148.f * s, h - (313.f + 150.f * static_cast<float>(slot)) * s};
+    return {hud_anchors::CHEST_SLOT_X * s, h + hud_anchors::ChestSlotY(slot) * s};
 }
 
 void GameController::InitCameraCoinHolder() {

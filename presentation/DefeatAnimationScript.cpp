@@ -1,16 +1,10 @@
 #include "presentation/DefeatAnimationScript.h"
 
-#include "engine/render/ParticleSystem.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/Transform.h"
-#include "engine/ui/Graphic.h"
 #include "presentation/EmblemTimeline.h"
-#include "presentation/PresentationTweens.h"
 
 namespace velmora {
 
 using engine::Ease;
-using PT = PresentationTweens;
 
 namespace {
 
@@ -26,16 +20,7 @@ constexpr EmblemStep<D> ASSEMBLY[] = {
 }  // namespace
 
 void DefeatAnimationScript::Init() {
-    // Finished without its sounds and its ending: an interrupted assembly never calls back.
-    if (assembly.IsActive()) assembly.Complete(false);
-    assembly.Kill();
-    CrystalSequence.Kill(true);
-
-    GetTransform().SetLocalScale(EMBLEM_POSE);
-    GetTransform().SetLocalPosition(glm::vec3(0.f));
-    for (auto* part : {&Ribbon, &RibbonText, &Shine, &Shine2, &Crystal})
-        if (engine::Image* image = part->Get()) image->GetTransform().SetLocalScale(glm::vec3(0.f));
-    if (engine::ParticleSystem* particles = Particles.Get()) particles->Stop();
+    ResetPose({&Shine, &Shine2});
 }
 
 void DefeatAnimationScript::PlayAnimation() {
@@ -44,12 +29,8 @@ void DefeatAnimationScript::PlayAnimation() {
 }
 
 void DefeatAnimationScript::PlayAfterAnimation() {
-    engine::TweenManager& tweens = GetTweens();
-    CrystalSequence.Kill(true);
-    CrystalSequence = EmblemTimeline::FloatCrystal(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_LOW,
-                                                   CRYSTAL_FLOAT_SECONDS);
     // Unlike the rest of the emblem, the float follows the game's clock.
-    CrystalSequence.SetUpdate(false).SetLink(this);
+    FloatCrystal(CRYSTAL_HIGH, CRYSTAL_LOW, false);
 
     if (Callback) Callback();
 }

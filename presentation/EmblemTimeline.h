@@ -5,9 +5,8 @@
 // with the same three steps (EMBLEM_OPENING: the ribbon, its caption and the
 // crystal); each adds its own after them.
 //
-// An emblem type names its parts as members (Ribbon, RibbonText, Crystal and
-// its own), has Particles and PlayAfterAnimation, which the assembly calls at
-// its end.
+// An emblem type is a StageEndEmblem (Ribbon, RibbonText, Crystal, Particles)
+// with parts of its own and PlayAfterAnimation, which the assembly calls at its end.
 #include <functional>
 #include <optional>
 #include <span>

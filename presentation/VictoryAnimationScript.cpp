@@ -1,6 +1,5 @@
 #include "presentation/VictoryAnimationScript.h"
 
-#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Graphic.h"
@@ -28,10 +27,6 @@ constexpr EmblemStep<V> ASSEMBLY[] = {
     {2.5f, 0.5f, &V::Shine2, EMBLEM_POSE, Ease::InOutCubic},
 };
 
-void SetScale(const engine::Handle<engine::Image>& part, glm::vec3 scale) {
-    if (engine::Image* image = part.Get()) image->GetTransform().SetLocalScale(scale);
-}
-
 void SetTurn(const engine::Handle<engine::Image>& part, float degrees) {
     if (engine::Image* image = part.Get())
         image->GetTransform().SetLocalRotation(engine::Transform::EulerToQuat({0.f, 0.f, degrees}));
@@ -40,20 +35,9 @@ void SetTurn(const engine::Handle<engine::Image>& part, float degrees) {
 }  // namespace
 
 void VictoryAnimationScript::Init() {
-    // The assembly is finished without its sounds and without its ending, so an
-    // interrupted assembly never starts the idle loop or calls back.
-    if (assembly.IsActive()) assembly.Complete(false);
-    assembly.Kill();
-    CrystalSequence.Kill(true);
+    ResetPose({&WingLeft, &WingRight, &TrumpetsLeft, &TrumpetsRight, &Shine1, &Shine2});
     WingSequence.Kill(true);
     TrumpetSequence.Kill(true);
-
-    GetTransform().SetLocalScale(EMBLEM_POSE);
-    GetTransform().SetLocalPosition(glm::vec3(0.f));
-    for (auto* part : {&Ribbon, &RibbonText, &Crystal, &WingLeft, &WingRight, &TrumpetsLeft, &TrumpetsRight,
-                       &Shine1, &Shine2})
-        SetScale(*part, glm::vec3(0.f));
-    if (engine::ParticleSystem* particles = Particles.Get()) particles->Stop();
     SetTurn(WingLeft, WING_LEFT_REST);
     SetTurn(WingRight, WING_RIGHT_REST);
     SetTurn(TrumpetsLeft, TRUMPETS_LEFT_REST);
@@ -66,14 +50,11 @@ void VictoryAnimationScript::PlayAnimation() {
 }
 
 void VictoryAnimationScript::PlayAfterAnimation() {
-    engine::TweenManager& tweens = GetTweens();
-    CrystalSequence.Kill(true);
+    FloatCrystal(CRYSTAL_HIGH, CRYSTAL_LOW, true);
     WingSequence.Kill(true);
     TrumpetSequence.Kill(true);
 
-    CrystalSequence = EmblemTimeline::FloatCrystal(tweens, PT::ObjectOf(Crystal), CRYSTAL_HIGH, CRYSTAL_LOW,
-                                                   CRYSTAL_FLOAT_SECONDS);
-    CrystalSequence.SetUpdate(true).SetLink(this);
+    engine::TweenManager& tweens = GetTweens();
 
     auto sway = [&](engine::Sequence& sequence, const engine::Handle<engine::Image>& left,
                     const engine::Handle<engine::Image>& right, float degrees) {

@@ -3,23 +3,11 @@
 // pair of trumpets and two shines fly together with whooshes and sparkles
 // (3 s, real time); then the crystal floats and the wings and trumpets sway
 // for as long as the emblem shows, and Callback is called once.
-//
-// The flow switches the emblem's object on, calls PlayAnimation and sets
-// Callback right after; Callback is read only when the assembly ends.
-#include <functional>
-
-#include "engine/scene/Component.h"
-#include "engine/scene/Object.h"
-#include "engine/tween/Tween.h"
-
-namespace engine {
-class Image;
-class ParticleSystem;
-}  // namespace engine
+#include "presentation/StageEndEmblem.h"
 
 namespace velmora {
 
-class VictoryAnimationScript : public engine::Component {
+class VictoryAnimationScript : public StageEndEmblem {
 public:
     static constexpr float ASSEMBLY_SECONDS = 3.f;
     // Resting-pose turns about the screen's depth axis, undone by the assembly.
@@ -30,20 +18,15 @@ public:
     // The idle loop: the crystal floats between these local heights; the wings and trumpets sway this far.
     static constexpr float CRYSTAL_LOW = 15.f;
     static constexpr float CRYSTAL_HIGH = 30.f;
-    static constexpr float CRYSTAL_FLOAT_SECONDS = 5.f;
     static constexpr float WING_SWAY = 15.f;
     static constexpr float TRUMPET_SWAY = 10.f;
     static constexpr float SWAY_SECONDS = 4.f;
 
-    // Scene settings.
-    engine::Handle<engine::Image> Ribbon, RibbonText, Crystal, WingLeft, WingRight, TrumpetsLeft,
-        TrumpetsRight, Shine1, Shine2;
-    engine::Handle<engine::ParticleSystem> Particles;
-    // Called when the idle loop starts; set by the caller.
-    std::function<void()> Callback;
+    // Scene settings (the ribbon, its caption, the crystal and the particles are shared).
+    engine::Handle<engine::Image> WingLeft, WingRight, TrumpetsLeft, TrumpetsRight, Shine1, Shine2;
 
-    // Run-time state.
-    engine::Sequence CrystalSequence, WingSequence, TrumpetSequence;
+    // Run-time state (the crystal's float is shared).
+    engine::Sequence WingSequence, TrumpetSequence;
 
     // Resets the emblem and plays the assembly; PlayAfterAnimation follows by itself.
     void PlayAnimation();
@@ -51,11 +34,6 @@ public:
     void Init();
     // Starts the idle loops and calls Callback if set.
     void PlayAfterAnimation();
-
-    const engine::Sequence& AssemblySequence() const { return assembly; }
-
-private:
-    engine::Sequence assembly;
 };
 
 }  // namespace velmora

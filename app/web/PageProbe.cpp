@@ -8,6 +8,7 @@
 #include "ads/HouseVideoAdNetwork.h"
 #include "app/MissileAim.h"
 #include "app/web/PageSights.h"
+#include "core/GameScenes.h"
 #include "core/Hider.h"
 #include "crystal/CrystalController.h"
 #include "engine/render/Camera.h"
@@ -146,7 +147,7 @@ std::string ProbeGame(engine::World& world) {
     out += std::string(",\"lost\":") + (flow->GameOvered ? "true" : "false");
     bool paused = !ui->ActivateOnPause.empty() && active(ui->ActivateOnPause.front());
     out += std::string(",\"paused\":") + (paused ? "true" : "false");
-    if (engine::Scene* scene = world.GetScenes().GetSceneByName("GameplayScene"))
+    if (engine::Scene* scene = world.GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE))
         if (engine::Container* services = scene->GetContainer()) {
             PlayerService& profile = services->Resolve<PlayerService>();
             out +=

@@ -1,8 +1,18 @@
 #include "content/meshes/MeshBuilder.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace velmora {
+
+glm::mat4 At(glm::vec3 position, glm::vec3 degrees) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), position);
+    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
+    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
+    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
+    return m;
+}
 
 void MeshBuilder::AddTriangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 color) {
     glm::vec3 n = glm::cross(b - a, c - a);

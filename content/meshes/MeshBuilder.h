@@ -15,6 +15,10 @@
 
 namespace velmora {
 
+// Where a part stands in a model: moved to `position`, turned by `degrees`
+// (about y, then x, then z), as MeshBuilder::Append takes it.
+glm::mat4 At(glm::vec3 position, glm::vec3 degrees = glm::vec3(0.f));
+
 class MeshBuilder {
 public:
     // One face; its normal is cross(b - a, c - a), normalised.

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "content/GameContent.h"
 #include "content/meshes/Palette.h"
 #include "content/scenes/GameplayUILayout.h"
 #include "content/scenes/OptionsBuilder.h"
 #include "content/scenes/SkinMenuBuilder.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/scenes/UpgradeMenuBuilder.h"
+#include "content/templates/ContentAssets.h"
 #include "content/ui/FlowControls.h"
 #include "content/ui/InterfaceSprites.h"
 #include "content/ui/JoystickSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/ClickCatcher.h"
 #include "core/Hider.h"
 #include "core/SpellTable.h"
@@ -189,7 +189,7 @@ private:
         for (const SpellRow& spell : SPELLS) {
             auto i = static_cast<size_t>(spell.Skill);
             float x = layout::SPELL_BUTTON_FIRST_X + layout::SPELL_BUTTON_STEP * static_cast<float>(i);
-            engine::GameObject* button = ui.Element(bar, std::string("Skill") + spell.Name, anchors::BOTTOM,
+            engine::GameObject* button = ui.Element(bar, SpellButtonName(spell.Skill), anchors::BOTTOM,
                                                     {x, layout::SPELL_BUTTON_Y}, layout::SPELL_BUTTON_SIZE);
             UIBuilder::AddImage(button, SKILL_COLORS[i], InterfaceSprites::Skill(spell.Skill));
             // The bolt fall's is cast as it is pressed.
@@ -233,10 +233,9 @@ private:
         engine::GameObject* column = ui.Stretched(hud, "ChestColumn");
         AddHider(column, HideDirectionEnum::Left, PANEL_TRAVEL);
         for (int i = 0; i < 3; ++i) {
-            float y = layout::CHEST_SLOT_FIRST_Y + layout::CHEST_SLOT_STEP * static_cast<float>(i);
             engine::GameObject* slotObject =
                 ui.Element(column, "ChestSlot" + std::to_string(i), anchors::TOP_LEFT,
-                           {layout::CHEST_SLOT_X, y}, layout::CHEST_SLOT_SIZE);
+                           {layout::CHEST_SLOT_X, layout::ChestSlotY(i)}, layout::CHEST_SLOT_SIZE);
             UIBuilder::AddImage(slotObject, PANEL, "UI/ChestSlot")->RaycastTarget = false;
             auto* slot = slotObject->AddComponent<UIChestSlot>();
             engine::GameObject* icon = ui.Element(slotObject, layout::CHEST_ICON);

@@ -3,10 +3,10 @@
 // per element (name, anchor, anchored position, size, pivot), grouped by the
 // panel that holds them. GameplayUIBuilder builds them in these places.
 //
-// The flow's coin, mana and chest anchors are computed from the same figures:
-// the coin icon's centre (622, 98) from the top right, the mana orb's (116, 71)
-// from the bottom right and chest slot i's (148, 313 + 150 i) from the top left.
-#include "content/scenes/UIBuilder.h"
+// The coin icon, the mana orb and the chest slots stand where the flow's camera
+// anchors are (core/HudAnchors.h).
+#include "content/widgets/UIBuilder.h"
+#include "core/HudAnchors.h"
 
 namespace velmora::gameplay_layout {
 
@@ -14,13 +14,12 @@ using A = glm::vec2;
 namespace at = anchors;
 
 // Placements shared with the flow's anchors.
-inline constexpr A COIN_ICON_FROM_TOP_RIGHT{-622.f, -98.f};
-inline constexpr A MANA_ORB_FROM_BOTTOM_RIGHT{-116.f, 71.f};
+using hud_anchors::CHEST_SLOT_X;
+using hud_anchors::ChestSlotY;
+using hud_anchors::COIN_ICON_FROM_TOP_RIGHT;
+using hud_anchors::MANA_ORB_FROM_BOTTOM_RIGHT;
 // Between the last spell button and the orb on the narrowest canvas (1920 wide).
 inline constexpr A MANA_BAR_FROM_BOTTOM_RIGHT{-338.f, 71.f};
-inline constexpr float CHEST_SLOT_X = 148.f;
-inline constexpr float CHEST_SLOT_FIRST_Y = -313.f;
-inline constexpr float CHEST_SLOT_STEP = -150.f;
 // The coin icon's centre within the gold counter.
 inline constexpr A COIN_ICON_IN_GOLD{-82.f, 0.f};
 inline constexpr A GOLD_FROM_TOP_RIGHT{COIN_ICON_FROM_TOP_RIGHT.x - COIN_ICON_IN_GOLD.x,

@@ -2,7 +2,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 

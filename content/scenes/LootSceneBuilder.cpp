@@ -1,7 +1,7 @@
 #include "content/scenes/LootSceneBuilder.h"
 
-#include "content/GameContent.h"
 #include "content/scenes/SummaryBuilder.h"
+#include "content/templates/ContentAssets.h"
 #include "content/templates/LootTemplates.h"
 #include "enemies/EnemyManager.h"
 #include "engine/scene/GameObject.h"

@@ -5,7 +5,7 @@
 
 #include "content/meshes/Palette.h"
 #include "content/scenes/SummaryBuilder.h"
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"

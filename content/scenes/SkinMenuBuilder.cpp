@@ -3,8 +3,8 @@
 #include <string>
 
 #include "content/meshes/Palette.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/ui/InterfaceSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
@@ -46,18 +46,9 @@ void AddClickSound(engine::GameObject* button) {
     sound->clickClip = UIClipsEnum::Click;
 }
 
+// The claim's sparks: from half `speed` up to it.
 engine::ParticleSystem* AddBurst(engine::GameObject* element, glm::vec4 color, int count, float speed) {
-    auto* particles = element->AddComponent<engine::ParticleSystem>();
-    particles->Looping = false;
-    particles->PlayOnAwake = false;
-    particles->UseUnscaledTime = true;
-    particles->EmissionRate = 0.f;
-    particles->Bursts.push_back({0.f, count});
-    particles->StartColor = color;
-    particles->StartLifetime = engine::MinMax(0.4f, 0.8f);
-    particles->StartSpeed = engine::MinMax(speed * 0.5f, speed);
-    particles->StartSize = engine::MinMax(12.f, 24.f);
-    return particles;
+    return UIBuilder::AddBurst(element, color, count, speed * 0.5f, speed);
 }
 
 // A harmless missile look-alike that flies into the claim card.

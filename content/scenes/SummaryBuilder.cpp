@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/meshes/Palette.h"
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "content/meshes/Palette.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/ui/InterfaceSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "core/SkillEnum.h"
 #include "engine/render/ParticleSystem.h"
@@ -67,17 +67,7 @@ engine::Text* Label(UIBuilder& ui, engine::GameObject* parent, const std::string
 engine::ParticleSystem* Shine(UIBuilder& ui, engine::GameObject* parent, const std::string& name,
                               glm::vec2 position, glm::vec4 color, int count) {
     engine::GameObject* element = ui.Element(parent, name, anchors::CENTER, position, {10.f, 10.f});
-    auto* particles = element->AddComponent<engine::ParticleSystem>();
-    particles->Looping = false;
-    particles->PlayOnAwake = false;
-    particles->UseUnscaledTime = true;
-    particles->EmissionRate = 0.f;
-    particles->Bursts.push_back({0.f, count});
-    particles->StartColor = color;
-    particles->StartLifetime = engine::MinMax(0.4f, 0.8f);
-    particles->StartSpeed = engine::MinMax(120.f, 260.f);
-    particles->StartSize = engine::MinMax(12.f, 24.f);
-    return particles;
+    return UIBuilder::AddBurst(element, color, count, 120.f, 260.f);
 }
 
 engine::Button* ActionButton(UIBuilder& ui, engine::GameObject* parent, const std::string& name,

@@ -69,12 +69,17 @@ constexpr EffectSettings TRAIL{"TrailParticles",
     palette::WHITE,              0,   40.f, true,  1.f, 0.4f, 0.3f, 0.25f, 0.f,    0.1f, true,  true};
 // clang-format on
 
+}  // namespace
+
 EffectSettings Colored(EffectSettings settings, glm::vec4 color) {
     settings.Color = color;
     return settings;
 }
 
-}  // namespace
+EffectSettings Held(EffectSettings settings) {
+    settings.PlayOnAwake = false;
+    return settings;
+}
 
 EffectSettings EffectTemplates::ImpactSparks(glm::vec4 color) {
     return Colored(IMPACT_SPARKS, color);

@@ -34,6 +34,11 @@ struct EffectSettings {
     bool WorldSpace = true;
 };
 
+// The same effect in another colour (a chest's glow, a trail's).
+EffectSettings Colored(EffectSettings settings, glm::vec4 color);
+// The same effect, waiting until it is played.
+EffectSettings Held(EffectSettings settings);
+
 class EffectTemplates {
 public:
     // Adds a particle system with these settings to `object` (fading and shrinking over its life).

@@ -49,14 +49,6 @@ constexpr glm::vec3 LEG_SIZE{0.24f, 0.8f, 0.26f};
 constexpr glm::vec3 TORSO_SIZE{0.62f, 0.72f, 0.36f};
 constexpr float HEAD_RADIUS = 0.25f;
 
-glm::mat4 At(glm::vec3 position, glm::vec3 degrees = glm::vec3(0.f)) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), position);
-    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
-    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
-    return m;
-}
-
 struct BodyMeshes {
     MeshPtr Torso, Head, Arm, Leg, Weapon;
 };

@@ -13,25 +13,20 @@
 
 namespace velmora::loot_settings {
 
+// A coin or a mana ball as the physics sees it.
 struct PickupSettings {
-    float Radius = 0.18f;
-    float Mass = 0.2f;
-    float Bounciness = 0.45f;
-    float Friction = 0.5f;
-    float Drag = 0.1f;
+    float Radius;
+    float Mass;
+    float Bounciness;
+    float Friction;
+    float Drag;
 };
 
-inline PickupSettings Coin() {
-    return {};
-}
-
-inline PickupSettings ManaBall() {
-    PickupSettings s;
-    s.Radius = 0.25f;
-    s.Mass = 0.3f;
-    s.Bounciness = 0.6f;
-    return s;
-}
+// clang-format off
+//                                       radius mass  bounciness friction drag
+inline constexpr PickupSettings COIN     {0.18f,  0.2f, 0.45f,     0.5f,    0.1f};
+inline constexpr PickupSettings MANA_BALL{0.25f,  0.3f, 0.6f,      0.5f,    0.1f};
+// clang-format on
 
 struct ChestKind {
     std::string Name;

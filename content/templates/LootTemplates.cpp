@@ -10,9 +10,9 @@
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/MeshBuilder.h"
 #include "content/meshes/Shapes.h"
-#include "content/scenes/UIBuilder.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/templates/LootSettings.h"
+#include "content/widgets/UIBuilder.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
@@ -43,14 +43,6 @@ namespace {
 using MeshPtr = std::shared_ptr<const engine::Mesh>;
 using Materials = std::shared_ptr<const ContentMaterials>;
 namespace ls = loot_settings;
-
-glm::mat4 At(glm::vec3 position, glm::vec3 degrees = glm::vec3(0.f)) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), position);
-    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
-    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
-    return m;
-}
 
 engine::GameObject* Child(engine::GameObject& parent, const std::string& name) {
     return parent.GetWorld().CreateGameObject(name, &parent.GetTransform());
@@ -92,27 +84,21 @@ MeshPtr ChestLid(const ls::ChestKind& kind, float k) {
     return b.Build(kind.Name + "Lid");
 }
 
-EffectSettings Sparkle(glm::vec4 color) {
-    EffectSettings s;
-    s.Name = "Sparkle";
-    s.Color = color;
-    s.Rate = 14.f;
-    s.Looping = true;
-    s.Lifetime = 1.2f;
-    s.Speed = 0.6f;
-    s.Size = 0.12f;
-    s.Radius = 0.45f;
-    return s;
-}
-
-EffectSettings Burst(glm::vec4 color, int count) {
-    EffectSettings s = EffectTemplates::ImpactSparks(color);
-    s.Name = "Burst";
-    s.Burst = count;
-    s.PlayOnAwake = false;
-    s.Gravity = 0.2f;
-    return s;
-}
+// The loot's effects, a row each in the record's order (EffectTemplates.cpp). A
+// chest's sparkle (in the world, and the summary's wave) and bursts take its
+// kind's glow where it is built.
+// clang-format off
+constexpr EffectSettings CHEST_SPARKLE{"Sparkle",
+    palette::WHITE,         0,  14.f, true,  1.f, 1.2f, 0.6f, 0.12f, 0.f,  0.45f,                 true,  true};
+constexpr EffectSettings MANA_GLOW{"ManaGlow",
+    {0.6f, 0.8f, 1.f, 1.f}, 0,  14.f, true,  1.f, 1.2f, 0.6f, 0.12f, 0.f,  ls::MANA_BALL.Radius,  true,  true};
+constexpr EffectSettings COIN_FLY{"CoinFly",
+    palette::GOLD,          0,  14.f, true,  1.f, 1.2f, 0.6f, 0.12f, 0.f,  ls::COIN_PILE_RADIUS,  false, true};
+constexpr EffectSettings CHEST_BURST{"Burst",
+    palette::WHITE,         40, 0.f,  false, 1.f, 0.6f, 6.f,  0.25f, 0.2f, 0.3f,                  false, true};
+constexpr EffectSettings SUMMARY_CHEST_BURST{"Burst",
+    palette::WHITE,         60, 0.f,  false, 1.f, 0.6f, 6.f,  0.25f, 0.2f, 0.3f,                  false, true};
+// clang-format on
 
 engine::ParticleSystem* AddEffect(engine::GameObject& parent, const std::string& name,
                                   EffectSettings settings, const ContentMaterials& materials, bool realTime,
@@ -144,12 +130,12 @@ engine::Template DropChestTemplate(Materials materials, int kind) {
         auto* chest = root.AddComponent<DropChest>();
         chest->UIChest = summary;
         chest->Renderer = renderer;
-        engine::ParticleSystem* idle =
-            AddEffect(root, "IdleParticle", Sparkle(look.Glow), *materials, false, engine::Layers::Default);
+        engine::ParticleSystem* idle = AddEffect(root, "IdleParticle", Colored(CHEST_SPARKLE, look.Glow),
+                                                 *materials, false, engine::Layers::Default);
         idle->GetGameObject().SetActive(false);
         chest->IdleParticle = &idle->GetGameObject();
-        engine::ParticleSystem* open =
-            AddEffect(root, "OpenParticle", Burst(look.Glow, 40), *materials, false, engine::Layers::Default);
+        engine::ParticleSystem* open = AddEffect(root, "OpenParticle", Colored(CHEST_BURST, look.Glow),
+                                                 *materials, false, engine::Layers::Default);
         chest->OpenParticle = &open->GetGameObject();
     });
 }
@@ -181,7 +167,7 @@ void PoseClosed(engine::GameObject& root, float) {
 
 engine::Template LootTemplates::Coin(Materials materials) {
     return engine::Template("Coin", [materials](engine::GameObject& root) {
-        ls::PickupSettings s = ls::Coin();
+        const ls::PickupSettings& s = ls::COIN;
         MeshBuilder b;
         b.Append(*Shapes::Cylinder(s.Radius, 0.05f, 10, palette::GOLD),
                  At({0.f, -0.025f, 0.f}, {90.f, 0.f, 0.f}));
@@ -204,7 +190,7 @@ engine::Template LootTemplates::Coin(Materials materials) {
 
 engine::Template LootTemplates::ManaBall(Materials materials) {
     return engine::Template("ManaBall", [materials](engine::GameObject& root) {
-        ls::PickupSettings s = ls::ManaBall();
+        const ls::PickupSettings& s = ls::MANA_BALL;
         AddLook(root, Shapes::Icosphere(s.Radius, 1, palette::MANA), materials->Glow);
         auto* collider = root.AddComponent<engine::SphereCollider>();
         collider->SetRadius(s.Radius);
@@ -214,10 +200,7 @@ engine::Template LootTemplates::ManaBall(Materials materials) {
         body->SetDrag(s.Drag);
         auto* source = root.AddComponent<engine::AudioSource>();
         source->OutputGroup = AudioController::INGAME_PARAMETER;
-        EffectSettings glow = Sparkle({0.6f, 0.8f, 1.f, 1.f});
-        glow.Name = "ManaGlow";
-        glow.Radius = s.Radius;
-        AddEffect(root, "Glow", glow, *materials, false, engine::Layers::Default);
+        AddEffect(root, "Glow", MANA_GLOW, *materials, false, engine::Layers::Default);
         auto* ball = root.AddComponent<ManaBallScript>();
         ball->LaunchClip = Sound(SoundLibrary::MANA_BALL_LAUNCH);
         ball->BounceClip = Sound(SoundLibrary::MANA_PICKUP);
@@ -267,15 +250,12 @@ engine::Template LootTemplates::UIChest(Materials materials, int kind) {
         chest->DropClip = Sound(SoundLibrary::CHEST_LAND);
         chest->OpenClip = Sound(SoundLibrary::CHEST_OPEN);
         chest->DisappearClip = Sound(SoundLibrary::CHEST_DISAPPEAR);
-        chest->OpenEffect =
-            AddEffect(root, "OpenEffect", Burst(look.Glow, 60), *materials, true, engine::Layers::OverUI);
-        EffectSettings wave = Sparkle(look.Glow);
-        wave.Name = "Wave";
-        chest->WaveEffect = AddEffect(root, "WaveEffect", wave, *materials, true, engine::Layers::OverUI);
-        EffectSettings cloud = EffectTemplates::DisappearingSmoke();
-        cloud.PlayOnAwake = false;
-        chest->DisappearCloud =
-            AddEffect(root, "DisappearCloud", cloud, *materials, true, engine::Layers::OverUI);
+        chest->OpenEffect = AddEffect(root, "OpenEffect", Colored(SUMMARY_CHEST_BURST, look.Glow), *materials,
+                                      true, engine::Layers::OverUI);
+        chest->WaveEffect = AddEffect(root, "WaveEffect", Colored(CHEST_SPARKLE, look.Glow), *materials, true,
+                                      engine::Layers::OverUI);
+        chest->DisappearCloud = AddEffect(root, "DisappearCloud", Held(EffectTemplates::DisappearingSmoke()),
+                                          *materials, true, engine::Layers::OverUI);
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }
@@ -295,12 +275,8 @@ engine::Template LootTemplates::ChestCoin(Materials materials) {
         }
         AddLook(root, b.Build("CoinPile"), materials->Glow);
         auto* piece = root.AddComponent<ChestCoin3D>();
-        EffectSettings fly = Sparkle(palette::GOLD);
-        fly.Name = "CoinFly";
-        fly.Radius = r;
-        fly.PlayOnAwake = false;
         piece->CoinFlyEffect =
-            AddEffect(root, "CoinFlyEffect", fly, *materials, true, engine::Layers::OverUI);
+            AddEffect(root, "CoinFlyEffect", COIN_FLY, *materials, true, engine::Layers::OverUI);
         root.SetLayerRecursively(engine::Layers::OverUI);
     });
 }
@@ -351,17 +327,22 @@ engine::Text* AddFaceText(engine::GameObject* face, glm::vec2 center, glm::vec2 
     return text;
 }
 
+// A card's body: a slab of `cloth` with a `panel` on its back (the front shows the face).
+void AddCardBody(engine::GameObject& root, glm::vec3 size, glm::vec4 cloth, glm::vec4 panel,
+                 const std::string& name, const ContentMaterials& materials) {
+    MeshBuilder b;
+    b.Append(*Shapes::Box(size, cloth));
+    b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, panel),
+             At({0.f, size.y * 0.12f, -size.z * 0.5f}));
+    AddLook(root, b.Build(name), materials.Glow);
+}
+
 }  // namespace
 
 engine::Template LootTemplates::SkinCard(Materials materials) {
     return engine::Template("SkinCard3D", [materials](engine::GameObject& root) {
         glm::vec3 size = ls::SKIN_CARD_SIZE;
-        MeshBuilder b;
-        b.Append(*Shapes::Box(size, palette::CLOTH_PURPLE));
-        // The back's panel; the front shows the face.
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::ARCANE),
-                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
-        AddLook(root, b.Build("SkinCard"), materials->Glow);
+        AddCardBody(root, size, palette::CLOTH_PURPLE, palette::ARCANE, "SkinCard", *materials);
         root.GetTransform().SetLocalScale(glm::vec3(ls::SKIN_CARD_START_SCALE));
         auto* card = root.AddComponent<SkinCard3D>();
         engine::GameObject* face = AddCardFace(root, size);
@@ -378,11 +359,7 @@ engine::Template LootTemplates::SkinCard(Materials materials) {
 engine::Template LootTemplates::SkillCard(Materials materials) {
     return engine::Template("SkillCard3D", [materials](engine::GameObject& root) {
         glm::vec3 size = ls::SKILL_CARD_SIZE;
-        MeshBuilder b;
-        b.Append(*Shapes::Box(size, palette::CLOTH_BLUE));
-        b.Append(*Shapes::Box({size.x * 0.8f, size.y * 0.55f, size.z * 0.2f}, palette::CRYSTAL),
-                 At({0.f, size.y * 0.12f, -size.z * 0.5f}));
-        AddLook(root, b.Build("SkillCard"), materials->Glow);
+        AddCardBody(root, size, palette::CLOTH_BLUE, palette::CRYSTAL, "SkillCard", *materials);
         auto* card = root.AddComponent<SkillCard3D>();
         engine::GameObject* face = AddCardFace(root, size);
         // The frame covers the face; the picture sits in its window, the name on its plate.

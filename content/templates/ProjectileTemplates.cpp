@@ -29,14 +29,6 @@ namespace {
 
 using MeshPtr = std::shared_ptr<const engine::Mesh>;
 
-glm::mat4 At(glm::vec3 position, glm::vec3 degrees = glm::vec3(0.f)) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), position);
-    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
-    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
-    return m;
-}
-
 MeshPtr MissileMesh(const MissileSkinLook& look, float radius) {
     MeshBuilder b;
     switch (look.Shape) {

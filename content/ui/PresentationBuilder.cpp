@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "content/GameContent.h"
 #include "content/audio/SoundLibrary.h"
 #include "content/meshes/Palette.h"
 #include "content/meshes/Shapes.h"
-#include "content/scenes/UIBuilder.h"
+#include "content/templates/ContentAssets.h"
 #include "content/templates/EffectTemplates.h"
 #include "content/ui/PresentationSprites.h"
+#include "content/widgets/UIBuilder.h"
 #include "core/Hider.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -53,6 +53,23 @@ constexpr float WAVE_NUMBER_START = 160.f;
 // Pivots at a word's right end and a number's left end, so each scales about where they meet.
 constexpr glm::vec2 RIGHT_END{1.f, 0.5f};
 constexpr glm::vec2 LEFT_END{0.f, 0.5f};
+
+// The presentations' sparkles, a row each in the record's order (EffectTemplates.cpp):
+// bursts held until their moment, but for the wave's trail, which streams.
+// clang-format off
+constexpr EffectSettings STAGE_START_SPARKLE{"StageStartSparkle",
+    palette::LIGHTNING,                           40, 0.f,  false, 1.f, 1.f,  1.6f, 0.22f, 0.f, 2.5f, false, true};
+constexpr EffectSettings WAVE_TRAIL{"WaveTrail",
+    palette::ICE,                                 0,  90.f, true,  1.f, 0.6f, 0.4f, 0.22f, 0.f, 0.6f, false, true};
+constexpr EffectSettings WAVE_NUMBER_BURST{"WaveNumberBurst",
+    palette::GOLD,                                45, 0.f,  false, 1.f, 1.f,  1.6f, 0.22f, 0.f, 0.8f, false, true};
+constexpr EffectSettings VICTORY_SPARKLE{"VictorySparkle",
+    palette::GOLD,                                70, 0.f,  false, 1.f, 1.f,  1.6f, 0.22f, 0.f, 2.f,  false, true};
+constexpr EffectSettings DEFEAT_SHARDS{"DefeatShards",
+    {0.6f, 0.7f, 0.95f, 1.f},                     50, 0.f,  false, 1.f, 1.f,  1.6f, 0.22f, 0.f, 1.5f, false, true};
+constexpr EffectSettings PREVIEW_SPARKLE{"PreviewSparkle",
+    StageStartAnimationScript::PREVIEW_EDGE_COLOR, 30, 0.f,  false, 1.f, 0.9f, 2.5f, 0.25f, 0.f, 0.8f, false, true};
+// clang-format on
 
 engine::Image* Picture(engine::GameObject* element, glm::vec4 color, const std::string& sprite) {
     engine::Image* image = UIBuilder::AddImage(element, color, sprite);
@@ -112,19 +129,6 @@ private:
         return particles;
     }
 
-    static EffectSettings Sparkle(const char* name, glm::vec4 color, int burst, float radius) {
-        EffectSettings s;
-        s.Name = name;
-        s.Color = color;
-        s.Burst = burst;
-        s.Lifetime = 1.f;
-        s.Speed = 1.6f;
-        s.Size = 0.22f;
-        s.Radius = radius;
-        s.PlayOnAwake = false;
-        return s;
-    }
-
     engine::GameObject* TitleCard(engine::GameObject* canvas) {
         engine::GameObject* root = ui.Stretched(canvas, "StageStartAnimation");
         auto* card = root->AddComponent<StageStartAnimationScript>();
@@ -157,8 +161,7 @@ private:
         for (int d = 0; d < 10; ++d)
             card->StageDigitTemplates[static_cast<size_t>(d)] =
                 PresentationBuilder::DigitTemplate(d, STAGE_DIGIT_HEIGHT);
-        card->Particles =
-            Effect("StageStartParticles", Sparkle("StageStartSparkle", palette::LIGHTNING, 40, 2.5f), glow);
+        card->Particles = Effect("StageStartParticles", STAGE_START_SPARKLE, glow);
 
         engine::GameObject* ready = ui.LabelledButton(root, "ReadyButton", "Ready", anchors::BOTTOM,
                                                       {0.f, 85.f}, {420.f, 120.f}, READY_BUTTON);
@@ -205,14 +208,8 @@ private:
             banner->NumberTemplates[static_cast<size_t>(d)] =
                 PresentationBuilder::DigitTemplate(d, WAVE_DIGIT_HEIGHT);
 
-        EffectSettings trail = Sparkle("WaveTrail", palette::ICE, 0, 0.6f);
-        trail.Rate = 90.f;
-        trail.Looping = true;
-        trail.Lifetime = 0.6f;
-        trail.Speed = 0.4f;
-        banner->TrailParticles = Effect("WaveTrailParticles", trail, main);
-        banner->NumberAppearenceParticleEffect =
-            Effect("WaveNumberParticles", Sparkle("WaveNumberBurst", palette::GOLD, 45, 0.8f), number);
+        banner->TrailParticles = Effect("WaveTrailParticles", WAVE_TRAIL, main);
+        banner->NumberAppearenceParticleEffect = Effect("WaveNumberParticles", WAVE_NUMBER_BURST, number);
         holder.WaveAnimation = banner;
         return root;
     }
@@ -255,8 +252,7 @@ private:
         emblem->Ribbon =
             Part(root, "Ribbon", {0.f, -170.f}, {760.f, 208.f}, VICTORY_RED, PresentationSprites::RIBBON);
         emblem->RibbonText = Caption(root, {0.f, -170.f}, "VICTORY");
-        emblem->Particles = Effect("VictoryParticles", Sparkle("VictorySparkle", palette::GOLD, 70, 2.f),
-                                   &emblem->Crystal->GetGameObject());
+        emblem->Particles = Effect("VictoryParticles", VICTORY_SPARKLE, &emblem->Crystal->GetGameObject());
         holder.VictoryAnimation = emblem;
         return root;
     }
@@ -275,9 +271,7 @@ private:
         emblem->Ribbon =
             Part(root, "Ribbon", {0.f, 0.f}, {760.f, 208.f}, DEFEAT_GREY, PresentationSprites::RIBBON);
         emblem->RibbonText = Caption(root, {0.f, 0.f}, "DEFEAT");
-        emblem->Particles =
-            Effect("DefeatParticles", Sparkle("DefeatShards", {0.6f, 0.7f, 0.95f, 1.f}, 50, 1.5f),
-                   &emblem->Crystal->GetGameObject());
+        emblem->Particles = Effect("DefeatParticles", DEFEAT_SHARDS, &emblem->Crystal->GetGameObject());
         holder.DefeatAnimation = emblem;
         return root;
     }
@@ -319,16 +313,8 @@ engine::Template PresentationBuilder::PreviewStand(const ContentAssets& assets) 
         engine::GameObject* sparkle = world.CreateGameObject("Sparkle", &root.GetTransform());
         sparkle->SetLayer(engine::Layers::OverUI);
         sparkle->GetTransform().SetLocalPosition({0.f, 1.f, 0.f});
-        EffectSettings look;
-        look.Name = "PreviewSparkle";
-        look.Color = StageStartAnimationScript::PREVIEW_EDGE_COLOR;
-        look.Burst = 30;
-        look.Lifetime = 0.9f;
-        look.Speed = 2.5f;
-        look.Size = 0.25f;
-        look.Radius = 0.8f;
-        look.PlayOnAwake = false;
-        engine::ParticleSystem* particles = EffectTemplates::AddParticles(*sparkle, look, particle);
+        engine::ParticleSystem* particles =
+            EffectTemplates::AddParticles(*sparkle, PREVIEW_SPARKLE, particle);
         particles->UseUnscaledTime = true;
 
         engine::GameObject* pedestal = world.CreateGameObject("Pedestal", &root.GetTransform());

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "content/ui/DigitStrokes.h"
+#include "content/ui/InterfaceSpritesPaint.h"
 #include "engine/render/SpriteRegistry.h"
 
 namespace velmora {
@@ -61,29 +62,9 @@ private:
     int width, height;
 };
 
-float Circle(vec2 p, vec2 c, float r) {
-    return glm::length(p - c) - r;
-}
-
-float Segment(vec2 p, vec2 a, vec2 b, float r) {
-    vec2 pa = p - a, ba = b - a;
-    float h = std::clamp(glm::dot(pa, ba) / std::max(glm::dot(ba, ba), 1e-6f), 0.f, 1.f);
-    return glm::length(pa - ba * h) - r;
-}
-
-// Exact distance to a simple polygon, negative inside.
-float Polygon(vec2 p, const std::vector<vec2>& v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1.f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        vec2 e = v[j] - v[i], w = p - v[i];
-        vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.f, 1.f);
-        d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
+using interface_paint::Circle;
+using interface_paint::Polygon;
+using interface_paint::Segment;
 
 // Strokes of a letter in a unit box (x right, y down).
 using Strokes = std::vector<std::array<vec2, 2>>;

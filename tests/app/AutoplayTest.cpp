@@ -27,6 +27,7 @@
 #include "app/InputModeEnum.h"
 #include "app/PurchasePolicy.h"
 #include "app/StageRecord.h"
+#include "core/SpellTable.h"
 #include "engine/input/InputState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -161,7 +162,8 @@ void ExpectOneLogLinePerPurchase(const std::string& output) {
         spell.Skill = static_cast<SkillEnum>(s);
         spell.Level = 1;
         std::string name = spell.Name();
-        longNames[SpellShortName(spell.Skill)] = name.substr(0, name.size() - std::string(" level 1").size());
+        longNames[Spell(spell.Skill).BalanceKey] =
+            name.substr(0, name.size() - std::string(" level 1").size());
     }
     std::vector<std::string> said;
     int menuVisits = 0;

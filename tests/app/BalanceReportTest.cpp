@@ -134,5 +134,53 @@ TEST(StageRecord, RoundTripsThroughItsFileAndSkipsBrokenLines) {
     EXPECT_TRUE(ReadStageRecords(other).empty());
 }
 
+// The sheet's columns as the plots and a spreadsheet find them, and a value for each.
+TEST(StageRecord, NamesEachColumnOnceWithTheSpellsByTheirBalanceKeys) {
+    std::stringstream file;
+    WriteStageRecordHeader(file);
+    WriteStageRecord(file, Played(3, true, 60));
+    auto fields = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');)
+            out.push_back(field);
+        if (!line.empty() && line.back() == '\t') out.emplace_back();
+        return out;
+    };
+    std::string header, record;
+    std::getline(file, header);
+    std::getline(file, record);
+    const std::vector<std::string> columns = {"try",
+                                              "stage",
+                                              "result",
+                                              "seconds",
+                                              "play_time",
+                                              "kills",
+                                              "kills_missile",
+                                              "kills_fireball",
+                                              "kills_spear",
+                                              "kills_boltfall",
+                                              "kills_other",
+                                              "damage_missile",
+                                              "damage_fireball",
+                                              "damage_spear",
+                                              "damage_boltfall",
+                                              "damage_other",
+                                              "gold_earned",
+                                              "gold_spent",
+                                              "gold_held",
+                                              "mana",
+                                              "health_left",
+                                              "max_hp",
+                                              "price_missile",
+                                              "price_fireball",
+                                              "price_spear",
+                                              "price_boltfall",
+                                              "price_health",
+                                              "purchases"};
+    EXPECT_EQ(fields(header), columns);
+    EXPECT_EQ(fields(record).size(), columns.size());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/GameScenes.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -27,7 +28,7 @@ protected:
     PlayerService& Profile() {
         return app->World()
             .GetScenes()
-            .GetSceneByName("GameplayScene")
+            .GetSceneByName(GameScenes::GAMEPLAY_SCENE)
             ->GetContainer()
             ->Resolve<PlayerService>();
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "core/GameScenes.h"
 #include "core/Hider.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyManager.h"
@@ -78,7 +79,11 @@ protected:
     UIHolder& UI() { return *Controller().UI; }
     template <class T>
     T& Service() {
-        return app->World().GetScenes().GetSceneByName("GameplayScene")->GetContainer()->Resolve<T>();
+        return app->World()
+            .GetScenes()
+            .GetSceneByName(GameScenes::GAMEPLAY_SCENE)
+            ->GetContainer()
+            ->Resolve<T>();
     }
 
     // The last frame drawn; kept as VELMORA_TEST_SHOTS/name-WxH.png when asked.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "core/GameScenes.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/GameObject.h"
@@ -56,7 +57,11 @@ public:
     // A service of the gameplay scene's container.
     template <class T>
     T& Service() {
-        return World().GetScenes().GetSceneByName("GameplayScene")->GetContainer()->template Resolve<T>();
+        return World()
+            .GetScenes()
+            .GetSceneByName(GameScenes::GAMEPLAY_SCENE)
+            ->GetContainer()
+            ->template Resolve<T>();
     }
 
     GameController* Controller() {

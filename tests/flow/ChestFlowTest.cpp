@@ -9,6 +9,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "core/GameScenes.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -29,7 +30,8 @@ TEST(ChestSlots, FillInDropOrderAndAFourthChestVanishesAtOnce) {
     OutcomeScenario game;
     game.StartStage();
     GameController& flow = *game.Controller();
-    engine::Container& container = *game.World().GetScenes().GetSceneByName("GameplayScene")->GetContainer();
+    engine::Container& container =
+        *game.World().GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE)->GetContainer();
     std::vector<engine::Handle<engine::GameObject>> dropped;
     for (int i = 0; i < 4; ++i) {
         // Two chests within half a second, then two more.
@@ -65,7 +67,8 @@ TEST(ChestSlots, AfterADefeatTheClaimReloadsWithoutOpeningTheChestsGained) {
         store.SetInt("Gold", 40);
     });
     game.StartStage();
-    engine::Container& container = *game.World().GetScenes().GetSceneByName("GameplayScene")->GetContainer();
+    engine::Container& container =
+        *game.World().GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE)->GetContainer();
     container.Instantiate(game.Waves().DropChests[0], nullptr)->GetTransform().SetPosition({0.f, 1.f, 12.f});
     game.Tick(60 * 3);
     ASSERT_EQ(game.Profile().ChestsGained.size(), 1u);

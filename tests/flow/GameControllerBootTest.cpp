@@ -11,6 +11,7 @@
 #include "content/scenes/GameplaySceneBuilder.h"
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "core/GameScenes.h"
 #include "core/ObjectPool.h"
 #include "crystal/CrystalController.h"
 #include "engine/platform/Platform.h"
@@ -314,15 +315,16 @@ TEST(GameControllerBoot, DestroyedControllerHearsNoneOfItsFourteenEvents) {
 struct BareEnvironment {
     explicit BareEnvironment(bool crystalObjectWithoutController) {
         auto assets = std::make_shared<ContentAssets>();
-        world.GetScenes().Register("GameplayScene", 0, [this, assets](engine::World& w, engine::Scene& s) {
-            GameplaySceneBuilder::Build(w, s, store, *assets);
-        });
+        world.GetScenes().Register(GameScenes::GAMEPLAY_SCENE, 0,
+                                   [this, assets](engine::World& w, engine::Scene& s) {
+                                       GameplaySceneBuilder::Build(w, s, store, *assets);
+                                   });
         world.GetScenes().Register("Bare", 1,
                                    [crystalObjectWithoutController](engine::World& w, engine::Scene&) {
                                        w.CreateGameObject("Terrain");
                                        if (crystalObjectWithoutController) w.CreateGameObject("Hub_Crystal");
                                    });
-        world.GetScenes().LoadSceneImmediate("GameplayScene");
+        world.GetScenes().LoadSceneImmediate(GameScenes::GAMEPLAY_SCENE);
     }
     engine::MemoryStore store;
     engine::World world;

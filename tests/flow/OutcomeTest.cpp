@@ -9,6 +9,7 @@
 
 #include "core/GameEventBus.h"
 #include "core/GameEvents.h"
+#include "core/GameScenes.h"
 #include "core/ObjectPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -153,7 +154,7 @@ TEST(OutcomeDefeat, PlaysItsSummaryAndTheClaimReloadsWithTheStageUnchangedAndGol
     game.Tick(3);
     ASSERT_NE(game.Controller(), nullptr);
     EXPECT_FALSE(flow) << "the gameplay scene was loaded again";
-    EXPECT_NE(game.World().GetScenes().GetSceneByName("GameplayScene"), nullptr);
+    EXPECT_NE(game.World().GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE), nullptr);
     EXPECT_EQ(game.Store().GetInt("Stage"), 3);
     EXPECT_EQ(game.Store().GetInt("Gold"), 47) << "the last kill's gold is not lost";
     EXPECT_EQ(game.Store().GetInt("Mana"), mana);

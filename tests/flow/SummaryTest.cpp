@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameScenes.h"
 #include "engine/scene/Container.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -103,7 +104,8 @@ TEST_F(SummaryScreen, TheRewardsHeadingStandsClearOfBothPanels) {
 }
 
 TEST_F(SummaryScreen, ChestsDropIntoACentredRowOnTheThreeDStage) {
-    engine::Container& container = *game.World().GetScenes().GetSceneByName("GameplayScene")->GetContainer();
+    engine::Container& container =
+        *game.World().GetScenes().GetSceneByName(GameScenes::GAMEPLAY_SCENE)->GetContainer();
     for (int n : {3, 1}) {
         std::vector<engine::Handle<UIChest>> chests;
         for (int i = 0; i < n; ++i) {

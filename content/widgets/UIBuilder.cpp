@@ -1,8 +1,9 @@
-#include "content/scenes/UIBuilder.h"
+#include "content/widgets/UIBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/World.h"
@@ -65,6 +66,21 @@ engine::Text* UIBuilder::Outline(engine::Text* text) {
     text->OutlineColor = {0.05f, 0.04f, 0.08f, 1.f};
     text->OutlineWidth = std::max(3.f, text->FontSize / 15.f);
     return text;
+}
+
+engine::ParticleSystem* UIBuilder::AddBurst(engine::GameObject* element, glm::vec4 color, int count,
+                                            float minSpeed, float maxSpeed) {
+    auto* particles = element->AddComponent<engine::ParticleSystem>();
+    particles->Looping = false;
+    particles->PlayOnAwake = false;
+    particles->UseUnscaledTime = true;
+    particles->EmissionRate = 0.f;
+    particles->Bursts.push_back({0.f, count});
+    particles->StartColor = color;
+    particles->StartLifetime = engine::MinMax(0.4f, 0.8f);
+    particles->StartSpeed = engine::MinMax(minSpeed, maxSpeed);
+    particles->StartSize = engine::MinMax(12.f, 24.f);
+    return particles;
 }
 
 engine::Button* UIBuilder::AddButton(engine::GameObject* element) {

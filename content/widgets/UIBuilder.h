@@ -15,6 +15,7 @@ class Image;
 class Text;
 class Button;
 class Canvas;
+class ParticleSystem;
 }  // namespace engine
 
 namespace velmora {
@@ -62,6 +63,10 @@ public:
     static engine::Text* AddText(engine::GameObject* element, const std::string& value, float fontSize,
                                  glm::vec4 color = {1.f, 1.f, 1.f, 1.f});
     static engine::Button* AddButton(engine::GameObject* element);
+    // A burst of `count` sparks, held until it is played (on real time): the
+    // menus' celebrations. `minSpeed` and `maxSpeed` in canvas units a second.
+    static engine::ParticleSystem* AddBurst(engine::GameObject* element, glm::vec4 color, int count,
+                                            float minSpeed, float maxSpeed);
     // A dark rim round the text's glyphs, a fifteenth of its size (at least 3
     // units), so a light or golden text reads over the valley or the parchment.
     static engine::Text* Outline(engine::Text* text);
