@@ -2,7 +2,7 @@
 // bench_window_stage) in headless Chromium with SwiftShader and prints the
 // line the game logs with its median frame time. Not a test: a measurement.
 //   node web/test/bench.mjs [--dpr N] [--width W --height H] [--site DIR]... [--runs N]
-//                           [--threads] [--timeout S] [--retries N]
+//                           [--threads] [--sound] [--timeout S] [--retries N]
 // --site DIR plays another build's site (build-web/site by default); given more
 // than once, the runs take the sites in turn (before, after, before, ...), so
 // that the machine's load falls alike on each, and the medians of each site
@@ -14,6 +14,9 @@
 // while the page plays; the window is the last (300 x the median frame) before
 // the bench line, which is the measured frames, and a thread's time there is
 // divided by the frames it spans. The load average is quoted beside.
+// --sound lets the page's sound play from the start (Chromium's autoplay
+// switch), as it plays after a player's first touch: the game then mixes and
+// posts its sound each frame; without it the sound waits for a touch.
 // A run that gives no bench line within --timeout seconds (600) is ended,
 // Chromium with it, and played again, up to --retries times (2).
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
@@ -28,6 +31,7 @@ const { values } = parseArgs({
     dpr: { type: 'string', default: '1' }, width: { type: 'string', default: '1280' },
     height: { type: 'string', default: '720' }, site: { type: 'string', multiple: true },
     runs: { type: 'string', default: '1' }, threads: { type: 'boolean', default: false },
+    sound: { type: 'boolean', default: false },
     timeout: { type: 'string', default: '600' }, retries: { type: 'string', default: '2' },
   },
 });
@@ -159,7 +163,8 @@ async function playOnce(site) {
   const { server, url } = await startServer(site, 0);
   const browser = await chromium.launch({
     executablePath: BROWSER, headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+           ...(values.sound ? ['--autoplay-policy=no-user-gesture-required'] : [])],
   });
   const chromiumPids = descendants();
   let sampler = null;
@@ -203,7 +208,7 @@ async function playOnce(site) {
     const closed = browser.close().then(() => true, () => false);
     const gone = await Promise.race([closed, new Promise((r) => setTimeout(() => r(false), 15000))]);
     if (!gone)
-      for (const pid of chromiumPids) {
+      for (const pid of new Set([...chromiumPids, ...descendants()])) {
         try {
           process.kill(pid, 'SIGKILL');
         } catch { /* already gone */ }
