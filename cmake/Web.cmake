@@ -33,11 +33,12 @@ endforeach()
 # which the call has already given up, so the callee reads what overwrote it
 # (every cone of Shapes::Cone came out black). The routines' hand-overs are
 # "musttail" calls with no such argument and stay tail calls.
-# SSE headers map onto WebAssembly's SIMD.
-add_compile_options(-O2 -msimd128 -msse -mtail-call -fno-optimize-sibling-calls
+# SSE headers map onto WebAssembly's SIMD. The game is built at -O3 as the
+# libraries are (web/deps.sh): the page's main thread runs all of it each frame.
+add_compile_options(-O3 -msimd128 -msse -mtail-call -fno-optimize-sibling-calls
                     -Wno-deprecated-experimental-coroutine
                     -Wno-unknown-pragmas)
-add_link_options(-O2 -mtail-call)
+add_link_options(-O3 -mtail-call)
 
 # What the libraries link (cmake/Libraries.cmake): the page's own builds.
 add_library(velmora_platform INTERFACE)

@@ -119,16 +119,16 @@ double MedianCount(T engine::GlCallCounts::*field) {
 // What a frame asks of WebGL (GlCallCounts.h), each count the median of the measured frames.
 std::string GlCountsText() {
     using C = engine::GlCallCounts;
-    char text[320];
+    char text[352];
     std::snprintf(text, sizeof text,
                   "draws %.0f (instanced %.0f), uniforms %.0f (held back %.0f), buffer uploads %.0f "
                   "(%.1f KB), state changes %.0f (held back %.0f), texture uploads %.0f, error checks %.0f, "
-                  "GL calls %.0f",
+                  "uniform lookups %.0f, GL calls %.0f",
                   MedianCount(&C::Draws), MedianCount(&C::InstancedDraws), MedianCount(&C::Uniforms),
                   MedianCount(&C::UniformsRepeated), MedianCount(&C::BufferUploads),
                   MedianCount(&C::BufferBytes) / 1024.0, MedianCount(&C::StateChanges),
                   MedianCount(&C::StatesRepeated), MedianCount(&C::TextureUploads),
-                  MedianCount(&C::ErrorChecks), MedianCount(&C::Calls));
+                  MedianCount(&C::ErrorChecks), MedianCount(&C::UniformLookups), MedianCount(&C::Calls));
     return text;
 }
 

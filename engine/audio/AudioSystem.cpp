@@ -122,6 +122,10 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
         if (v.paused) return true;
         Targets(v, *s, target, step, loop);
     }
+    if constexpr (WithSamples) {
+        // A voice at silence that stays there adds nothing: it only moves on.
+        if (target == 0.f && v.gain <= 0.f) return RenderVoice<false>(v, nullptr, frames);
+    }
     const AudioClip& clip = *v.clip;
     const int length = clip.Frames();
     [[maybe_unused]] const int channels = clip.Channels();
@@ -141,7 +145,16 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     float gainStep = rampLeft > 0 ? (target - gain) / static_cast<float>(rampLeft) : 0.f;
 
     for (; i < frames; ++i) {
-        if constexpr (!WithSamples) {
+        if constexpr (WithSamples) {
+            // Steady playback short of the clip's last frame: no ramp, no fade,
+            // both samples inside the clip. The same sums as the general case
+            // below, in a loop without its checks.
+            if (rampLeft == 0 && v.releaseFrames < 0 && v.position < length - 1) {
+                i = SteadyRun(v, out, i, frames, gain, step, loop);
+                if (i < 0) return false;
+                if (i >= frames) break;
+            }
+        } else {
             // Steady playback at the clip's own speed from a whole frame: every
             // sample adds exactly 1, so a run of them is one exact addition.
             if (rampLeft == 0 && v.releaseFrames < 0 && step == 1.0 && v.position == std::floor(v.position)) {
@@ -201,6 +214,37 @@ bool AudioSystem::RenderVoice(Voice& v, float* out, int frames) {
     }
     v.gain = gain;
     return true;
+}
+
+int AudioSystem::SteadyRun(Voice& v, float* out, int i, int frames, float g, double step, bool loop) {
+    const AudioClip& clip = *v.clip;
+    const int length = clip.Frames();
+    const double lastFrame = static_cast<double>(length - 1);
+    const float* data = clip.Samples().data();
+    const bool mono = clip.Channels() == 1;
+    double position = v.position;
+    for (; i < frames && position < lastFrame; ++i) {
+        auto i0 = static_cast<int>(position);
+        float frac = static_cast<float>(position - i0);
+        float* o = out + static_cast<size_t>(i) * OUTPUT_CHANNELS;
+        if (mono) {
+            float a = data[i0], b = data[i0 + 1];
+            float x = (a + (b - a) * frac) * g;
+            o[0] += x;
+            o[1] += x;
+        } else {
+            const float* p0 = data + static_cast<size_t>(i0) * 2;
+            o[0] += (p0[0] + (p0[2] - p0[0]) * frac) * g;
+            o[1] += (p0[1] + (p0[3] - p0[1]) * frac) * g;
+        }
+        position += step;
+        if (position >= length) {  // a step past the end (pitched up)
+            if (!loop) return -1;
+            position = std::fmod(position, static_cast<double>(length));
+        }
+    }
+    v.position = position;
+    return i;
 }
 
 uint32_t AudioSystem::StartVoice(const AudioSource& source, AudioClipPtr clip, float volumeScale, bool main,

@@ -99,6 +99,9 @@ private:
     // Adds one voice into `out` (without samples: only moves it on); false once it has finished.
     template <bool WithSamples>
     bool RenderVoice(Voice& voice, float* out, int frames);
+    // Adds the voice's frames from `i` on at a steady gain while both samples it
+    // reads lie inside the clip; returns where it stopped (-1: the clip ended).
+    static int SteadyRun(Voice& voice, float* out, int i, int frames, float gain, double step, bool loop);
     // Moves every voice on by `frames` as Mix would, without making a sample.
     void AdvanceVoices(int frames);
 

@@ -207,11 +207,12 @@ test('the benchmark page reports its frame time with the GL calls of a frame', a
   await tab.page.waitForFunction(() => ['bench-done', 'failed'].includes(document.body.dataset.game), null,
                                  { timeout: 600000 });
   const line = tab.lines.find((l) => l.includes('bench:'));
-  const found = /median frame ([\d.]+) ms.*a frame's GL: draws (\d+) \(instanced (\d+)\), uniforms (\d+) \(held back (\d+)\), buffer uploads (\d+) \(([\d.]+) KB\), state changes (\d+) \(held back (\d+)\), texture uploads (\d+), error checks (\d+), GL calls (\d+)/.exec(line || '');
+  const found = /median frame ([\d.]+) ms.*a frame's GL: draws (\d+) \(instanced (\d+)\), uniforms (\d+) \(held back (\d+)\), buffer uploads (\d+) \(([\d.]+) KB\), state changes (\d+) \(held back (\d+)\), texture uploads (\d+), error checks (\d+), uniform lookups (\d+), GL calls (\d+)/.exec(line || '');
   assert.ok(found, `the bench line: ${line}\n${tab.lines.slice(-10).join('\n')}`);
-  const [frame, draws, , uniforms, , uploads, , states, , , , calls] = found.slice(1).map(Number);
+  const [frame, draws, , uniforms, , uploads, , states, , , , lookups, calls] = found.slice(1).map(Number);
   assert.ok(frame > 0 && draws > 0 && uniforms > 0 && uploads > 0 && states > 0, line);
   assert.ok(calls > draws + uniforms, `every draw and uniform is a GL call: ${line}`);
+  assert.equal(lookups, 0, `no uniform location is looked up once every program has drawn: ${line}`);
   console.log(line);
   assert.deepEqual(tab.problems, [], 'errors in the console');
   await tab.page.close();

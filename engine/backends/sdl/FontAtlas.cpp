@@ -129,6 +129,8 @@ void FontAtlas::Reset() {
     if (OnReset) OnReset();
     ++resets;
     glyphs.clear();
+    laidOut.clear();
+    laidOutCount = 0;
     shelfX = shelfY = shelfHeight = 0;
     // A glyph's filtering reaches into its padding: ink left there by the
     // glyphs packed before would show as faint box edges around new ones.
@@ -212,13 +214,32 @@ const FontAtlas::Glyph* FontAtlas::GetGlyph(bool bold, int pixelSize, Face& face
 }
 
 void FontAtlas::LayOut(std::string_view text, bool bold, int pixelSize, float maxWidth, Layout& out) {
+    // The interface shows mostly the same texts frame after frame: one laid out
+    // before, its glyphs still where they were, is the same again.
+    auto same = laidOut.find(text);
+    if (same != laidOut.end())
+        for (const LaidOut& known : same->second)
+            if (known.Bold == bold && known.PixelSize == pixelSize && known.MaxWidth == maxWidth) {
+                out = known.Value;
+                return;
+            }
     // Dropping the glyphs half way would leave earlier quads pointing at reused
     // texture space: lay the whole text out again on a fresh texture.
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    bool settled = false;
+    for (int attempt = 0; attempt < 2 && !settled; ++attempt) {
         uint64_t before = resets;
         LayOutOnce(text, bold, pixelSize, maxWidth, out);
-        if (resets == before) return;
+        settled = resets == before;
     }
+    if (!settled || !Ready()) return;
+    if (laidOutCount >= MAX_LAID_OUT) {
+        laidOut.clear();
+        laidOutCount = 0;
+    }
+    auto at = laidOut.find(text);
+    if (at == laidOut.end()) at = laidOut.emplace(std::string(text), std::vector<LaidOut>()).first;
+    at->second.push_back({bold, pixelSize, maxWidth, out});
+    ++laidOutCount;
 }
 
 void FontAtlas::LayOutOnce(std::string_view text, bool bold, int pixelSize, float maxWidth, Layout& out) {

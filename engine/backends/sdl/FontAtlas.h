@@ -87,6 +87,14 @@ private:
     Face* GetFace(bool bold, int pixelSize);
     const Glyph* GetGlyph(bool bold, int pixelSize, Face& face, uint32_t codepoint);
     void LayOutOnce(std::string_view text, bool bold, int pixelSize, float maxWidth, Layout& out);
+    // A text laid out before at the same size and width, since the glyphs were last dropped.
+    struct LaidOut {
+        bool Bold;
+        int PixelSize;
+        float MaxWidth;
+        Layout Value;
+    };
+    static constexpr size_t MAX_LAID_OUT = 512;  // texts kept; past it the memory starts afresh
     bool Pack(int w, int h, int& x, int& y);
     void Reset();
 
@@ -98,6 +106,8 @@ private:
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::vector<uint8_t> scratch;
     uint64_t resets = 0;
+    std::map<std::string, std::vector<LaidOut>, std::less<>> laidOut;
+    size_t laidOutCount = 0;
     bool ttfStarted = false;
 };
 

@@ -157,6 +157,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     stats = RenderStats{};
     glCounts = {};
     motions.clear();
+    looks.clear();
     std::fill(std::begin(motionKnown), std::end(motionKnown), false);
     motionClock = static_cast<float>(std::fmod(world.GetTime().GameTime(), vertex_motion::CLOCK_PERIOD));
     sprites.BeginFrame();
@@ -165,13 +166,21 @@ void GlRenderer::Render(World& world, int width, int height) {
     gl.Viewport(0, 0, width, height);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.DepthMask(GL_TRUE);
-    gl.ClearColor(0.f, 0.f, 0.f, 1.f);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The frame starts black, unless the first camera clears all of it anyway
+    // (a clear of the whole screen costs a software rasteriser and each call a
+    // browser's main thread).
+    cameras = Camera::AllCameras(world);
+    const auto first =
+        std::find_if(cameras.begin(), cameras.end(), [](const Camera* c) { return c->IsActiveAndEnabled(); });
+    if (first == cameras.end() || (*first)->ClearFlags == CameraClearFlagsEnum::DepthOnly) {
+        gl.ClearColor(0.f, 0.f, 0.f, 1.f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
 
     ui.BeginFrame();
     screenCanvases = world.GetUI().ScreenCanvases();
     worldCanvases = world.GetUI().WorldCanvases();
-    for (Camera* camera : Camera::AllCameras(world)) {
+    for (Camera* camera : cameras) {
         if (!camera->IsActiveAndEnabled()) continue;
         DrawCamera(world, *camera, width, height);
         DrawScreenCanvases(world, camera, width, height);
@@ -444,12 +453,12 @@ void GlRenderer::Collect(World& world, const View& view) {
         const int slots = std::max(1, renderer->MaterialCount());
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = renderer->SharedMaterial(slot).get();
-            MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(center)};
-            item.Texture = TextureOf(material, "_MainTex");
-            item.MotionKey = MotionOf(material).Bits ? material : nullptr;
+            const MaterialLook& look = LookOf(material);
+            MeshItem item{renderer, gpu, material, look.Kind, distanceTo(center)};
+            item.Texture = look.Texture;
+            item.MotionKey = look.Moves ? material : nullptr;
             item.OwnKey = item.Kind == Program::Lit || item.Kind == Program::Unlit ? nullptr : material;
-            bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
-            if (see) {
+            if (look.SeeThrough) {
                 transparent.push_back(
                     {EffectKind::Mesh, item.Distance, static_cast<int>(transparentMeshes.size()), nullptr});
                 transparentMeshes.push_back(item);
@@ -607,6 +616,19 @@ void GlRenderer::SetMotion(Program kind, const Material* material) {
     gl.Uniform3fv(p.Pulse, 1, glm::value_ptr(m.Pulse));
 }
 
+const GlRenderer::MaterialLook& GlRenderer::LookOf(const Material* material) {
+    const auto [at, added] = looks.try_emplace(material);
+    MaterialLook& look = at->second;
+    if (added) {
+        look.Kind = ProgramFor(material);
+        look.Texture = TextureOf(material, "_MainTex");
+        look.Moves = MotionOf(material).Bits != 0;
+        look.SeeThrough = (material && material->IsTransparent()) || look.Kind == Program::Shield;
+        look.Tint = ColorOr(material, "_Color", glm::vec4(1.f));
+    }
+    return look;
+}
+
 GLuint GlRenderer::TextureOf(const Material* material, const char* property) {
     if (!material) return 0;
     const std::string& name = material->GetTexture(property);
@@ -679,8 +701,7 @@ void GlRenderer::StreamInstances(World& world) {
     for (std::vector<MeshItem>* list : {&opaque, &transparentMeshes})
         for (MeshItem& item : *list) {
             item.Slot = static_cast<int>(instances.size());
-            AddInstance(item.Renderer->GetTransform().LocalToWorld(),
-                        ColorOr(item.Material, "_Color", glm::vec4(1.f)));
+            AddInstance(item.Renderer->GetTransform().LocalToWorld(), LookOf(item.Material).Tint);
         }
     // The ground once more, white, for the decals drawn over it.
     terrainSlots.clear();

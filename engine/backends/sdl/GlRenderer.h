@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -137,6 +138,15 @@ private:
         uint64_t Version;
         Motion Value;
     };
+    // What the mesh draws read of a material, once a frame: its program, main
+    // texture, whether it moves, whether it is see-through, and its colour.
+    struct MaterialLook {
+        Program Kind = Program::Lit;
+        GLuint Texture = 0;
+        bool Moves = false;
+        bool SeeThrough = false;
+        glm::vec4 Tint{1.f};
+    };
     struct EffectVertex {
         float Position[3];
         float UV[2];
@@ -161,6 +171,7 @@ private:
     // The motion of `material`, read once a frame (most materials have none).
     const Motion& MotionOf(const Material* material);
     void SetMotion(Program kind, const Material* material);
+    const MaterialLook& LookOf(const Material* material);
     // How far the motion can carry a mesh whose world box is [min, max] out of it.
     static float MotionReach(const Motion& motion, const glm::mat4& toWorld, glm::vec3 min, glm::vec3 max);
     void DrawDecals(World& world, const View& view);
@@ -205,7 +216,8 @@ private:
     const Material* motionSet[static_cast<int>(Program::Count)] = {};
     uint64_t motionVersion[static_cast<int>(Program::Count)] = {};
     float motionClock = 0.f;
-    std::vector<MotionEntry> motions;  // this frame's, of the materials with keywords
+    std::vector<MotionEntry> motions;                         // this frame's, of the materials with keywords
+    std::unordered_map<const Material*, MaterialLook> looks;  // this frame's
     uint64_t frame = 0;
     // Per program, the camera (by its serial this frame) whose view it holds.
     uint64_t viewSerial = 0;
@@ -224,6 +236,7 @@ private:
     std::vector<MeshItem> transparentMeshes;
     std::vector<TransparentItem> transparent;
     std::vector<const MeshRenderer*> terrain;
+    std::vector<Camera*> cameras;  // the frame's, in the order they draw
     // The frame's canvases: screen-space ones in draw order, and world-space ones.
     std::vector<Canvas*> screenCanvases;
     std::vector<Canvas*> worldCanvases;

@@ -304,3 +304,60 @@ TEST(AudioWorldTest, PlayPositionsAdvanceWithRealFrameTime) {
     world.GetAudio().Update(world.GetTime());
     EXPECT_NEAR(static_cast<double>(device.FramesConsumed()), 72000.0, 2.0);
 }
+
+// A looping stereo clip at odd pitches (one stepping past the end between two
+// frames) reads, frame after frame and across the mix's blocks, the clip at
+// frame i * pitch, interpolated between its neighbours, wrapping at the end.
+TEST_F(AudioFixture, PitchedLoopReadsTheClipAcrossBlocksAndWraps) {
+    for (float pitch : {1.37f, 3.9f}) {
+        std::vector<float> s;
+        for (int i = 0; i < 97; ++i) {
+            s.push_back(0.001f * static_cast<float>(i + 1));
+            s.push_back(-0.002f * static_cast<float>(i + 1));
+        }
+        AudioClipPtr clip = std::make_shared<AudioClip>("stereo ramp", 2, s);
+        source->Clip = clip;
+        source->Loop = true;
+        source->Pitch = pitch;
+        source->Play();
+        std::vector<float> out;
+        for (int block : {300, 1, 77, 500}) {
+            auto part = Mix(block);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        double position = 0.0;
+        for (int i = 0; i < 878; ++i) {
+            auto i0 = static_cast<int>(position);
+            int i1 = (i0 + 1) % 97;
+            auto frac = static_cast<float>(position - i0);
+            for (int channel = 0; channel < 2; ++channel) {
+                float a = clip->Sample(i0, channel), b = clip->Sample(i1, channel);
+                ASSERT_NEAR(out[static_cast<size_t>(i) * 2 + static_cast<size_t>(channel)],
+                            a + (b - a) * frac, 1e-6f)
+                    << "pitch " << pitch << " frame " << i;
+            }
+            position = std::fmod(position + static_cast<double>(pitch), 97.0);
+        }
+        source->Stop();
+        Mix(480);
+    }
+}
+
+// A voice turned all the way down still moves on: turned up again, it carries
+// on from where its time has taken it, after the ramp back up.
+TEST_F(AudioFixture, SilencedVoiceKeepsTimeAndComesBack) {
+    AudioClipPtr clip = Ramp(20000, 0.00004f);
+    source->Clip = clip;
+    source->Pitch = 0.75f;
+    source->Play();
+    Mix(100);
+    source->Volume = 0.f;
+    Mix(128);  // the ramp down
+    auto silent = Mix(5000);
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float x) { return x == 0.f; }));
+    source->Volume = 1.f;
+    auto back = Mix(400);
+    // Past the ramp up, frame i of this block is frame 5228 + i of the voice.
+    for (int i = 128; i < 400; i += 17)
+        ASSERT_NEAR(Left(back, i), 0.00004f * (1.f + 0.75f * static_cast<float>(5228 + i)), 1e-5f) << i;
+}

@@ -102,6 +102,12 @@ EM_JS(void, PostPageSound, (const float* samples, int frames), {
         sound.nextTime += buffer.duration;
     }
 });
+
+// Whether what is posted now is heard: the context runs and has its way out.
+EM_JS(int, PageSoundPlays, (), {
+    var sound = Module['velmoraSound'];
+    return sound && sound.context.state == 'running' && sound.way != 'starting' ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -112,6 +118,10 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::Open() {
         return nullptr;
     }
     return std::unique_ptr<WebAudioDevice>(new WebAudioDevice());
+}
+
+bool WebAudioDevice::WantsSamples() const {
+    return PageSoundPlays() != 0;
 }
 
 void WebAudioDevice::Submit(const float* interleaved, int frames) {

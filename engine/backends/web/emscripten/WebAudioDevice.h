@@ -17,7 +17,8 @@
 // report(), which has the worklet put its counts in `stats` (frames played,
 // frames heard, frames dropped, times it ran dry).
 // While the context is not running (before that touch, a hidden tab) the
-// frames are not posted: nothing stale waits for the speakers.
+// frames are not posted, nor mixed (WantsSamples): the voices only move on,
+// and nothing stale waits for the speakers.
 #include <memory>
 #include <string_view>
 
@@ -32,6 +33,7 @@ public:
 
     std::string_view Name() const override { return "web audio"; }
     void Submit(const float* interleaved, int frames) override;
+    bool WantsSamples() const override;
 
 private:
     WebAudioDevice() = default;

@@ -116,4 +116,44 @@ TEST_F(FontAtlasTest, AfterTheAtlasFillsUpAndStartsAgainOnlyTheNewGlyphsHaveInk)
     EXPECT_EQ(stray, 0) << "texels outside every glyph still hold ink from before the reset";
 }
 
+// A text laid out again is the same as the first time, but once the atlas has
+// started again its glyphs lie elsewhere: the text then points at them there.
+TEST_F(FontAtlasTest, TextLaidOutAgainAfterTheAtlasStartsAgainPointsAtItsNewGlyphs) {
+    int resets = 0;
+    atlas.OnReset = [&resets] { ++resets; };
+    FontAtlas::Layout before, again, after, filler;
+    atlas.LayOut("Wave 2/3", false, 40, 0.f, before);
+    atlas.LayOut("Wave 2/3", false, 40, 0.f, again);
+    ASSERT_EQ(again.Quads.size(), before.Quads.size());
+    for (size_t i = 0; i < before.Quads.size(); ++i)
+        ASSERT_EQ(again.Quads[i].UvMin, before.Quads[i].UvMin) << i;
+
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int size = FontAtlas::MAX_PIXEL_SIZE; size >= 40 && resets == 0; size -= 2)
+        for (bool bold : {false, true})
+            if (resets == 0) atlas.LayOut(letters, bold, size, 0.f, filler);
+    ASSERT_EQ(resets, 1);
+    atlas.LayOut("Wave 2/3", false, 40, 0.f, after);
+    ASSERT_EQ(after.Quads.size(), before.Quads.size());
+    bool moved = false;
+    for (size_t i = 0; i < after.Quads.size(); ++i)
+        moved = moved || after.Quads[i].UvMin != before.Quads[i].UvMin;
+    EXPECT_TRUE(moved) << "the text still points where its glyphs lay before the atlas started again";
+
+    const int size = FontAtlas::TEXTURE_SIZE;
+    std::vector<uint8_t> texels = ReadTexture(atlas.Texture());
+    ASSERT_EQ(texels.size(), static_cast<size_t>(size) * size) << "the atlas could not be read back";
+    for (const FontAtlas::GlyphQuad& q : after.Quads) {
+        const int x0 = static_cast<int>(q.UvMin.x * size + 0.5f),
+                  x1 = static_cast<int>(q.UvMax.x * size + 0.5f);
+        const int y0 = static_cast<int>(q.UvMax.y * size + 0.5f),
+                  y1 = static_cast<int>(q.UvMin.y * size + 0.5f);
+        int inked = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                inked += texels[static_cast<size_t>(y) * size + x] > 0 ? 1 : 0;
+        EXPECT_GT(inked, 0) << "a glyph of the text points at empty texture";
+    }
+}
+
 }  // namespace
