@@ -53,9 +53,8 @@ constexpr float BLAST_SHARE = 0.75f;
 constexpr float SPEARHEAD_SPEED = 25.f;
 // Faster than this is no walk (units a second).
 constexpr float MAX_WALK_SPEED = 20.f;
-// A spear goes along a lane that holds at least this many enemies, within this
-// many units of its line (beyond the spearhead's own reach, the bodies' size).
-constexpr int LANE_SIZE = 3;
+// A spear's lane holds the enemies within this many units of its line (beyond
+// the spearhead's own reach, the bodies' size).
 constexpr float LANE_MARGIN = 1.f;
 // The bolt fall rains within this many units of the crystal, for five seconds; it
 // waits for a crowd there (those about to arrive count). It costs no mana, only

@@ -43,9 +43,6 @@ namespace velmora {
 
 namespace {
 
-constexpr float SELECT_VOLUME = 0.25f;
-constexpr float LIGHTNING_VOLUME = 0.5f;
-
 // Depths in front of the main camera at which screen points become world points.
 constexpr float MISSILE_DEPTH = 5.f;
 constexpr float FIREBALL_AIM_DEPTH = 10.f;

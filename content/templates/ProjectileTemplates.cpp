@@ -217,7 +217,7 @@ engine::Template ProjectileTemplates::IceSpearhead() const {
     auto materials = this->materials;
     // The spearhead itself races high above the field; what the player sees is
     // its ground effect, the ice spikes and frost gliding from strike to strike.
-    return engine::Template(s.Name, [s, spikes, materials](engine::GameObject& root) {
+    return engine::Template(s.Name, [spikes, materials](engine::GameObject& root) {
         root.SetLayer(engine::Layers::Projectile);
         AddSound(root, s.LaunchSound);
         auto* spearhead = root.AddComponent<GroundTraceProjectile>();
