@@ -246,12 +246,13 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     current = Program::Count;
     ++viewSerial;
     std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
+    std::fill(std::begin(pointLightsSet), std::end(pointLightsSet), -1);
     StreamInstances(world);
     for (size_t at = 0; at < opaque.size();) {
         size_t end = at + 1;
         while (end < opaque.size() && SameDraw(opaque[at], opaque[end]))
             ++end;
-        DrawMeshes(opaque[at], static_cast<int>(end - at), view);
+        DrawMeshes(&opaque[at], static_cast<int>(end - at), view);
         at = end;
     }
     DrawSky(camera, view);
@@ -275,7 +276,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 // The shield is seen from both sides; other see-through meshes keep their back faces culled.
                 if (mesh.Kind == Program::Shield) gl.Disable(GL_CULL_FACE);
-                DrawMeshes(mesh, 1, view);
+                DrawMeshes(&mesh, 1, view);
                 gl.Enable(GL_CULL_FACE);
                 break;
             }
@@ -372,10 +373,38 @@ void GlRenderer::ApplyLights(Program kind) {
     gl.Uniform3fv(s.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
     gl.Uniform3fv(s.Uniform("uSkyAmbient"), 1, glm::value_ptr(settings.SkyAmbient));
     gl.Uniform3fv(s.Uniform("uGroundAmbient"), 1, glm::value_ptr(settings.GroundAmbient));
-    gl.Uniform1i(s.Uniform("uPointCount"), pointCount);
-    if (pointCount > 0) {
-        gl.Uniform4fv(s.Uniform("uPointPositionRange"), pointCount, glm::value_ptr(pointPositionRange[0]));
-        gl.Uniform3fv(s.Uniform("uPointColor"), pointCount, glm::value_ptr(pointColor[0]));
+}
+
+uint32_t GlRenderer::LightsReaching(glm::vec3 min, glm::vec3 max) const {
+    uint32_t lights = 0;
+    for (int i = 0; i < pointCount; ++i) {
+        const glm::vec3 center(pointPositionRange[i]);
+        const float reach = pointPositionRange[i].w * LIGHT_REACH_SCALE + LIGHT_REACH_MARGIN;
+        const glm::vec3 gap = glm::max(glm::max(min - center, center - max), glm::vec3(0.f));
+        if (glm::dot(gap, gap) <= reach * reach) lights |= 1u << i;
+    }
+    return lights;
+}
+
+// The chosen lights keep their order, so a fragment sums what it did with them all.
+void GlRenderer::SetPointLights(Program kind, uint32_t lights) {
+    const int index = static_cast<int>(kind);
+    if (kind == Program::Unlit || kind == Program::Shield || pointLightsSet[index] == lights) return;
+    pointLightsSet[index] = lights;
+    glm::vec4 position[MAX_POINT_LIGHTS];  // w: one over the squared range
+    glm::vec3 color[MAX_POINT_LIGHTS];
+    int count = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (lights & (1u << i)) {
+            const float range = std::max(pointPositionRange[i].w, 1e-4f);
+            position[count] = glm::vec4(glm::vec3(pointPositionRange[i]), 1.f / (range * range));
+            color[count++] = pointColor[i];
+        }
+    const GlShader& s = programs[index].Shader;
+    gl.Uniform1i(s.Uniform("uPointCount"), count);
+    if (count > 0) {
+        gl.Uniform4fv(s.Uniform("uPointPositionInverseRange2"), count, glm::value_ptr(position[0]));
+        gl.Uniform3fv(s.Uniform("uPointColor"), count, glm::value_ptr(color[0]));
     }
 }
 
@@ -445,6 +474,8 @@ void GlRenderer::Collect(World& world, const View& view) {
         for (int slot = 0; slot < slots; ++slot) {
             const Material* material = renderer->SharedMaterial(slot).get();
             MeshItem item{renderer, gpu, material, ProgramFor(material), distanceTo(center)};
+            item.Min = min;
+            item.Max = max;
             item.Texture = TextureOf(material, "_MainTex");
             item.MotionKey = MotionOf(material).Bits ? material : nullptr;
             item.OwnKey = item.Kind == Program::Lit || item.Kind == Program::Unlit ? nullptr : material;
@@ -716,7 +747,8 @@ void GlRenderer::PointInstances(const MeshCache::GpuMesh& gpu, int slot) {
     point(location, 4, offsetof(Instance, Tint));
 }
 
-void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
+void GlRenderer::DrawMeshes(const MeshItem* items, int count, const View& view) {
+    const MeshItem& item = items[0];
     UseProgram(item.Kind, view);
     const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
@@ -732,9 +764,52 @@ void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
     }
     gl.BindVertexArray(item.Gpu->Vao);
     PointInstances(*item.Gpu, item.Slot);
+    stats.MeshesDrawn += count;
+    // A broad mesh drawn once (the ground) goes part by part; a moving one whole.
+    if (count == 1 && item.Gpu->Parts.size() > 1 && !item.MotionKey) {
+        DrawParts(item.Kind, *item.Gpu, item.Renderer->GetTransform().LocalToWorld(), view, item.Min,
+                  item.Max);
+        return;
+    }
+    glm::vec3 min = item.Min, max = item.Max;
+    for (int k = 1; k < count; ++k) {
+        min = glm::min(min, items[k].Min);
+        max = glm::max(max, items[k].Max);
+    }
+    SetPointLights(item.Kind, LightsReaching(min, max));
     gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.DrawCalls;
-    stats.MeshesDrawn += count;
+}
+
+void GlRenderer::DrawParts(Program kind, const MeshCache::GpuMesh& gpu, const glm::mat4& toWorld,
+                           const View& view, glm::vec3 min, glm::vec3 max) {
+    GLint first = 0;
+    GLsizei indices = 0;
+    uint32_t lights = 0;
+    auto flush = [&] {
+        if (indices == 0) return;
+        SetPointLights(kind, lights);
+        gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)),
+                                 1);
+        ++stats.DrawCalls;
+        indices = 0;
+    };
+    for (const MeshCache::Part& part : gpu.Parts) {
+        glm::vec3 partMin, partMax;
+        WorldBox(toWorld, part.Min, part.Max, partMin, partMax);
+        if (glm::any(glm::lessThan(partMax, min)) || glm::any(glm::greaterThan(partMin, max)) ||
+            !Visible(view, partMin, partMax))
+            continue;
+        const uint32_t reaching = LightsReaching(partMin, partMax);
+        if (indices > 0 && (reaching != lights || part.First != first + indices)) flush();
+        if (indices == 0) {
+            first = part.First;
+            lights = reaching;
+        }
+        indices += part.Count;
+    }
+    flush();
 }
 
 }  // namespace engine

@@ -76,7 +76,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
             if (!gpu) continue;
             glm::vec3 min, max;
-            WorldBox(ground->GetTransform().LocalToWorld(), gpu->Min, gpu->Max, min, max);
+            const glm::mat4& toWorld = ground->GetTransform().LocalToWorld();
+            WorldBox(toWorld, gpu->Min, gpu->Max, min, max);
             if (max.x < boxMin.x || min.x > boxMax.x || max.z < boxMin.z || min.z > boxMax.z ||
                 max.y < boxMin.y || min.y > boxMax.y)
                 continue;
@@ -105,8 +106,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             }
             gl.BindVertexArray(gpu->Vao);
             PointInstances(*gpu, terrainSlots[k]);
-            gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++stats.DrawCalls;
+            // Only the ground under the decal.
+            DrawParts(Program::Decal, *gpu, toWorld, view, boxMin, boxMax);
         }
     }
     if (started) {
