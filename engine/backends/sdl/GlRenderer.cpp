@@ -31,11 +31,13 @@ namespace engine {
 namespace {
 
 const char* const VARIANT_DEFINES[] = {
-    "#define LIT\n",                    // Lit
-    "",                                 // Unlit
-    "#define LIT\n#define DISSOLVE\n",  // Dissolve
-    "#define SHIELD\n",                 // Shield
-    "#define LIT\n#define DECAL\n",     // Decal
+    "#define LIT\n",                                      // Lit
+    "",                                                   // Unlit
+    "#define LIT\n#define DISSOLVE\n#define TEXTURED\n",  // Dissolve
+    "#define SHIELD\n#define TEXTURED\n",                 // Shield
+    "#define LIT\n#define DECAL\n",                       // Decal
+    "#define LIT\n#define TEXTURED\n",                    // LitTextured
+    "#define TEXTURED\n",                                 // UnlitTextured
 };
 
 // Puts the variant's defines right after the version line.
@@ -366,7 +368,7 @@ void GlRenderer::CollectLights(World& world, glm::vec3 cameraPosition) {
 
 void GlRenderer::ApplyLights(Program kind) {
     const int index = static_cast<int>(kind);
-    if (lightsApplied[index] || kind == Program::Unlit || kind == Program::Shield) return;
+    if (lightsApplied[index] || !IsLit(kind)) return;
     lightsApplied[index] = true;
     const GlShader& s = programs[index].Shader;
     gl.Uniform3fv(s.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
@@ -389,7 +391,7 @@ uint32_t GlRenderer::LightsReaching(glm::vec3 min, glm::vec3 max) const {
 // The chosen lights keep their order, so a fragment sums what it did with them all.
 void GlRenderer::SetPointLights(Program kind, uint32_t lights) {
     const int index = static_cast<int>(kind);
-    if (kind == Program::Unlit || kind == Program::Shield || pointLightsSet[index] == lights) return;
+    if (!IsLit(kind) || pointLightsSet[index] == lights) return;
     pointLightsSet[index] = lights;
     glm::vec4 position[MAX_POINT_LIGHTS];  // w: one over the squared range
     glm::vec3 color[MAX_POINT_LIGHTS];
@@ -413,10 +415,15 @@ void GlRenderer::SetPointLights(Program kind, uint32_t lights) {
 GlRenderer::Program GlRenderer::ProgramFor(const Material* material) {
     if (!material) return Program::Lit;
     const std::string& shader = material->Shader;
-    if (shader == "Unlit" || shader == "Particle") return Program::Unlit;
+    const bool textured = !material->GetTexture("_MainTex").empty();
+    if (shader == "Unlit" || shader == "Particle") return textured ? Program::UnlitTextured : Program::Unlit;
     if (shader == "Dissolve") return Program::Dissolve;
     if (shader == "Shield") return Program::Shield;
-    return Program::Lit;
+    return textured ? Program::LitTextured : Program::Lit;
+}
+
+bool GlRenderer::IsLit(Program kind) {
+    return kind != Program::Unlit && kind != Program::UnlitTextured && kind != Program::Shield;
 }
 
 void GlRenderer::WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
@@ -478,7 +485,7 @@ void GlRenderer::Collect(World& world, const View& view) {
             item.Max = max;
             item.Texture = TextureOf(material, "_MainTex");
             item.MotionKey = MotionOf(material).Bits ? material : nullptr;
-            item.OwnKey = item.Kind == Program::Lit || item.Kind == Program::Unlit ? nullptr : material;
+            item.OwnKey = item.Kind == Program::Dissolve || item.Kind == Program::Shield ? material : nullptr;
             bool see = (material && material->IsTransparent()) || item.Kind == Program::Shield;
             if (see) {
                 transparent.push_back(

@@ -67,7 +67,10 @@ public:
     const RenderStats& Stats() const { return stats; }
 
 private:
-    enum class Program { Lit, Unlit, Dissolve, Shield, Decal, Count };
+    // The textured kinds are programs of their own: a software rasteriser runs
+    // both sides of a branch, so a sample left to a uniform's test costs every
+    // fragment of the untextured meshes as much as a textured one.
+    enum class Program { Lit, Unlit, Dissolve, Shield, Decal, LitTextured, UnlitTextured, Count };
     struct MeshItem {
         const MeshRenderer* Renderer;
         const MeshCache::GpuMesh* Gpu;
@@ -191,6 +194,8 @@ private:
     void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
+    // Whether `kind` is shaded by the lights (Unlit and Shield are not).
+    static bool IsLit(Program kind);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
     static void WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
                          glm::vec3& max);

@@ -213,7 +213,9 @@ uniform int uHasDecalTex;
 
 void main() {
     vec4 base = vColor * vTint;
+#ifdef TEXTURED
     if (uHasMainTex != 0) base *= texture(uMainTex, vUV);
+#endif
     base.rgb *= vGlow;
     vec3 n = SurfaceNormal();
 

@@ -385,6 +385,39 @@ TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRec
     EXPECT_GT(g.r, 0.1f);
 }
 
+TEST_F(SdlBackendTest, MeshesWithATextureShowItTintedAndThoseWithoutShowTheirColour) {
+    sprites.Register(
+        "Test/Blue",
+        [](uint32_t* rgba, int w, int h) {
+            for (int i = 0; i < w * h; ++i)
+                rgba[i] = SpriteRegistry::Rgba(0, 0, 255);
+        },
+        16, 16);
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -8.f}, {0.f, 0.f, 0.f});
+    AddSun(world, {0.f, 0.f, 0.f});  // shining straight at the faces the camera sees
+    auto textured = [](std::shared_ptr<Material> m) {
+        m->SetTexture("_MainTex", "Test/Blue");
+        return m;
+    };
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {-3.f, 1.2f, 0.f}, textured(Unlit({1.f, 1.f, 1.f, 1.f})));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, 1.2f, 0.f}, textured(Lit({1.f, 0.5f, 1.f, 1.f})));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {-3.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, -1.2f, 0.f}, Lit({0.f, 1.f, 0.f, 1.f}));
+
+    Picture picture = Render(world, backend);
+    auto at = [&](glm::vec3 p) {
+        glm::ivec2 pixel = Pixel(*camera, p - glm::vec3(0.f, 0.f, 0.8f));
+        return picture.At(pixel.x, pixel.y);
+    };
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(at({-3.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Dominant(2)(at({3.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(at({-3.f, -1.2f, 0.f})));
+    EXPECT_TRUE(Dominant(1)(at({3.f, -1.2f, 0.f})));
+}
+
 TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone) {
     World world;
     SdlBackend backend(Settings());
