@@ -165,13 +165,17 @@ vec3 Shoulder(vec3 light) {
 vec3 Lighting(vec3 n) {
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
-        vec3 d = uPointPositionInverseRange2[i].xyz - vWorld;
-        float dist2 = dot(d, d);
-        // Wrapped so that a glow also lights what faces away from it a little.
-        float facing = 0.3 + 0.7 * max(dot(n, d) * inversesqrt(max(dist2, 1e-8)), 0.0);
-        light += uPointColor[i] * (Falloff(dist2 * uPointPositionInverseRange2[i].w) * facing);
+    // Tested after each light, not before: a software rasteriser runs a loop's
+    // body once more than it has turns when the test comes first.
+    if (uPointCount > 0) {
+        int i = 0;
+        do {
+            vec3 d = uPointPositionInverseRange2[i].xyz - vWorld;
+            float dist2 = dot(d, d);
+            // Wrapped so that a glow also lights what faces away from it a little.
+            float facing = 0.3 + 0.7 * max(dot(n, d) * inversesqrt(max(dist2, 1e-8)), 0.0);
+            light += uPointColor[i] * (Falloff(dist2 * uPointPositionInverseRange2[i].w) * facing);
+        } while (++i < min(uPointCount, 8));
     }
     return Shoulder(light);
 }
