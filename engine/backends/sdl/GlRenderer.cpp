@@ -96,15 +96,19 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         gl.Uniform1i(p.Shader.Uniform("uEmissionMap"), 1);
         gl.Uniform1i(p.Shader.Uniform("uDecalTex"), 1);
     }
-    if (!effectShader.Build(shaders::EFFECT_VS, shaders::EFFECT_FS, desktop, error)) {
-        error = "effect shader: " + error;
-        return false;
+    for (int textured = 0; textured < 2; ++textured) {
+        EffectProgram& e = effectPrograms[textured];
+        const std::string fs = WithDefines(shaders::EFFECT_FS, textured ? "#define TEXTURED\n" : "");
+        if (!e.Shader.Build(shaders::EFFECT_VS, fs, desktop, error)) {
+            error = "effect shader: " + error;
+            return false;
+        }
+        e.ViewProjection = e.Shader.Uniform("uViewProjection");
+        e.HasTex = e.Shader.Uniform("uHasMainTex");
+        e.Tints = e.Shader.Uniform("uTints");
+        e.Shader.Use();
+        gl.Uniform1i(e.Shader.Uniform("uMainTex"), 0);
     }
-    effectViewProjection = effectShader.Uniform("uViewProjection");
-    effectHasTex = effectShader.Uniform("uHasMainTex");
-    effectTints = effectShader.Uniform("uTints");
-    effectShader.Use();
-    gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
     if (!skyShader.Build(shaders::SKY_VS, shaders::SKY_FS, desktop, error)) {
         error = "sky shader: " + error;
         return false;

@@ -206,8 +206,13 @@ private:
     MeshCache meshes;
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
-    GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectHasTex = -1, effectTints = -1;
+    // The effects' programs, untextured and textured (see Program on branches).
+    struct EffectProgram {
+        GlShader Shader;
+        GLint ViewProjection = -1, HasTex = -1, Tints = -1;
+    };
+    EffectProgram effectPrograms[2];
+    GlShader skyShader;
     std::vector<EffectRun> effectRuns;
     GLint skyInverse = -1, skyColor = -1;
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;

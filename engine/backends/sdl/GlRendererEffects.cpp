@@ -214,12 +214,13 @@ size_t GlRenderer::DrawEffects(size_t at, const View& view) {
            (transparent[next].Run == run || transparent[next].Run < 0))
         ++next;
     const EffectRun& r = effectRuns[static_cast<size_t>(run)];
-    gl.UseProgram(effectShader.Program());
+    const EffectProgram& e = effectPrograms[r.Texture ? 1 : 0];
+    gl.UseProgram(e.Shader.Program());
     current = Program::Count;
-    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Uniform4fv(effectTints, r.Tints, glm::value_ptr(r.Tint[0]));
+    gl.UniformMatrix4fv(e.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Uniform4fv(e.Tints, r.Tints, glm::value_ptr(r.Tint[0]));
     gl.Disable(GL_CULL_FACE);
-    gl.Uniform1i(effectHasTex, r.Texture ? 1 : 0);
+    gl.Uniform1i(e.HasTex, r.Texture ? 1 : 0);
     if (r.Texture) gl.BindTexture(GL_TEXTURE_2D, r.Texture);
     if (r.Additive)
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

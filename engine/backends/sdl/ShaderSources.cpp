@@ -315,9 +315,12 @@ uniform sampler2D uMainTex;
 uniform int uHasMainTex;
 void main() {
     vec4 color = vColor * vTint;
+#ifdef TEXTURED
     if (uHasMainTex != 0) {
         color *= texture(uMainTex, vUV);
-    } else if (vShape == 0) {
+    } else
+#endif
+    if (vShape == 0) {
         float d = length(vUV * 2.0 - 1.0);
         color.a *= 1.0 - smoothstep(0.2, 1.0, d);
     } else {

@@ -385,7 +385,7 @@ TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRec
     EXPECT_GT(g.r, 0.1f);
 }
 
-TEST_F(SdlBackendTest, MeshesWithATextureShowItTintedAndThoseWithoutShowTheirColour) {
+TEST_F(SdlBackendTest, MeshesAndParticlesWithATextureShowItTintedAndThoseWithoutShowTheirColour) {
     sprites.Register(
         "Test/Blue",
         [](uint32_t* rgba, int w, int h) {
@@ -406,8 +406,32 @@ TEST_F(SdlBackendTest, MeshesWithATextureShowItTintedAndThoseWithoutShowTheirCol
     AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, 1.2f, 0.f}, textured(Lit({1.f, 0.5f, 1.f, 1.f})));
     AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {-3.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
     AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, -1.2f, 0.f}, Lit({0.f, 1.f, 0.f, 1.f}));
+    // Particles too: a textured one takes the texture's colour, a plain one its own.
+    auto addSpark = [&](glm::vec3 at, std::shared_ptr<Material> material) {
+        GameObject* emitter = world.CreateGameObject("Spark");
+        emitter->GetTransform().SetPosition(at);
+        auto* sparks = emitter->AddComponent<ParticleSystem>();
+        sparks->PlayOnAwake = false;
+        sparks->StartSpeed = 0.f;
+        sparks->StartSize = 1.2f;
+        sparks->StartLifetime = 10.f;
+        sparks->StartColor = {1.f, 1.f, 1.f, 1.f};
+        sparks->Shape.Type = ParticleShapeEnum::Sphere;
+        sparks->Shape.Radius = 0.f;
+        sparks->EmissionRate = 0.f;
+        sparks->Material = std::move(material);
+        sparks->Emit(1);
+    };
+    addSpark({0.f, 1.2f, 0.f}, textured(Unlit({1.f, 1.f, 1.f, 1.f})));
+    addSpark({0.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
 
     Picture picture = Render(world, backend);
+    auto spark = [&](glm::vec3 p) {
+        glm::ivec2 pixel = Pixel(*camera, p);
+        return picture.At(pixel.x, pixel.y);
+    };
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(spark({0.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(spark({0.f, -1.2f, 0.f})));
     auto at = [&](glm::vec3 p) {
         glm::ivec2 pixel = Pixel(*camera, p - glm::vec3(0.f, 0.f, 0.8f));
         return picture.At(pixel.x, pixel.y);
