@@ -31,11 +31,13 @@ namespace engine {
 namespace {
 
 const char* const VARIANT_DEFINES[] = {
-    "#define LIT\n",                    // Lit
-    "",                                 // Unlit
-    "#define LIT\n#define DISSOLVE\n",  // Dissolve
-    "#define SHIELD\n",                 // Shield
-    "#define LIT\n#define DECAL\n",     // Decal
+    "#define LIT\n",                                      // Lit
+    "",                                                   // Unlit
+    "#define LIT\n#define DISSOLVE\n#define TEXTURED\n",  // Dissolve
+    "#define SHIELD\n#define TEXTURED\n",                 // Shield
+    "#define LIT\n#define DECAL\n",                       // Decal
+    "#define LIT\n#define TEXTURED\n",                    // LitTextured
+    "#define TEXTURED\n",                                 // UnlitTextured
 };
 
 // Puts the variant's defines right after the version line.
@@ -94,15 +96,19 @@ bool GlRenderer::Init(bool desktop, const std::string& fontPath, const std::stri
         gl.Uniform1i(p.Shader.Uniform("uEmissionMap"), 1);
         gl.Uniform1i(p.Shader.Uniform("uDecalTex"), 1);
     }
-    if (!effectShader.Build(shaders::EFFECT_VS, shaders::EFFECT_FS, desktop, error)) {
-        error = "effect shader: " + error;
-        return false;
+    for (int textured = 0; textured < 2; ++textured) {
+        EffectProgram& e = effectPrograms[textured];
+        const std::string fs = WithDefines(shaders::EFFECT_FS, textured ? "#define TEXTURED\n" : "");
+        if (!e.Shader.Build(shaders::EFFECT_VS, fs, desktop, error)) {
+            error = "effect shader: " + error;
+            return false;
+        }
+        e.ViewProjection = e.Shader.Uniform("uViewProjection");
+        e.HasTex = e.Shader.Uniform("uHasMainTex");
+        e.Tints = e.Shader.Uniform("uTints");
+        e.Shader.Use();
+        gl.Uniform1i(e.Shader.Uniform("uMainTex"), 0);
     }
-    effectViewProjection = effectShader.Uniform("uViewProjection");
-    effectHasTex = effectShader.Uniform("uHasMainTex");
-    effectTints = effectShader.Uniform("uTints");
-    effectShader.Use();
-    gl.Uniform1i(effectShader.Uniform("uMainTex"), 0);
     if (!skyShader.Build(shaders::SKY_VS, shaders::SKY_FS, desktop, error)) {
         error = "sky shader: " + error;
         return false;
@@ -255,12 +261,13 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
     current = Program::Count;
     ++viewSerial;
     std::fill(std::begin(lightsApplied), std::end(lightsApplied), false);
+    std::fill(std::begin(pointLightsSet), std::end(pointLightsSet), -1);
     StreamInstances(world);
     for (size_t at = 0; at < opaque.size();) {
         size_t end = at + 1;
         while (end < opaque.size() && SameDraw(opaque[at], opaque[end]))
             ++end;
-        DrawMeshes(opaque[at], static_cast<int>(end - at), view);
+        DrawMeshes(&opaque[at], static_cast<int>(end - at), view);
         at = end;
     }
     DrawSky(camera, view);
@@ -284,7 +291,7 @@ void GlRenderer::DrawCamera(World& world, Camera& camera, int width, int height)
                 gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 // The shield is seen from both sides; other see-through meshes keep their back faces culled.
                 if (mesh.Kind == Program::Shield) gl.Disable(GL_CULL_FACE);
-                DrawMeshes(mesh, 1, view);
+                DrawMeshes(&mesh, 1, view);
                 gl.Enable(GL_CULL_FACE);
                 break;
             }
@@ -374,17 +381,45 @@ void GlRenderer::CollectLights(World& world, glm::vec3 cameraPosition) {
 
 void GlRenderer::ApplyLights(Program kind) {
     const int index = static_cast<int>(kind);
-    if (lightsApplied[index] || kind == Program::Unlit || kind == Program::Shield) return;
+    if (lightsApplied[index] || !IsLit(kind)) return;
     lightsApplied[index] = true;
     const GlShader& s = programs[index].Shader;
     gl.Uniform3fv(s.Uniform("uSunDirection"), 1, glm::value_ptr(sunDirection));
     gl.Uniform3fv(s.Uniform("uSunColor"), 1, glm::value_ptr(sunColor));
     gl.Uniform3fv(s.Uniform("uSkyAmbient"), 1, glm::value_ptr(settings.SkyAmbient));
     gl.Uniform3fv(s.Uniform("uGroundAmbient"), 1, glm::value_ptr(settings.GroundAmbient));
-    gl.Uniform1i(s.Uniform("uPointCount"), pointCount);
-    if (pointCount > 0) {
-        gl.Uniform4fv(s.Uniform("uPointPositionRange"), pointCount, glm::value_ptr(pointPositionRange[0]));
-        gl.Uniform3fv(s.Uniform("uPointColor"), pointCount, glm::value_ptr(pointColor[0]));
+}
+
+uint32_t GlRenderer::LightsReaching(glm::vec3 min, glm::vec3 max) const {
+    uint32_t lights = 0;
+    for (int i = 0; i < pointCount; ++i) {
+        const glm::vec3 center(pointPositionRange[i]);
+        const float reach = pointPositionRange[i].w * LIGHT_REACH_SCALE + LIGHT_REACH_MARGIN;
+        const glm::vec3 gap = glm::max(glm::max(min - center, center - max), glm::vec3(0.f));
+        if (glm::dot(gap, gap) <= reach * reach) lights |= 1u << i;
+    }
+    return lights;
+}
+
+// The chosen lights keep their order, so a fragment sums what it did with them all.
+void GlRenderer::SetPointLights(Program kind, uint32_t lights) {
+    const int index = static_cast<int>(kind);
+    if (!IsLit(kind) || pointLightsSet[index] == lights) return;
+    pointLightsSet[index] = lights;
+    glm::vec4 position[MAX_POINT_LIGHTS];  // w: one over the squared range
+    glm::vec3 color[MAX_POINT_LIGHTS];
+    int count = 0;
+    for (int i = 0; i < pointCount; ++i)
+        if (lights & (1u << i)) {
+            const float range = std::max(pointPositionRange[i].w, 1e-4f);
+            position[count] = glm::vec4(glm::vec3(pointPositionRange[i]), 1.f / (range * range));
+            color[count++] = pointColor[i];
+        }
+    const GlShader& s = programs[index].Shader;
+    gl.Uniform1i(s.Uniform("uPointCount"), count);
+    if (count > 0) {
+        gl.Uniform4fv(s.Uniform("uPointPositionInverseRange2"), count, glm::value_ptr(position[0]));
+        gl.Uniform3fv(s.Uniform("uPointColor"), count, glm::value_ptr(color[0]));
     }
 }
 
@@ -393,10 +428,15 @@ void GlRenderer::ApplyLights(Program kind) {
 GlRenderer::Program GlRenderer::ProgramFor(const Material* material) {
     if (!material) return Program::Lit;
     const std::string& shader = material->Shader;
-    if (shader == "Unlit" || shader == "Particle") return Program::Unlit;
+    const bool textured = !material->GetTexture("_MainTex").empty();
+    if (shader == "Unlit" || shader == "Particle") return textured ? Program::UnlitTextured : Program::Unlit;
     if (shader == "Dissolve") return Program::Dissolve;
     if (shader == "Shield") return Program::Shield;
-    return Program::Lit;
+    return textured ? Program::LitTextured : Program::Lit;
+}
+
+bool GlRenderer::IsLit(Program kind) {
+    return kind != Program::Unlit && kind != Program::UnlitTextured && kind != Program::Shield;
 }
 
 void GlRenderer::WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
@@ -455,9 +495,11 @@ void GlRenderer::Collect(World& world, const View& view) {
             const Material* material = renderer->SharedMaterial(slot).get();
             const MaterialLook& look = LookOf(material);
             MeshItem item{renderer, gpu, material, look.Kind, distanceTo(center)};
+            item.Min = min;
+            item.Max = max;
             item.Texture = look.Texture;
             item.MotionKey = look.Moves ? material : nullptr;
-            item.OwnKey = item.Kind == Program::Lit || item.Kind == Program::Unlit ? nullptr : material;
+            item.OwnKey = item.Kind == Program::Dissolve || item.Kind == Program::Shield ? material : nullptr;
             if (look.SeeThrough) {
                 transparent.push_back(
                     {EffectKind::Mesh, item.Distance, static_cast<int>(transparentMeshes.size()), nullptr});
@@ -737,7 +779,8 @@ void GlRenderer::PointInstances(const MeshCache::GpuMesh& gpu, int slot) {
     point(location, 4, offsetof(Instance, Tint));
 }
 
-void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
+void GlRenderer::DrawMeshes(const MeshItem* items, int count, const View& view) {
+    const MeshItem& item = items[0];
     UseProgram(item.Kind, view);
     const ProgramSlots& p = programs[static_cast<int>(item.Kind)];
     gl.Uniform1i(p.HasNormals, item.Gpu->HasNormals ? 1 : 0);
@@ -753,9 +796,52 @@ void GlRenderer::DrawMeshes(const MeshItem& item, int count, const View& view) {
     }
     gl.BindVertexArray(item.Gpu->Vao);
     PointInstances(*item.Gpu, item.Slot);
+    stats.MeshesDrawn += count;
+    // A broad mesh drawn once (the ground) goes part by part; a moving one whole.
+    if (count == 1 && item.Gpu->Parts.size() > 1 && !item.MotionKey) {
+        DrawParts(item.Kind, *item.Gpu, item.Renderer->GetTransform().LocalToWorld(), view, item.Min,
+                  item.Max);
+        return;
+    }
+    glm::vec3 min = item.Min, max = item.Max;
+    for (int k = 1; k < count; ++k) {
+        min = glm::min(min, items[k].Min);
+        max = glm::max(max, items[k].Max);
+    }
+    SetPointLights(item.Kind, LightsReaching(min, max));
     gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats.DrawCalls;
-    stats.MeshesDrawn += count;
+}
+
+void GlRenderer::DrawParts(Program kind, const MeshCache::GpuMesh& gpu, const glm::mat4& toWorld,
+                           const View& view, glm::vec3 min, glm::vec3 max) {
+    GLint first = 0;
+    GLsizei indices = 0;
+    uint32_t lights = 0;
+    auto flush = [&] {
+        if (indices == 0) return;
+        SetPointLights(kind, lights);
+        gl.DrawElementsInstanced(GL_TRIANGLES, indices, GL_UNSIGNED_INT,
+                                 reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(uint32_t)),
+                                 1);
+        ++stats.DrawCalls;
+        indices = 0;
+    };
+    for (const MeshCache::Part& part : gpu.Parts) {
+        glm::vec3 partMin, partMax;
+        WorldBox(toWorld, part.Min, part.Max, partMin, partMax);
+        if (glm::any(glm::lessThan(partMax, min)) || glm::any(glm::greaterThan(partMin, max)) ||
+            !Visible(view, partMin, partMax))
+            continue;
+        const uint32_t reaching = LightsReaching(partMin, partMax);
+        if (indices > 0 && (reaching != lights || part.First != first + indices)) flush();
+        if (indices == 0) {
+            first = part.First;
+            lights = reaching;
+        }
+        indices += part.Count;
+    }
+    flush();
 }
 
 }  // namespace engine

@@ -12,7 +12,9 @@
 //   canvases) back to front.
 //
 // Lighting: the first directional light is the sun, over a soft sky/ground
-// ambient; up to MAX_POINT_LIGHTS point lights nearest to the camera add to it.
+// ambient; up to MAX_POINT_LIGHTS point lights nearest to the camera add to it,
+// each draw shaded by only those whose reach touches it (a broad mesh part by
+// part, see MeshCache.h): what lies beyond a light's range it leaves unchanged.
 // Shaders by material: "Standard" (lit; anything unknown draws so), "Unlit",
 // "Dissolve", "Shield", "Particle". Any of them moves its meshes in the vertex
 // shader when the material asks for it by keyword (VertexMotion.h).
@@ -66,7 +68,10 @@ public:
     const RenderStats& Stats() const { return stats; }
 
 private:
-    enum class Program { Lit, Unlit, Dissolve, Shield, Decal, Count };
+    // The textured kinds are programs of their own: a software rasteriser runs
+    // both sides of a branch, so a sample left to a uniform's test costs every
+    // fragment of the untextured meshes as much as a textured one.
+    enum class Program { Lit, Unlit, Dissolve, Shield, Decal, LitTextured, UnlitTextured, Count };
     struct MeshItem {
         const MeshRenderer* Renderer;
         const MeshCache::GpuMesh* Gpu;
@@ -79,8 +84,9 @@ private:
         GLuint Texture = 0;
         const engine::Material* MotionKey = nullptr;
         const engine::Material* OwnKey = nullptr;
-        int Slot = 0;  // its copy's place in the instance buffer
-        int Rank = 0;  // its draw's place among the camera's opaque draws
+        int Slot = 0;                  // its copy's place in the instance buffer
+        int Rank = 0;                  // its draw's place among the camera's opaque draws
+        glm::vec3 Min{0.f}, Max{0.f};  // its world box, with the reach of its motion
     };
     // What makes copies one draw (see MeshItem).
     using DrawKey = std::tuple<Program, GLuint, const engine::Material*, const engine::Material*,
@@ -159,12 +165,21 @@ private:
     void DrawSky(const Camera& camera, const View& view);
     void CollectLights(World& world, glm::vec3 cameraPosition);
     void ApplyLights(Program kind);
+    // The point lights (bits of this camera's list) whose reach touches the world box [min, max].
+    uint32_t LightsReaching(glm::vec3 min, glm::vec3 max) const;
+    // Makes `lights` the point lights of `kind`'s next draws (its program in use).
+    void SetPointLights(Program kind, uint32_t lights);
     void Collect(World& world, const View& view);
     // Writes every copy the camera draws into the instance buffer and sends it.
     void StreamInstances(World& world);
     void AddInstance(const glm::mat4& model, glm::vec4 tint);
-    // Draws `count` copies of item's mesh, its own and those in the slots after it.
-    void DrawMeshes(const MeshItem& item, int count, const View& view);
+    // Draws items[0, count): copies of one mesh, lit by the lights that reach any of them.
+    void DrawMeshes(const MeshItem* items, int count, const View& view);
+    // Draws the parts of one copy's mesh that are in view and overlap the world box
+    // [min, max], each lit by the lights that reach it; neighbouring parts lit
+    // alike go as one draw.
+    void DrawParts(Program kind, const MeshCache::GpuMesh& gpu, const glm::mat4& toWorld, const View& view,
+                   glm::vec3 min, glm::vec3 max);
     void PointInstances(const MeshCache::GpuMesh& gpu, int slot);
     static bool SameDraw(const MeshItem& a, const MeshItem& b);
     void SetMaterial(Program kind, const Material* material);
@@ -190,6 +205,8 @@ private:
     void UseProgram(Program kind, const View& view);
     GLuint TextureOf(const Material* material, const char* property);
     static Program ProgramFor(const Material* material);
+    // Whether `kind` is shaded by the lights (Unlit and Shield are not).
+    static bool IsLit(Program kind);
     static bool Visible(const View& view, glm::vec3 min, glm::vec3 max);
     static void WorldBox(const glm::mat4& toWorld, glm::vec3 localMin, glm::vec3 localMax, glm::vec3& min,
                          glm::vec3& max);
@@ -200,8 +217,13 @@ private:
     MeshCache meshes;
     UIRenderer ui;
     ProgramSlots programs[static_cast<int>(Program::Count)];
-    GlShader effectShader, skyShader;
-    GLint effectViewProjection = -1, effectHasTex = -1, effectTints = -1;
+    // The effects' programs, untextured and textured (see Program on branches).
+    struct EffectProgram {
+        GlShader Shader;
+        GLint ViewProjection = -1, HasTex = -1, Tints = -1;
+    };
+    EffectProgram effectPrograms[2];
+    GlShader skyShader;
     std::vector<EffectRun> effectRuns;
     GLint skyInverse = -1, skyColor = -1;
     GLuint effectVao = 0, effectVbo = 0, skyVao = 0, skyVbo = 0, instanceVbo = 0;
@@ -209,6 +231,8 @@ private:
     std::vector<int> terrainSlots;  // the instance slot of each of `terrain`
     Program current = Program::Count;
     bool lightsApplied[static_cast<int>(Program::Count)] = {};
+    // Per program, the point lights its uniforms hold this camera (-1: none sent yet).
+    int64_t pointLightsSet[static_cast<int>(Program::Count)] = {};
     // Per program, the frame its clock was set in and the material whose motion it
     // holds (none: still), once known this frame.
     uint64_t timeSetIn[static_cast<int>(Program::Count)] = {};
@@ -255,6 +279,10 @@ private:
     int pointCount = 0;
     glm::vec4 pointPositionRange[MAX_POINT_LIGHTS];
     glm::vec3 pointColor[MAX_POINT_LIGHTS];
+    // A light's reach for choosing the lights of a draw: past its range it adds
+    // nothing, and a little more covers the fragments a multisampled pixel
+    // shades just outside its triangle.
+    static constexpr float LIGHT_REACH_SCALE = 1.05f, LIGHT_REACH_MARGIN = 0.5f;
     struct PointCandidate {
         float Score;
         glm::vec4 PositionRange;

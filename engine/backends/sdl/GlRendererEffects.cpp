@@ -76,7 +76,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             const MeshCache::GpuMesh* gpu = meshes.Get(ground->Mesh, frame);
             if (!gpu) continue;
             glm::vec3 min, max;
-            WorldBox(ground->GetTransform().LocalToWorld(), gpu->Min, gpu->Max, min, max);
+            const glm::mat4& toWorld = ground->GetTransform().LocalToWorld();
+            WorldBox(toWorld, gpu->Min, gpu->Max, min, max);
             if (max.x < boxMin.x || min.x > boxMax.x || max.z < boxMin.z || min.z > boxMax.z ||
                 max.y < boxMin.y || min.y > boxMax.y)
                 continue;
@@ -105,8 +106,8 @@ void GlRenderer::DrawDecals(World& world, const View& view) {
             }
             gl.BindVertexArray(gpu->Vao);
             PointInstances(*gpu, terrainSlots[k]);
-            gl.DrawElementsInstanced(GL_TRIANGLES, gpu->IndexCount, GL_UNSIGNED_INT, nullptr, 1);
-            ++stats.DrawCalls;
+            // Only the ground under the decal.
+            DrawParts(Program::Decal, *gpu, toWorld, view, boxMin, boxMax);
         }
     }
     if (started) {
@@ -213,12 +214,13 @@ size_t GlRenderer::DrawEffects(size_t at, const View& view) {
            (transparent[next].Run == run || transparent[next].Run < 0))
         ++next;
     const EffectRun& r = effectRuns[static_cast<size_t>(run)];
-    gl.UseProgram(effectShader.Program());
+    const EffectProgram& e = effectPrograms[r.Texture ? 1 : 0];
+    gl.UseProgram(e.Shader.Program());
     current = Program::Count;
-    gl.UniformMatrix4fv(effectViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
-    gl.Uniform4fv(effectTints, r.Tints, glm::value_ptr(r.Tint[0]));
+    gl.UniformMatrix4fv(e.ViewProjection, 1, GL_FALSE, glm::value_ptr(view.ViewProjection));
+    gl.Uniform4fv(e.Tints, r.Tints, glm::value_ptr(r.Tint[0]));
     gl.Disable(GL_CULL_FACE);
-    gl.Uniform1i(effectHasTex, r.Texture ? 1 : 0);
+    gl.Uniform1i(e.HasTex, r.Texture ? 1 : 0);
     if (r.Texture) gl.BindTexture(GL_TEXTURE_2D, r.Texture);
     if (r.Additive)
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);

@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/MeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/common.hpp>
@@ -68,9 +70,10 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Vertex)), vertices.data(),
                   GL_STATIC_DRAW);
+    CutIntoParts(mesh, gpu);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices.size() * sizeof(uint32_t)),
-                  mesh.Indices.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                  indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(Vertex);
     auto attribute = [&](GLuint index, GLint size, size_t offset) {
         gl.EnableVertexAttribArray(index);
@@ -90,6 +93,63 @@ bool MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     gpu.IndexCount = static_cast<GLsizei>(mesh.Indices.size());
     gpu.HasNormals = normals;
     return true;
+}
+
+namespace {
+
+// The part's place when parts are visited quadrant by quadrant (the bits of
+// column and row interleaved).
+size_t QuadtreeOrder(int column, int row) {
+    size_t order = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        order |= static_cast<size_t>((column >> bit) & 1) << (2 * bit);
+        order |= static_cast<size_t>((row >> bit) & 1) << (2 * bit + 1);
+    }
+    return order;
+}
+
+}  // namespace
+
+// Each triangle goes to the part its centre lies in, in its own order within
+// the part: opaque triangles drawn in another order make the same picture.
+void MeshCache::CutIntoParts(const Mesh& mesh, GpuMesh& gpu) {
+    const std::vector<uint32_t>& source = mesh.Indices;
+    const size_t triangles = source.size() / 3;
+    const glm::vec3 size = gpu.Max - gpu.Min;
+    const int columns = std::max(1, static_cast<int>(std::ceil(size.x / PART_SIZE)));
+    const int rows = std::max(1, static_cast<int>(std::ceil(size.z / PART_SIZE)));
+    gpu.Parts.clear();
+    if (triangles < PARTS_FROM_TRIANGLES || columns * rows == 1) {
+        indices.assign(source.begin(), source.end());
+        gpu.Parts.push_back({0, static_cast<GLsizei>(source.size()), gpu.Min, gpu.Max});
+        return;
+    }
+    partTriangles.resize(QuadtreeOrder(columns - 1, rows - 1) + 1);
+    for (std::vector<uint32_t>& part : partTriangles)
+        part.clear();
+    for (size_t t = 0; t < triangles; ++t) {
+        const glm::vec3 center = (mesh.Positions[source[3 * t]] + mesh.Positions[source[3 * t + 1]] +
+                                  mesh.Positions[source[3 * t + 2]]) /
+                                 3.f;
+        const int column = std::clamp(static_cast<int>((center.x - gpu.Min.x) / PART_SIZE), 0, columns - 1);
+        const int row = std::clamp(static_cast<int>((center.z - gpu.Min.z) / PART_SIZE), 0, rows - 1);
+        partTriangles[QuadtreeOrder(column, row)].push_back(static_cast<uint32_t>(t));
+    }
+    indices.clear();
+    for (const std::vector<uint32_t>& part : partTriangles) {
+        if (part.empty()) continue;
+        Part& p = gpu.Parts.emplace_back();
+        p.First = static_cast<GLint>(indices.size());
+        p.Min = p.Max = mesh.Positions[source[3 * part[0]]];
+        for (uint32_t t : part)
+            for (size_t corner = 0; corner < 3; ++corner) {
+                const uint32_t index = source[3 * t + corner];
+                indices.push_back(index);
+                p.Min = glm::min(p.Min, mesh.Positions[index]);
+                p.Max = glm::max(p.Max, mesh.Positions[index]);
+            }
+        p.Count = static_cast<GLsizei>(indices.size()) - p.First;
+    }
 }
 
 void MeshCache::Collect() {

@@ -20,6 +20,21 @@ public:
     // Attribute locations 0-3 are the vertex's; these advance once per drawn copy
     // (MESH_VS in ShaderSources.cpp), pointed at by the renderer before each draw.
     static constexpr GLuint INSTANCE_ATTRIBUTES_FROM = 4, INSTANCE_ATTRIBUTES_TO = 12;
+    // A broad mesh (the ground) is cut into square parts this wide across x and z,
+    // each a stretch of its indices with a box of its own, so that a draw of it
+    // can leave out the parts out of view and light each part only by the point
+    // lights that reach it (a software rasteriser's frame is bound by fragments).
+    // Parts go in quadtree order, so that the neighbours lit alike that a draw
+    // joins into one are mostly next to each other in the index buffer too.
+    static constexpr float PART_SIZE = 8.f;
+    static constexpr size_t PARTS_FROM_TRIANGLES = 2048;
+
+    // A stretch of a mesh's indices and the box around the vertices it draws.
+    struct Part {
+        GLint First = 0;
+        GLsizei Count = 0;
+        glm::vec3 Min{0.f}, Max{0.f};
+    };
 
     struct GpuMesh {
         std::weak_ptr<const Mesh> Source;
@@ -29,6 +44,8 @@ public:
         // The box around the positions, measured at upload (whether or not the
         // mesh's own bounds were ever recalculated).
         glm::vec3 Min{0.f}, Max{0.f};
+        // Its parts in index order, together the whole mesh (one part unless it is broad).
+        std::vector<Part> Parts;
         uint64_t LastUsed = 0;
         // The instance-buffer slot its per-copy attributes point at (the renderer's;
         // -1: not yet). Kept across frames: a copy that keeps its slot is not re-pointed.
@@ -55,9 +72,13 @@ private:
     };
     static void Free(GpuMesh& gpu);
     bool Upload(const Mesh& mesh, GpuMesh& gpu);
+    // Orders the mesh's triangles part by part into `indices` and notes the parts.
+    void CutIntoParts(const Mesh& mesh, GpuMesh& gpu);
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<std::vector<uint32_t>> partTriangles;
 };
 
 }  // namespace engine

@@ -140,14 +140,15 @@ uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform int uPointCount;
-uniform vec4 uPointPositionRange[8];
+uniform vec4 uPointPositionInverseRange2[8];  // w: one over the squared range
 uniform vec3 uPointColor[8];
 
-// Bright close to a point light and falling smoothly to nothing at its range.
-float Falloff(float dist, float range) {
-    float t = dist / max(range, 1e-4);
-    float window = clamp(1.0 - t * t * t * t, 0.0, 1.0);
-    return window * window / (1.0 + 16.0 * t * t);
+// Bright close to a point light and falling smoothly to nothing at its range;
+// t2 is the squared distance over the squared range (no root, no division
+// but one: every ground fragment pays this for each light that reaches it).
+float Falloff(float t2) {
+    float window = clamp(1.0 - t2 * t2, 0.0, 1.0);
+    return window * window / (1.0 + 16.0 * t2);
 }
 
 // Light beyond the knee is eased towards a limit, hue kept, so that strong glows
@@ -164,13 +165,17 @@ vec3 Shoulder(vec3 light) {
 vec3 Lighting(vec3 n) {
     vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     light += uSunColor * max(dot(n, -uSunDirection), 0.0);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
-        vec3 d = uPointPositionRange[i].xyz - vWorld;
-        float dist = length(d);
-        // Wrapped so that a glow also lights what faces away from it a little.
-        float facing = 0.3 + 0.7 * max(dot(n, d / max(dist, 1e-4)), 0.0);
-        light += uPointColor[i] * (Falloff(dist, uPointPositionRange[i].w) * facing);
+    // Tested after each light, not before: a software rasteriser runs a loop's
+    // body once more than it has turns when the test comes first.
+    if (uPointCount > 0) {
+        int i = 0;
+        do {
+            vec3 d = uPointPositionInverseRange2[i].xyz - vWorld;
+            float dist2 = dot(d, d);
+            // Wrapped so that a glow also lights what faces away from it a little.
+            float facing = 0.3 + 0.7 * max(dot(n, d) * inversesqrt(max(dist2, 1e-8)), 0.0);
+            light += uPointColor[i] * (Falloff(dist2 * uPointPositionInverseRange2[i].w) * facing);
+        } while (++i < min(uPointCount, 8));
     }
     return Shoulder(light);
 }
@@ -212,7 +217,9 @@ uniform int uHasDecalTex;
 
 void main() {
     vec4 base = vColor * vTint;
+#ifdef TEXTURED
     if (uHasMainTex != 0) base *= texture(uMainTex, vUV);
+#endif
     base.rgb *= vGlow;
     vec3 n = SurfaceNormal();
 
@@ -308,9 +315,12 @@ uniform sampler2D uMainTex;
 uniform int uHasMainTex;
 void main() {
     vec4 color = vColor * vTint;
+#ifdef TEXTURED
     if (uHasMainTex != 0) {
         color *= texture(uMainTex, vUV);
-    } else if (vShape == 0) {
+    } else
+#endif
+    if (vShape == 0) {
         float d = length(vUV * 2.0 - 1.0);
         color.a *= 1.0 - smoothstep(0.2, 1.0, d);
     } else {

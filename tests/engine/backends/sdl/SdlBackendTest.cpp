@@ -385,6 +385,63 @@ TEST_F(SdlBackendTest, SpritesComeFromTheirPaintersAndUnknownNamesDrawRoundedRec
     EXPECT_GT(g.r, 0.1f);
 }
 
+TEST_F(SdlBackendTest, MeshesAndParticlesWithATextureShowItTintedAndThoseWithoutShowTheirColour) {
+    sprites.Register(
+        "Test/Blue",
+        [](uint32_t* rgba, int w, int h) {
+            for (int i = 0; i < w * h; ++i)
+                rgba[i] = SpriteRegistry::Rgba(0, 0, 255);
+        },
+        16, 16);
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 0.f, -8.f}, {0.f, 0.f, 0.f});
+    AddSun(world, {0.f, 0.f, 0.f});  // shining straight at the faces the camera sees
+    auto textured = [](std::shared_ptr<Material> m) {
+        m->SetTexture("_MainTex", "Test/Blue");
+        return m;
+    };
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {-3.f, 1.2f, 0.f}, textured(Unlit({1.f, 1.f, 1.f, 1.f})));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, 1.2f, 0.f}, textured(Lit({1.f, 0.5f, 1.f, 1.f})));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {-3.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
+    AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, -1.2f, 0.f}, Lit({0.f, 1.f, 0.f, 1.f}));
+    // Particles too: a textured one takes the texture's colour, a plain one its own.
+    auto addSpark = [&](glm::vec3 at, std::shared_ptr<Material> material) {
+        GameObject* emitter = world.CreateGameObject("Spark");
+        emitter->GetTransform().SetPosition(at);
+        auto* sparks = emitter->AddComponent<ParticleSystem>();
+        sparks->PlayOnAwake = false;
+        sparks->StartSpeed = 0.f;
+        sparks->StartSize = 1.2f;
+        sparks->StartLifetime = 10.f;
+        sparks->StartColor = {1.f, 1.f, 1.f, 1.f};
+        sparks->Shape.Type = ParticleShapeEnum::Sphere;
+        sparks->Shape.Radius = 0.f;
+        sparks->EmissionRate = 0.f;
+        sparks->Material = std::move(material);
+        sparks->Emit(1);
+    };
+    addSpark({0.f, 1.2f, 0.f}, textured(Unlit({1.f, 1.f, 1.f, 1.f})));
+    addSpark({0.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
+
+    Picture picture = Render(world, backend);
+    auto spark = [&](glm::vec3 p) {
+        glm::ivec2 pixel = Pixel(*camera, p);
+        return picture.At(pixel.x, pixel.y);
+    };
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(spark({0.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(spark({0.f, -1.2f, 0.f})));
+    auto at = [&](glm::vec3 p) {
+        glm::ivec2 pixel = Pixel(*camera, p - glm::vec3(0.f, 0.f, 0.8f));
+        return picture.At(pixel.x, pixel.y);
+    };
+    EXPECT_TRUE(Near({0.f, 0.f, 1.f})(at({-3.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Dominant(2)(at({3.f, 1.2f, 0.f})));
+    EXPECT_TRUE(Near({1.f, 0.f, 0.f})(at({-3.f, -1.2f, 0.f})));
+    EXPECT_TRUE(Dominant(1)(at({3.f, -1.2f, 0.f})));
+}
+
 TEST_F(SdlBackendTest, DissolvingShowsWholeAtZeroPartlyBetweenAndNothingWhenGone) {
     World world;
     SdlBackend backend(Settings());
@@ -492,6 +549,81 @@ TEST_F(SdlBackendTest, PointLightsFadeSmoothlyToNothingAtTheirRangeAndTintWithou
     }
     EXPECT_LT(brightness(at(5.8f)) - brightness(at(9.f)), 0.03f);
     EXPECT_NEAR(brightness(at(6.5f)), brightness(at(9.f)), 2.f / 255.f);
+}
+
+// A floor of 48 x 48 unit squares round the origin: broad enough that the
+// renderer draws it in parts (MeshCache::PART_SIZE) lit each by its own lights.
+std::shared_ptr<const Mesh> BroadFloor(glm::vec4 color) {
+    auto mesh = std::make_shared<Mesh>();
+    const int cells = 48;
+    for (int x = 0; x < cells; ++x)
+        for (int z = 0; z < cells; ++z) {
+            const glm::vec3 a{x - cells / 2, 0.f, z - cells / 2};
+            const glm::vec3 corners[6] = {a, a + glm::vec3(0, 0, 1), a + glm::vec3(1, 0, 1),
+                                          a, a + glm::vec3(1, 0, 1), a + glm::vec3(1, 0, 0)};
+            for (const glm::vec3& corner : corners) {
+                mesh->Indices.push_back(static_cast<uint32_t>(mesh->Positions.size()));
+                mesh->Positions.push_back(corner);
+                mesh->Normals.push_back({0.f, 1.f, 0.f});
+                mesh->Colors.push_back(color);
+            }
+        }
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
+TEST_F(SdlBackendTest, ABroadFloorDrawnInPartsIsLitAcrossThemAsOneSurface) {
+    World world;
+    SdlBackend backend(Settings());
+    ASSERT_TRUE(backend.Open(world)) << backend.Error();
+    Camera* camera = AddCamera(world, {0.f, 40.f, 0.f}, {90.f, 0.f, 0.f});  // looking straight down
+    AddMesh(world, BroadFloor({0.4f, 0.6f, 0.4f, 1.f}), {0.f, 0.f, 0.f}, Lit({1.f, 1.f, 1.f, 1.f}),
+            Layers::Terrain);
+    // One light low over a corner where four parts meet, one high over a part,
+    // its reach crossing into the next part well away from it.
+    auto addLight = [&](glm::vec3 at, float range, float intensity) {
+        GameObject* glow = world.CreateGameObject("Glow");
+        glow->GetTransform().SetPosition(at);
+        auto* light = glow->AddComponent<Light>();
+        light->Color = {1.f, 0.8f, 0.5f, 1.f};
+        light->Intensity = intensity;
+        light->Range = range;
+    };
+    addLight({0.f, 1.f, 0.f}, 5.f, 3.f);
+    addLight({-10.f, 4.f, 10.f}, 8.f, 6.f);
+
+    Picture picture = Render(world, backend);
+    auto brightness = [&](float x, float z) {
+        glm::ivec2 p = Pixel(*camera, {x, 0.f, z});
+        glm::vec3 c = picture.At(p.x, p.y);
+        return c.r + c.g + c.b;
+    };
+    const float unlit = brightness(20.f, -20.f);
+    EXPECT_GT(unlit, 0.3f) << "the floor is drawn where no light reaches";
+    // Points as far from a light are as bright, whichever part they lie in.
+    for (glm::vec2 offset : {glm::vec2(2.f, 0.f), glm::vec2(0.f, 2.f), glm::vec2(1.5f, 1.5f)}) {
+        const float here = brightness(offset.x, offset.y);
+        EXPECT_GT(here, unlit + 0.1f);
+        EXPECT_NEAR(brightness(-offset.x, offset.y), here, 3.f / 255.f);
+        EXPECT_NEAR(brightness(offset.x, -offset.y), here, 3.f / 255.f);
+        EXPECT_NEAR(brightness(-offset.x, -offset.y), here, 3.f / 255.f);
+    }
+    // The high light's part ends at x = -8; its light goes on past that edge.
+    EXPECT_GT(brightness(-5.5f, 10.f), unlit + 0.03f);
+    EXPECT_NEAR(brightness(-5.5f, 10.f), brightness(-14.5f, 10.f), 3.f / 255.f);
+    EXPECT_NEAR(brightness(-10.f, 5.5f), brightness(-10.f, 14.5f), 3.f / 255.f);
+    EXPECT_GT(backend.Stats().DrawCalls, 1) << "the floor is drawn in parts";
+
+    // A mark on the corner of four parts shows on all of them.
+    GameObject* scorch = world.CreateGameObject("Scorch");
+    scorch->GetTransform().SetPosition({8.f, 0.5f, -8.f});
+    auto* decal = scorch->AddComponent<DecalProjector>();
+    decal->Size = {3.f, 3.f};
+    decal->Color = {0.f, 0.f, 0.f, 1.f};
+    picture = Render(world, backend);
+    for (glm::vec2 offset :
+         {glm::vec2(0.6f, 0.6f), glm::vec2(-0.6f, 0.6f), glm::vec2(0.6f, -0.6f), glm::vec2(-0.6f, -0.6f)})
+        EXPECT_LT(brightness(8.f + offset.x, -8.f + offset.y), unlit * 0.5f) << offset.x << " " << offset.y;
 }
 
 TEST_F(SdlBackendTest, TransparentSurfacesBlendBackToFront) {
