@@ -183,21 +183,9 @@ TEST_F(GlCallCountsTest, TheFramesEffectsComeFromOneUploadAndNeighboursThatBlend
     Camera* camera = AddCamera(world, {0.f, 3.f, -12.f}, {12.f, 0.f, 0.f});
     auto sparkMaterial = std::make_shared<Material>("Particle");
     // Four bursts of one material side by side, nearer than the two lines.
-    for (int i = 0; i < 4; ++i) {
-        GameObject* emitter = world.CreateGameObject("Sparks");
-        emitter->GetTransform().SetPosition({-4.5f + 3.f * static_cast<float>(i), 1.f, -2.f});
-        auto* sparks = emitter->AddComponent<ParticleSystem>();
-        sparks->Material = sparkMaterial;
-        sparks->PlayOnAwake = false;
-        sparks->StartSpeed = 0.f;
-        sparks->StartSize = 1.2f;
-        sparks->StartLifetime = 10.f;
-        sparks->StartColor = {1.f, 0.f, 0.f, 1.f};
-        sparks->Shape.Type = ParticleShapeEnum::Sphere;
-        sparks->Shape.Radius = 0.f;
-        sparks->EmissionRate = 0.f;
-        sparks->Emit(3);
-    }
+    for (int i = 0; i < 4; ++i)
+        AddStillSparks(world, {-4.5f + 3.f * static_cast<float>(i), 1.f, -2.f}, {1.f, 0.f, 0.f, 1.f}, 3,
+                       sparkMaterial);
     const glm::vec4 lineColors[2] = {{0.f, 1.f, 0.f, 1.f}, {0.f, 0.f, 1.f, 1.f}};
     for (int i = 0; i < 2; ++i) {
         auto* line = world.CreateGameObject("Beam")->AddComponent<LineRenderer>();

@@ -408,19 +408,7 @@ TEST_F(SdlBackendTest, MeshesAndParticlesWithATextureShowItTintedAndThoseWithout
     AddMesh(world, Box({0.8f, 0.8f, 0.8f}), {3.f, -1.2f, 0.f}, Lit({0.f, 1.f, 0.f, 1.f}));
     // Particles too: a textured one takes the texture's colour, a plain one its own.
     auto addSpark = [&](glm::vec3 at, std::shared_ptr<Material> material) {
-        GameObject* emitter = world.CreateGameObject("Spark");
-        emitter->GetTransform().SetPosition(at);
-        auto* sparks = emitter->AddComponent<ParticleSystem>();
-        sparks->PlayOnAwake = false;
-        sparks->StartSpeed = 0.f;
-        sparks->StartSize = 1.2f;
-        sparks->StartLifetime = 10.f;
-        sparks->StartColor = {1.f, 1.f, 1.f, 1.f};
-        sparks->Shape.Type = ParticleShapeEnum::Sphere;
-        sparks->Shape.Radius = 0.f;
-        sparks->EmissionRate = 0.f;
-        sparks->Material = std::move(material);
-        sparks->Emit(1);
+        AddStillSparks(world, at, {1.f, 1.f, 1.f, 1.f}, 1, std::move(material));
     };
     addSpark({0.f, 1.2f, 0.f}, textured(Unlit({1.f, 1.f, 1.f, 1.f})));
     addSpark({0.f, -1.2f, 0.f}, Unlit({1.f, 0.f, 0.f, 1.f}));
@@ -712,18 +700,7 @@ TEST_F(SdlBackendTest, ParticlesLinesAndDecalsShowWhereTheyAre) {
     AddSun(world, {90.f, 0.f, 0.f});
     AddMesh(world, Box({10.f, 0.1f, 10.f}), {0.f, -0.1f, 0.f}, Lit({0.6f, 0.6f, 0.6f, 1.f}), Layers::Terrain);
 
-    GameObject* emitter = world.CreateGameObject("Sparks");
-    emitter->GetTransform().SetPosition({-3.f, 1.f, 0.f});
-    auto* sparks = emitter->AddComponent<ParticleSystem>();
-    sparks->PlayOnAwake = false;
-    sparks->StartSpeed = 0.f;
-    sparks->StartSize = 1.2f;
-    sparks->StartLifetime = 10.f;
-    sparks->StartColor = {1.f, 0.f, 0.f, 1.f};
-    sparks->Shape.Type = ParticleShapeEnum::Sphere;
-    sparks->Shape.Radius = 0.f;
-    sparks->EmissionRate = 0.f;
-    sparks->Emit(5);
+    AddStillSparks(world, {-3.f, 1.f, 0.f}, {1.f, 0.f, 0.f, 1.f}, 5);
 
     GameObject* beam = world.CreateGameObject("Beam");
     auto* line = beam->AddComponent<LineRenderer>();

@@ -124,6 +124,24 @@ engine::Light* AddSun(engine::World& world, glm::vec3 euler) {
     return light;
 }
 
+engine::ParticleSystem* AddStillSparks(engine::World& world, glm::vec3 position, glm::vec4 color, int count,
+                                       std::shared_ptr<engine::Material> material) {
+    engine::GameObject* emitter = world.CreateGameObject("Sparks");
+    emitter->GetTransform().SetPosition(position);
+    auto* sparks = emitter->AddComponent<engine::ParticleSystem>();
+    sparks->Material = std::move(material);
+    sparks->PlayOnAwake = false;
+    sparks->StartSpeed = 0.f;
+    sparks->StartSize = 1.2f;
+    sparks->StartLifetime = 10.f;
+    sparks->StartColor = color;
+    sparks->Shape.Type = engine::ParticleShapeEnum::Sphere;
+    sparks->Shape.Radius = 0.f;
+    sparks->EmissionRate = 0.f;
+    sparks->Emit(count);
+    return sparks;
+}
+
 engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh,
                               glm::vec3 position, std::shared_ptr<engine::Material> material, int layer) {
     engine::GameObject* go = world.CreateGameObject("Mesh");

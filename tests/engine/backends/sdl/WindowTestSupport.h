@@ -25,6 +25,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -195,6 +196,10 @@ engine::Camera* AddCamera(engine::World& world, glm::vec3 position, glm::vec3 eu
 engine::Light* AddSun(engine::World& world, glm::vec3 euler = {50.f, -30.f, 0.f});
 engine::MeshRenderer* AddMesh(engine::World& world, std::shared_ptr<const engine::Mesh> mesh,
                               glm::vec3 position, std::shared_ptr<engine::Material> material, int layer = 0);
+// `count` particles that stand still at `position` for ten seconds, each 1.2
+// units wide, in `color` (multiplied into `material`'s, when one is given).
+engine::ParticleSystem* AddStillSparks(engine::World& world, glm::vec3 position, glm::vec4 color, int count,
+                                       std::shared_ptr<engine::Material> material = nullptr);
 engine::GameObject* AddCanvas(engine::World& world);
 // An element placed by its bottom-left corner and size, in canvas units.
 engine::GameObject* AddElement(engine::World& world, engine::GameObject* parent, glm::vec2 min,
