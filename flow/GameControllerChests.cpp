@@ -52,10 +52,6 @@ T* PieceOf(engine::GameObject* piece) {
     return piece ? piece->GetComponent<T>() : nullptr;
 }
 
-void Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence) {
-    std::erase_if(list, [&](const engine::Sequence& s) { return s == sequence; });
-}
-
 }  // namespace
 
 int GameController::ChestGold(int goldForStage, int multiplier) {
@@ -265,7 +261,7 @@ void GameController::OnChestOpened(ChestOpenedEvent& e) {
     opening.SetLink(this);
     DropSequences.push_back(opening);
     opening.OnComplete([self, opening] {
-        if (self) Forget(self->DropSequences, opening);
+        if (self) LootTweens::Forget(self->DropSequences, opening);
     });
 }
 

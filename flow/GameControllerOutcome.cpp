@@ -25,6 +25,7 @@
 #include "loot/CoinScript.h"
 #include "loot/GameOverSummaryScript.h"
 #include "loot/KillReward.h"
+#include "loot/LootTweens.h"
 #include "loot/ManaBallScript.h"
 #include "presentation/DefeatAnimationScript.h"
 #include "presentation/VictoryAnimationScript.h"
@@ -50,13 +51,6 @@ void SetActive(const engine::Handle<engine::GameObject>& object, bool active) {
 
 void SetObjectActive(engine::Component* component, bool active) {
     if (component) component->GetGameObject().SetActive(active);
-}
-
-// Finishes, with their callbacks, the sequences of a copy of `list`.
-void FinishAll(std::vector<engine::Sequence>& list) {
-    std::vector<engine::Sequence> pending = list;
-    for (engine::Sequence& sequence : pending)
-        if (sequence.IsActive()) sequence.Complete(true);
 }
 
 }  // namespace
@@ -328,7 +322,7 @@ void GameController::CollectRemainingMana() {
 }
 
 void GameController::CollectRemainingChests() {
-    FinishAll(ChestSequences);
+    LootTweens::FinishAll(ChestSequences);
 }
 
 }  // namespace velmora

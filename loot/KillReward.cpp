@@ -1,7 +1,5 @@
 #include "loot/KillReward.h"
 
-#include <algorithm>
-
 #include "core/ObjectPool.h"
 #include "core/PoolTypeEnum.h"
 #include "core/events/CreatureKilledEvent.h"
@@ -10,26 +8,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/util/Random.h"
 #include "loot/CoinScript.h"
+#include "loot/LootTweens.h"
 #include "loot/ManaBallScript.h"
 #include "profile/PlayerService.h"
 
 namespace velmora {
-
-namespace {
-
-// Removes `sequence` from `list` (a finished sequence takes itself out).
-void Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence) {
-    std::erase_if(list, [&](const engine::Sequence& s) { return s == sequence; });
-}
-
-// Finishes, with their callbacks, the sequences of a copy of `list`.
-void FinishAll(std::vector<engine::Sequence>& list) {
-    std::vector<engine::Sequence> pending = list;
-    for (engine::Sequence& sequence : pending)
-        if (sequence.IsActive()) sequence.Complete(true);
-}
-
-}  // namespace
 
 void KillReward::Inject(engine::Container& container) {
     _pool = &container.Resolve<ObjectPool>();
@@ -55,7 +38,7 @@ void KillReward::OnCreatureKilled(const CreatureKilledEvent& e) {
         throwCoins.SetLink(&host);
         DropSequences.push_back(throwCoins);
         throwCoins.OnComplete([this, alive, throwCoins] {
-            if (alive) Forget(DropSequences, throwCoins);
+            if (alive) LootTweens::Forget(DropSequences, throwCoins);
         });
     }
 
@@ -68,7 +51,7 @@ void KillReward::OnCreatureKilled(const CreatureKilledEvent& e) {
         credit.SetLink(&host);
         GoldCreditSequences.push_back(credit);
         credit.OnComplete([this, alive, credit] {
-            if (alive) Forget(GoldCreditSequences, credit);
+            if (alive) LootTweens::Forget(GoldCreditSequences, credit);
         });
     }
 
@@ -76,11 +59,11 @@ void KillReward::OnCreatureKilled(const CreatureKilledEvent& e) {
 }
 
 void KillReward::FinishDrops() {
-    FinishAll(DropSequences);
+    LootTweens::FinishAll(DropSequences);
 }
 
 void KillReward::PayPendingGold() {
-    FinishAll(GoldCreditSequences);
+    LootTweens::FinishAll(GoldCreditSequences);
 }
 
 void KillReward::ThrowCoin(glm::vec3 position) {

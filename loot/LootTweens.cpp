@@ -1,5 +1,6 @@
 #include "loot/LootTweens.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -10,6 +11,16 @@
 #include "engine/ui/RectTransform.h"
 
 namespace velmora {
+
+void LootTweens::Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence) {
+    std::erase_if(list, [&](const engine::Sequence& s) { return s == sequence; });
+}
+
+void LootTweens::FinishAll(std::vector<engine::Sequence>& list) {
+    std::vector<engine::Sequence> pending = list;
+    for (engine::Sequence& sequence : pending)
+        if (sequence.IsActive()) sequence.Complete(true);
+}
 
 namespace {
 

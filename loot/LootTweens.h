@@ -4,6 +4,7 @@
 // by itself once that object is gone. Time base and easing are the caller's
 // (SetUpdate, SetEase), except where a function says otherwise.
 #include <optional>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -36,6 +37,12 @@ struct RiseMotion {
 
 class LootTweens {
 public:
+    // Removes `sequence` from `list` (a finished sequence takes itself out).
+    static void Forget(std::vector<engine::Sequence>& list, const engine::Sequence& sequence);
+    // Finishes, with their callbacks, the sequences of a copy of `list` (a
+    // callback may add to it or take itself out).
+    static void FinishAll(std::vector<engine::Sequence>& list);
+
     // Local position moved by `delta` (relative and blendable, so moves add up).
     static engine::Tween MoveLocalBy(engine::TweenManager& tweens, engine::GameObject& target,
                                      glm::vec3 delta, float seconds, engine::Ease ease);
